@@ -1,0 +1,69 @@
+#include "bench/support/BenchReport.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace bench {
+
+namespace {
+
+std::string Number(double value) {
+  char buffer[64];
+  if (value >= 100) std::snprintf(buffer, sizeof buffer, "%.0f", value);
+  else if (value >= 1) std::snprintf(buffer, sizeof buffer, "%.2f", value);
+  else std::snprintf(buffer, sizeof buffer, "%.4g", value);
+  return buffer;
+}
+
+}  // namespace
+
+BenchOptions ParseOptions(int argc, char** argv) {
+  BenchOptions options;
+  options.photosFolder = QUILLERY_SOURCE_DIR "/../shared/photos";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--quick") == 0) options.quick = true;
+    else if (std::strcmp(argv[i], "--photos") == 0 && i + 1 < argc) options.photosFolder = argv[++i];
+  }
+  return options;
+}
+
+void ReportFigure(const std::string& figure, double ours, const std::string& unit) {
+  std::printf("%s: ours=%s %s\n", figure.c_str(), Number(ours).c_str(), unit.c_str());
+  std::fflush(stdout);
+}
+
+void ReportComparison(const std::string& figure, double ours, const std::string& peerName, double peer,
+                      const std::string& unit, Better better) {
+  double ratio = 0;
+  if (better == Better::kHigher) ratio = peer > 0 ? ours / peer : 0;
+  else ratio = ours > 0 ? peer / ours : 0;
+  std::printf("%s: ours=%s %s peer=%s %s %s ratio=%.2f\n", figure.c_str(), Number(ours).c_str(), unit.c_str(),
+              peerName.c_str(), Number(peer).c_str(), unit.c_str(), ratio);
+  std::fflush(stdout);
+}
+
+int64_t PeakMemoryKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+ScratchFolder::ScratchFolder(const std::string& tag) {
+  std::string pattern = (std::filesystem::temp_directory_path() / ("quillery-bench-" + tag + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    std::exit(1);
+  }
+  path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace bench

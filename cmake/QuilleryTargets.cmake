@@ -1,0 +1,59 @@
+# Shared settings for every target of the project.
+
+add_library(quillery_options INTERFACE)
+target_compile_options(quillery_options INTERFACE -Wall -Wextra)
+target_include_directories(quillery_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(QUILLERY_SANITIZE)
+  target_compile_options(quillery_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(quillery_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# quillery_library(NAME SOURCES... [LIBS ...]): a static library of the project.
+function(quillery_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC quillery_options ${ARG_LIBS})
+endfunction()
+
+# quillery_test(NAME [GUI] SOURCES... [LIBS ...] [LABELS ...]): one GoogleTest program, one CTest
+# entry. GUI tests get a main that makes a QApplication (offscreen). The sanitizer build has no GUI
+# and runs every test it has.
+function(quillery_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(test_${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    set(main qt_test_main)
+  else()
+    set(main GTest::gtest_main)
+  endif()
+  target_link_libraries(test_${name} PRIVATE quillery_options test_support ${ARG_LIBS} GTest::gtest ${main})
+  add_test(NAME ${name} COMMAND test_${name})
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${ARG_LABELS}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLERY_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+    TIMEOUT 600)
+endfunction()
+
+# quillery_bench(TOPIC SOURCES... [LIBS ...]): the executable bench_TOPIC.
+function(quillery_bench topic)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(bench_${topic} ${ARG_SOURCES})
+  target_link_libraries(bench_${topic} PRIVATE quillery_options bench_support ${ARG_LIBS})
+endfunction()
+
+# Adds every immediate subfolder of the current folder that has a CMakeLists.txt. GUI-only
+# folders (named in QUILLERY_GUI_FOLDERS) are skipped when the GUI is off.
+set(QUILLERY_GUI_FOLDERS app designer records find reports platform_ui)
+function(quillery_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      if(NOT QUILLERY_GUI AND child IN_LIST QUILLERY_GUI_FOLDERS)
+        continue()
+      endif()
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,38 @@
+#include "engine/common/Exceptions.h"
+
+#include "engine/common/EngineMessages.h"
+#include "engine/common/MessageTables.h"
+
+namespace ff {
+
+std::string DatabaseErrorMessage(TffResult code, const std::string& text) {
+  return FormatText("Stowbase: %s [$%X/%d]", {text, code, code});
+}
+
+EffDatabaseError::EffDatabaseError(TffResult code)
+    : std::runtime_error(DatabaseErrorMessage(code, ResultCodeText(code))), code_(code) {}
+
+EffDatabaseError::EffDatabaseError(TffResult code, const std::string& text)
+    : std::runtime_error(DatabaseErrorMessage(code, text)), code_(code) {}
+
+void RaiseEngineError(int messageNumber, std::initializer_list<FormatArg> args) {
+  throw EffException(messageNumber, FormatText(msg::EngineMessageText(messageNumber), args));
+}
+
+void RaiseGeneralError(int messageNumber, std::initializer_list<FormatArg> args) {
+  throw EffException(messageNumber, FormatText(GeneralMessageText(messageNumber), args));
+}
+
+namespace Ffdbbase {
+
+void Check(TffResult code) {
+  if (code != res::kOk) throw EffDatabaseError(code);
+}
+
+void RaiseDatasetError(TffResult code, std::initializer_list<FormatArg> args) {
+  throw EffDatabaseError(code, FormatText(ResultCodeText(code), args));
+}
+
+}  // namespace Ffdbbase
+
+}  // namespace ff

@@ -1,0 +1,83 @@
+#include "platform/PathResolver.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "platform/Win1252.h"
+
+namespace platform {
+
+namespace {
+
+// Case-folds a UTF-8 name for comparison: characters that fit Windows-1252 are upper-cased by its
+// table; a name with other characters is compared as it is.
+std::string FoldName(std::string_view name) {
+  if (auto bytes = Utf8ToWin1252(name)) return AnsiUpper(*bytes);
+  return std::string(name);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+bool SameNameNoCase(std::string_view a, std::string_view b) {
+  return FoldName(a) == FoldName(b);
+}
+
+std::optional<std::string> FindEntryNoCase(const std::string& folder, std::string_view name) {
+  std::string dir = folder.empty() ? "." : folder;
+  if (Exists(dir + "/" + std::string(name))) return std::string(name);
+  std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), &::closedir);
+  if (!handle) return std::nullopt;
+  const std::string wanted = FoldName(name);
+  while (const dirent* entry = ::readdir(handle.get())) {
+    std::string_view entryName(entry->d_name);
+    if (entryName == "." || entryName == "..") continue;
+    if (FoldName(entryName) == wanted) return std::string(entryName);
+  }
+  return std::nullopt;
+}
+
+std::string ResolvePath(const std::string& path) {
+  if (path.empty()) return path;
+  std::string resolved = path[0] == '/' ? "/" : "";
+  size_t pos = 0;
+  bool stillExists = true;
+  while (pos <= path.size()) {
+    size_t slash = path.find('/', pos);
+    if (slash == std::string::npos) slash = path.size();
+    std::string_view part(path.data() + pos, slash - pos);
+    pos = slash + 1;
+    if (part.empty()) continue;
+    std::string component(part);
+    if (stillExists && part != "." && part != "..") {
+      std::string parent = resolved.empty() ? "." : resolved;
+      if (auto found = FindEntryNoCase(parent, part)) component = *found;
+      else stillExists = false;
+    }
+    if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+    resolved += component;
+  }
+  if (path.size() > 1 && path.back() == '/' && resolved.back() != '/') resolved += '/';
+  return resolved;
+}
+
+std::string JoinPath(const std::string& folder, std::string_view name) {
+  std::string joined = folder;
+  if (!joined.empty() && joined.back() != '/') joined += '/';
+  joined += name;
+  return ResolvePath(joined);
+}
+
+std::string BaseName(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace platform
