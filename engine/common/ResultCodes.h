@@ -28,6 +28,7 @@ constexpr TffResult kInvalidHandle = 9990;
 constexpr TffResult kCannotOpenFile = 9992;
 constexpr TffResult kIndexDoesNotExist = 9997;
 constexpr TffResult kNameNotUnique = 10009;
+constexpr TffResult kNameTooLong = 10054;
 constexpr TffResult kUnknownDatabase = 10014;
 constexpr TffResult kDirectoryMissing = 10018;
 constexpr TffResult kTranslateError = 10019;
