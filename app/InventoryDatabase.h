@@ -1,0 +1,44 @@
+// The database objects the main window owns for the whole run, and the operations on them that
+// other windows use: one engine, its client, session and the database "dbInventory" under the
+// alias "Inventory", which names the one folder being worked on.
+#pragma once
+
+#include <string>
+
+#include "engine/client/TffClient.h"
+#include "engine/client/TffDatabase.h"
+#include "engine/client/TffSession.h"
+#include "engine/server/TffServerEngine.h"
+
+namespace app {
+
+class InventoryDatabase {
+ public:
+  static constexpr const char* kAliasName = "Inventory";
+
+  // Starts the engine over the data root (where its own tables live) and makes the client and
+  // session active. Makes sure the alias "Inventory" exists, pointing at the Database folder.
+  explicit InventoryDatabase(const std::string& programFolder);
+  ~InventoryDatabase();
+  InventoryDatabase(const InventoryDatabase&) = delete;
+  InventoryDatabase& operator=(const InventoryDatabase&) = delete;
+
+  // Re-points the alias "Inventory" at folder: deactivates the session (closing the database),
+  // activates it, deletes and re-adds the alias, sets the database's alias. False when any step
+  // after the deactivation raised an error; no message is shown.
+  bool ConnectInventoryFolder(const std::string& folder);
+
+  // Closes the database through the session, deactivates the session and makes the program folder
+  // the current directory.
+  void ReleaseDatabase();
+
+  ff::TffServerEngine ffseInventory;
+  ff::TffClient ffcInventory;
+  ff::TffSession ffsInventory;
+  ff::TffDatabase ffdbInventory;
+
+ private:
+  std::string programFolder_;
+};
+
+}  // namespace app

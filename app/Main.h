@@ -1,0 +1,104 @@
+// TfrmMain: the program's main window, a thin strip across the top of the screen.
+//
+// Its menu and its three tab pages are the program's only entry points. It owns, for the whole
+// run, the database objects (InventoryDatabase) and is always in one of five states that enable
+// its pages and buttons.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "app/InventoryDatabase.h"
+
+class QAction;
+class QFrame;
+class QPushButton;
+class QTabWidget;
+
+namespace app {
+
+struct MainWindowOptions {
+  std::string programFolder;  // the data root
+  int screenDpi = 0;          // 0: ask the screen
+  QString helpDocument;       // empty: the user guide beside the executable
+};
+
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  enum Page { kPageOpen = 0, kPageElements = 1, kPageMaintenance = 2 };
+
+  explicit TfrmMain(const MainWindowOptions& options);
+  ~TfrmMain() override;
+
+  const std::string& ProgramFolder() const { return programFolder_; }
+  InventoryDatabase& Data() { return *data_; }
+
+  bool ConnectInventoryFolder(const std::string& folder) { return data_->ConnectInventoryFolder(folder); }
+  void ReleaseDatabase() { data_->ReleaseDatabase(); }
+  void ShowHelp();
+
+  void ShowClosedState();
+  void ShowAddingState();
+  void ShowFindingState();
+  void ShowDesignState();
+  void ShowOpenState();
+
+  // 120 pixels per inch is a large-font screen; everything else counts as normal.
+  static bool IsLargeFontScreen(int dpi) { return dpi == 120; }
+  static int WindowHeightFor(int dpi) { return IsLargeFontScreen(dpi) ? 150 : 120; }
+  static constexpr int kWindowWidth = 793;
+
+  // What the open state reads from the inventory form: does the design have a drop-down list or a
+  // picture element. Installed by the inventory form; both false until then.
+  void SetDesignFacts(std::function<bool()> hasDropDown, std::function<bool()> hasPicture);
+
+  // The widgets, for the windows that place themselves below this one and for tests.
+  QTabWidget* nbMainMenu() const { return nbMainMenu_; }
+  QPushButton* Button(const QString& objectName) const;
+  QAction* MenuAction(const QString& objectName) const;
+
+ signals:
+  // Requests to the windows that do the work; emitted after this window has changed its own state.
+  void InventoryChooserRequested(bool deleteMode);
+  void TemplateChooserRequested(bool deleteMode);
+  void BlankDesignRequested();
+  // The button's object name: "btnAdd", "btnEdit", "btnDelete", "btnView", "btnReports".
+  void RecordWorkRequested(const QString& button);
+  // "btnText", "btnDropdown", "btnMemo", "btnPicture", "btnMoney", "btnQty", "btnDate", "btnTime",
+  // "btnDeleteElement".
+  void ElementPlacementRequested(const QString& button);
+  // "btnEditDropdown", "btnBulkLoad", "btnMake".
+  void MaintenanceRequested(const QString& button);
+  void AboutRequested();
+
+ private:
+  void BuildMenu();
+  void BuildPages();
+  void BuildSeparator();
+  QPushButton* AddButton(QWidget* page, const QString& name, const QString& caption, const QString& hint);
+  void SetRecordButtons(bool enabled);
+  void SetPages(bool open, bool elements, bool maintenance, Page shown);
+
+  // Menu actions.
+  void OnOpen();
+  void OnCreateBlank();
+  void OnCreateFromTemplate();
+  void OnDeleteInventory();
+  void OnDeleteTemplate();
+  void OnAbout();
+
+  std::string programFolder_;
+  QString helpDocument_;
+  std::unique_ptr<InventoryDatabase> data_;
+  QTabWidget* nbMainMenu_ = nullptr;
+  QFrame* separatorGrey_ = nullptr;
+  QFrame* separatorWhite_ = nullptr;
+  std::function<bool()> hasDropDown_;
+  std::function<bool()> hasPicture_;
+};
+
+}  // namespace app
