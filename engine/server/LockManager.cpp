@@ -1,0 +1,219 @@
+#include "engine/server/LockManager.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/common/EngineMessages.h"
+#include "engine/common/TextFormat.h"
+
+namespace ff {
+
+namespace {
+
+// Rows: held; columns: wanted. IS, IX, S, SIX, U, X (None is compatible with everything).
+constexpr bool kCompatible[6][6] = {
+    /* IS  */ {true, true, true, true, true, false},
+    /* IX  */ {true, true, false, false, false, false},
+    /* S   */ {true, false, true, false, true, false},
+    /* SIX */ {true, false, false, false, false, false},
+    /* U   */ {true, false, true, false, false, false},
+    /* X   */ {false, false, false, false, false, false},
+};
+
+// Strength order for conversions; SIX covers S and IX.
+int Rank(TffSrLockType t) {
+  switch (t) {
+    case ffsltNone: return 0;
+    case ffsltIntentS: return 1;
+    case ffsltIntentX: return 2;
+    case ffsltShare: return 3;
+    case ffsltUpdate: return 4;
+    case ffsltSIX: return 5;
+    case ffsltExclusive: return 6;
+  }
+  return 0;
+}
+
+const char* ScopeName(LockScope scope) {
+  switch (scope) {
+    case LockScope::kRecord: return "record";
+    case LockScope::kContent: return "content";
+    case LockScope::kTable: return "table";
+  }
+  return "";
+}
+
+}  // namespace
+
+bool LockManager::Compatible(TffSrLockType held, TffSrLockType wanted) {
+  if (held == ffsltNone || wanted == ffsltNone) return true;
+  return kCompatible[held - 1][wanted - 1];
+}
+
+TffSrLockType LockManager::Combine(TffSrLockType a, TffSrLockType b) {
+  if ((a == ffsltShare && b == ffsltIntentX) || (a == ffsltIntentX && b == ffsltShare)) return ffsltSIX;
+  if ((a == ffsltUpdate && b == ffsltIntentX) || (a == ffsltIntentX && b == ffsltUpdate)) return ffsltExclusive;
+  return Rank(a) >= Rank(b) ? a : b;
+}
+
+const char* LockManager::TypeName(TffSrLockType type) {
+  switch (type) {
+    case ffsltNone: return "none";
+    case ffsltIntentS: return "intent share";
+    case ffsltIntentX: return "intent exclusive";
+    case ffsltShare: return "share";
+    case ffsltSIX: return "share intent exclusive";
+    case ffsltUpdate: return "update";
+    case ffsltExclusive: return "exclusive";
+  }
+  return "";
+}
+
+bool LockManager::GrantableLocked(const Entry& entry, LockOwner owner, TffSrLockType type) const {
+  for (const Holder& h : entry.holders)
+    if (h.owner != owner && !Compatible(h.type, type)) return false;
+  return true;
+}
+
+std::vector<LockOwner> LockManager::BlockersLocked(const LockResource& resource, LockOwner owner,
+                                                   TffSrLockType type) const {
+  std::vector<LockOwner> blockers;
+  auto it = entries_.find(resource);
+  if (it == entries_.end()) return blockers;
+  for (const Holder& h : it->second.holders)
+    if (h.owner != owner && !Compatible(h.type, type)) blockers.push_back(h.owner);
+  return blockers;
+}
+
+bool LockManager::WouldDeadlockLocked(LockOwner owner, const std::vector<LockOwner>& blockers) const {
+  // Depth-first search from the blockers along "waits for" edges, looking for the requester.
+  std::vector<LockOwner> stack(blockers.begin(), blockers.end());
+  std::set<LockOwner> seen;
+  while (!stack.empty()) {
+    LockOwner current = stack.back();
+    stack.pop_back();
+    if (current == owner) return true;
+    if (!seen.insert(current).second) continue;
+    auto it = waitsFor_.find(current);
+    if (it != waitsFor_.end()) stack.insert(stack.end(), it->second.begin(), it->second.end());
+  }
+  return false;
+}
+
+void LockManager::GrantLocked(Entry& entry, LockOwner owner, TffSrLockType type) {
+  for (Holder& h : entry.holders)
+    if (h.owner == owner) {
+      h.type = Combine(h.type, type);
+      return;
+    }
+  entry.holders.push_back({owner, type});
+}
+
+TffResult LockManager::Acquire(const LockResource& resource, LockOwner owner, TffSrLockType type,
+                               int32_t timeoutMs, std::string* message) {
+  const bool record = resource.scope == LockScope::kRecord;
+  auto describe = [&](int number, int64_t victim = 0) {
+    if (!message) return;
+    std::string what = std::string(ScopeName(resource.scope)) + " " + std::to_string(resource.item);
+    if (number == msg::kDeadlock)
+      *message = FormatText(msg::EngineMessageText(number), {TypeName(type), what, victim});
+    else
+      *message = FormatText(msg::EngineMessageText(number), {TypeName(type), what});
+  };
+  std::unique_lock guard(lock_);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  while (true) {
+    Entry& entry = entries_[resource];
+    TffSrLockType wanted = type;
+    for (const Holder& h : entry.holders)
+      if (h.owner == owner) wanted = Combine(h.type, type);
+    if (GrantableLocked(entry, owner, wanted)) {
+      GrantLocked(entry, owner, type);
+      waitsFor_.erase(owner);
+      return res::kOk;
+    }
+    std::vector<LockOwner> blockers = BlockersLocked(resource, owner, wanted);
+    if (WouldDeadlockLocked(owner, blockers)) {
+      waitsFor_.erase(owner);
+      describe(msg::kDeadlock, static_cast<int64_t>(owner));
+      return res::kDeadlock;
+    }
+    if (timeoutMs == 0 || (timeoutMs > 0 && std::chrono::steady_clock::now() >= deadline)) {
+      waitsFor_.erase(owner);
+      if (entry.holders.empty()) entries_.erase(resource);
+      describe(timeoutMs == 0 ? msg::kLockRejected : msg::kLockTimedOut);
+      return record ? res::kRecordLocked : res::kFileLocked;
+    }
+    waitsFor_[owner] = blockers;
+    if (timeoutMs < 0) released_.wait(guard);
+    else released_.wait_until(guard, deadline);
+  }
+}
+
+void LockManager::Release(const LockResource& resource, LockOwner owner) {
+  std::lock_guard guard(lock_);
+  auto it = entries_.find(resource);
+  if (it == entries_.end()) return;
+  auto& holders = it->second.holders;
+  holders.erase(std::remove_if(holders.begin(), holders.end(), [&](const Holder& h) { return h.owner == owner; }),
+                holders.end());
+  if (holders.empty()) entries_.erase(it);
+  released_.notify_all();
+}
+
+void LockManager::ReleaseAll(LockOwner owner) {
+  std::lock_guard guard(lock_);
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    auto& holders = it->second.holders;
+    holders.erase(std::remove_if(holders.begin(), holders.end(), [&](const Holder& h) { return h.owner == owner; }),
+                  holders.end());
+    it = holders.empty() ? entries_.erase(it) : std::next(it);
+  }
+  waitsFor_.erase(owner);
+  released_.notify_all();
+}
+
+void LockManager::ReleaseRecordLocks(LockOwner owner, uint32_t table) {
+  std::lock_guard guard(lock_);
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->first.scope != LockScope::kRecord || it->first.table != table) {
+      ++it;
+      continue;
+    }
+    auto& holders = it->second.holders;
+    holders.erase(std::remove_if(holders.begin(), holders.end(), [&](const Holder& h) { return h.owner == owner; }),
+                  holders.end());
+    it = holders.empty() ? entries_.erase(it) : std::next(it);
+  }
+  released_.notify_all();
+}
+
+TffSrLockType LockManager::HeldBy(const LockResource& resource, LockOwner owner) const {
+  std::lock_guard guard(lock_);
+  auto it = entries_.find(resource);
+  if (it == entries_.end()) return ffsltNone;
+  for (const Holder& h : it->second.holders)
+    if (h.owner == owner) return h.type;
+  return ffsltNone;
+}
+
+bool LockManager::IsLockedByOther(const LockResource& resource, LockOwner except) const {
+  std::lock_guard guard(lock_);
+  auto it = entries_.find(resource);
+  if (it == entries_.end()) return false;
+  for (const Holder& h : it->second.holders)
+    if (h.owner != except) return true;
+  return false;
+}
+
+TffSrLockType LockManager::TableLockOfOthers(uint32_t table, LockOwner except) const {
+  std::lock_guard guard(lock_);
+  auto it = entries_.find(LockResource{LockScope::kTable, table, 0});
+  TffSrLockType strongest = ffsltNone;
+  if (it == entries_.end()) return strongest;
+  for (const Holder& h : it->second.holders)
+    if (h.owner != except && Rank(h.type) > Rank(strongest)) strongest = h.type;
+  return strongest;
+}
+
+}  // namespace ff

@@ -1,0 +1,103 @@
+#include "engine/server/LockManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace ff {
+namespace {
+
+const LockResource kRecord7{LockScope::kRecord, 1, 7};
+const LockResource kRecord8{LockScope::kRecord, 1, 8};
+const LockResource kTable1{LockScope::kTable, 1, 0};
+
+TEST(LockManager, CompatibilityFollowsTheUsualMatrix) {
+  struct Case {
+    TffSrLockType held, wanted;
+    bool compatible;
+  } cases[] = {
+      {ffsltShare, ffsltShare, true},       {ffsltShare, ffsltExclusive, false},
+      {ffsltIntentS, ffsltIntentX, true},   {ffsltIntentX, ffsltShare, false},
+      {ffsltSIX, ffsltIntentS, true},       {ffsltSIX, ffsltShare, false},
+      {ffsltUpdate, ffsltShare, true},      {ffsltUpdate, ffsltUpdate, false},
+      {ffsltExclusive, ffsltIntentS, false}, {ffsltNone, ffsltExclusive, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LockManager::Compatible(c.held, c.wanted), c.compatible)
+        << LockManager::TypeName(c.held) << " / " << LockManager::TypeName(c.wanted);
+}
+
+TEST(LockManager, ConflictingRequestsTimeOutWithTheirScopesCode) {
+  LockManager locks;
+  ASSERT_EQ(locks.Acquire(kRecord7, 1, ffsltExclusive, 0), res::kOk);
+  ASSERT_EQ(locks.Acquire(kTable1, 1, ffsltExclusive, 0), res::kOk);
+  std::string message;
+  EXPECT_EQ(locks.Acquire(kRecord7, 2, ffsltShare, 30, &message), res::kRecordLocked);
+  EXPECT_EQ(message, "A lock request (type share, record 7) timed out.");
+  EXPECT_EQ(locks.Acquire(kTable1, 2, ffsltIntentS, 0, &message), res::kFileLocked);
+  EXPECT_EQ(message, "A lock request (type intent share, table 0) was rejected.");
+  // Another record of the same table is free.
+  EXPECT_EQ(locks.Acquire(kRecord8, 2, ffsltExclusive, 0), res::kOk);
+}
+
+TEST(LockManager, LocksAreReentrantAndConvertForTheirOwner) {
+  LockManager locks;
+  ASSERT_EQ(locks.Acquire(kRecord7, 1, ffsltShare, 0), res::kOk);
+  EXPECT_EQ(locks.Acquire(kRecord7, 1, ffsltExclusive, 0), res::kOk);
+  EXPECT_EQ(locks.HeldBy(kRecord7, 1), ffsltExclusive);
+  ASSERT_EQ(locks.Acquire(kTable1, 1, ffsltShare, 0), res::kOk);
+  EXPECT_EQ(locks.Acquire(kTable1, 1, ffsltIntentX, 0), res::kOk);
+  EXPECT_EQ(locks.HeldBy(kTable1, 1), ffsltSIX);
+  // A second reader blocks the first owner's conversion to exclusive.
+  LockManager shared;
+  ASSERT_EQ(shared.Acquire(kRecord7, 1, ffsltShare, 0), res::kOk);
+  ASSERT_EQ(shared.Acquire(kRecord7, 2, ffsltShare, 0), res::kOk);
+  EXPECT_EQ(shared.Acquire(kRecord7, 1, ffsltExclusive, 0), res::kRecordLocked);
+}
+
+TEST(LockManager, AWaiterIsGrantedWhenTheHolderReleases) {
+  LockManager locks;
+  ASSERT_EQ(locks.Acquire(kRecord7, 1, ffsltExclusive, 0), res::kOk);
+  std::atomic<TffResult> result{-1};
+  std::thread waiter([&] { result = locks.Acquire(kRecord7, 2, ffsltExclusive, 5000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  locks.ReleaseAll(1);
+  waiter.join();
+  EXPECT_EQ(result.load(), res::kOk);
+  EXPECT_EQ(locks.HeldBy(kRecord7, 2), ffsltExclusive);
+}
+
+TEST(LockManager, AWaitThatClosesACycleIsRefusedAsADeadlock) {
+  LockManager locks;
+  ASSERT_EQ(locks.Acquire(kRecord7, 1, ffsltExclusive, 0), res::kOk);
+  ASSERT_EQ(locks.Acquire(kRecord8, 2, ffsltExclusive, 0), res::kOk);
+  std::atomic<TffResult> second{-1};
+  std::thread waiter([&] { second = locks.Acquire(kRecord7, 2, ffsltExclusive, 5000); });
+  // Let owner 2 start waiting for owner 1.
+  while (!locks.IsLockedByOther(kRecord7, 2)) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::string message;
+  EXPECT_EQ(locks.Acquire(kRecord8, 1, ffsltExclusive, 5000, &message), res::kDeadlock);
+  EXPECT_EQ(message, "A lock request (type exclusive, record 8) resulted in a deadlock.  Transaction 1 was chosen "
+                     "as the victim.");
+  locks.ReleaseAll(1);  // the victim rolls back
+  waiter.join();
+  EXPECT_EQ(second.load(), res::kOk);
+}
+
+TEST(LockManager, RecordLocksOfOneTableAreReleasedTogether) {
+  LockManager locks;
+  ASSERT_EQ(locks.Acquire(kRecord7, 1, ffsltExclusive, 0), res::kOk);
+  ASSERT_EQ(locks.Acquire(kRecord8, 1, ffsltExclusive, 0), res::kOk);
+  ASSERT_EQ(locks.Acquire(kTable1, 1, ffsltShare, 0), res::kOk);
+  locks.ReleaseRecordLocks(1, 1);
+  EXPECT_EQ(locks.HeldBy(kRecord7, 1), ffsltNone);
+  EXPECT_EQ(locks.HeldBy(kRecord8, 1), ffsltNone);
+  EXPECT_EQ(locks.HeldBy(kTable1, 1), ffsltShare);
+  EXPECT_EQ(locks.TableLockOfOthers(1, 2), ffsltShare);
+  EXPECT_EQ(locks.TableLockOfOthers(1, 1), ffsltNone);
+}
+
+}  // namespace
+}  // namespace ff
