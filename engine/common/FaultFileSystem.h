@@ -1,0 +1,70 @@
+// An in-memory file system that misbehaves on request, for tests.
+//
+// Each file keeps two images: what has been written and what has been made durable by Flush.
+// Crash() throws away everything written since the last flush, as a power cut would. A chosen
+// write can be made to fail, and a disk capacity makes writes fail with "disk full" once reached.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/common/FileAccess.h"
+
+namespace ff {
+
+class FaultFileSystem final : public FileSystem {
+ public:
+  struct FileData {
+    std::string current;
+    std::string durable;
+    int exclusiveLocks = 0;
+    int sharedLocks = 0;
+    bool readOnlyAttribute = false;
+    int64_t stamp = 0;
+  };
+
+  std::unique_ptr<FileHandle> Open(const std::string& path, OpenMode mode) override;
+  bool Exists(const std::string& path) override;
+  bool IsReadOnlyFile(const std::string& path) override;
+  void Rename(const std::string& from, const std::string& to) override;
+  void Delete(const std::string& path) override;
+  std::vector<std::string> List(const std::string& folder) override;
+  uint64_t FreeSpace(const std::string& path) override;
+  int64_t ModificationStamp(const std::string& path) override;
+  uint64_t MaxFileSize(const std::string& path) override;
+
+  // The n-th write from now (1 = the next one) fails with an I/O error; 0 disarms.
+  void FailWriteNumber(int n) { failCountdown_ = n; }
+  // Total bytes all files may occupy; writes beyond it fail as a full disk would.
+  void SetCapacity(uint64_t bytes) { capacity_ = bytes; }
+  void SetMaxFileSize(uint64_t bytes) { maxFileSize_ = bytes; }
+  void SetReadOnlyAttribute(const std::string& path, bool readOnly);
+  // Loses every write not yet flushed, in every file.
+  void Crash();
+  int WriteCount() const { return writes_; }
+  int FlushCount() const { return flushes_; }
+
+  // Direct access to a file's bytes, for planting damage or comparing images.
+  std::string Contents(const std::string& path) const;
+  void SetContents(const std::string& path, const std::string& bytes);
+
+  // Called by handles.
+  void BeforeWrite(const std::string& path, uint64_t newSize, uint64_t oldSize);
+  void CountFlush() { ++flushes_; }
+  int64_t NextStamp() { return ++clock_; }
+
+ private:
+  uint64_t UsedBytes() const;
+
+  std::map<std::string, std::shared_ptr<FileData>> files_;
+  int failCountdown_ = 0;
+  uint64_t capacity_ = UINT64_MAX;
+  uint64_t maxFileSize_ = UINT64_MAX;
+  int writes_ = 0;
+  int flushes_ = 0;
+  int64_t clock_ = 1000;
+};
+
+}  // namespace ff

@@ -1,0 +1,284 @@
+#include "engine/table/BufferManager.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/common/EngineMessages.h"
+#include "engine/common/Exceptions.h"
+#include "engine/table/BlockFormat.h"
+
+namespace ff {
+
+struct BufferManager::Frame {
+  uint64_t key = 0;
+  BufferedFile* file = nullptr;
+  uint32_t block = 0;
+  std::unique_ptr<uint8_t[]> data;
+  uint32_t size = 0;
+  uint32_t pins = 0;
+  Frame* prev = nullptr;
+  Frame* next = nullptr;
+};
+
+size_t Transaction::ChangedBlockCount() const {
+  size_t count = 0;
+  for (const auto& level : levels_) count += level.size();
+  return count;
+}
+
+// ---- BufferedFile ----
+
+BufferedFile::BufferedFile(BufferManager& owner, uint32_t id, FileSystem& files, std::unique_ptr<FileHandle> handle,
+                           uint32_t blockSize, std::string name)
+    : owner_(owner), id_(id), files_(files), handle_(std::move(handle)), blockSize_(blockSize), name_(std::move(name)) {
+  blocksOnDisk_ = handle_->Size() / blockSize_;
+}
+
+BufferedFile::~BufferedFile() { owner_.DetachFile(*this); }
+
+// ---- BlockRef ----
+
+BlockRef::BlockRef(const uint8_t* data, void* frame) : data_(data), frame_(frame) {
+  if (frame_ != nullptr) ++static_cast<BufferManager::Frame*>(frame_)->pins;
+}
+
+BlockRef::BlockRef(BlockRef&& other) noexcept : data_(other.data_), frame_(other.frame_) {
+  other.data_ = nullptr;
+  other.frame_ = nullptr;
+}
+
+BlockRef& BlockRef::operator=(BlockRef&& other) noexcept {
+  if (this != &other) {
+    if (frame_ != nullptr) --static_cast<BufferManager::Frame*>(frame_)->pins;
+    data_ = other.data_;
+    frame_ = other.frame_;
+    other.data_ = nullptr;
+    other.frame_ = nullptr;
+  }
+  return *this;
+}
+
+BlockRef::~BlockRef() {
+  if (frame_ != nullptr) --static_cast<BufferManager::Frame*>(frame_)->pins;
+}
+
+// ---- BufferManager ----
+
+BufferManager::BufferManager(size_t maxRamBytes) : maxRam_(maxRamBytes) {}
+
+BufferManager::~BufferManager() = default;
+
+void BufferManager::SetMaxRam(size_t bytes) {
+  maxRam_ = bytes;
+  EvictToLimit();
+}
+
+std::unique_ptr<BufferedFile> BufferManager::Attach(FileSystem& files, std::unique_ptr<FileHandle> handle,
+                                                    uint32_t blockSize, std::string name) {
+  return std::unique_ptr<BufferedFile>(new BufferedFile(*this, nextFileId_++, files, std::move(handle), blockSize, std::move(name)));
+}
+
+void BufferManager::DetachFile(BufferedFile& file) {
+  std::vector<Frame*> doomed;
+  for (auto& [key, frame] : frames_)
+    if (frame->file == &file) doomed.push_back(frame.get());
+  for (Frame* frame : doomed) Drop(frame);
+}
+
+void BufferManager::Unlink(Frame* frame) {
+  (frame->prev ? frame->prev->next : lruHead_) = frame->next;
+  (frame->next ? frame->next->prev : lruTail_) = frame->prev;
+  frame->prev = frame->next = nullptr;
+}
+
+void BufferManager::Touch(Frame* frame) {
+  if (lruHead_ == frame) return;
+  if (frame->prev != nullptr || frame->next != nullptr || lruTail_ == frame) Unlink(frame);
+  frame->next = lruHead_;
+  if (lruHead_ != nullptr) lruHead_->prev = frame;
+  lruHead_ = frame;
+  if (lruTail_ == nullptr) lruTail_ = frame;
+}
+
+void BufferManager::Drop(Frame* frame) {
+  Unlink(frame);
+  cachedBytes_ -= frame->size;
+  uint64_t key = frame->key;
+  frames_.erase(key);
+}
+
+void BufferManager::EvictToLimit() {
+  Frame* candidate = lruTail_;
+  while (cachedBytes_ > maxRam_ && candidate != nullptr) {
+    Frame* previous = candidate->prev;
+    if (candidate->pins == 0) Drop(candidate);
+    candidate = previous;
+  }
+}
+
+BufferManager::Frame* BufferManager::Load(BufferedFile& file, uint32_t block) {
+  auto frame = std::make_unique<Frame>();
+  frame->key = Key(file, block);
+  frame->file = &file;
+  frame->block = block;
+  frame->size = file.blockSize_;
+  frame->data.reset(new uint8_t[file.blockSize_]);
+  file.handle_->ReadAt(uint64_t{block} * file.blockSize_, frame->data.get(), file.blockSize_);
+  ++diskReads_;
+  Frame* raw = frame.get();
+  frames_.emplace(raw->key, std::move(frame));
+  cachedBytes_ += raw->size;
+  Touch(raw);
+  EvictToLimit();
+  return raw;
+}
+
+const uint8_t* BufferManager::FindCopy(const Transaction& tx, uint64_t key) const {
+  for (auto level = tx.levels_.rbegin(); level != tx.levels_.rend(); ++level) {
+    auto it = level->find(key);
+    if (it != level->end()) return it->second.data.get();
+  }
+  return nullptr;
+}
+
+BlockRef BufferManager::Read(BufferedFile& file, uint32_t block, const Transaction* tx) {
+  uint64_t key = Key(file, block);
+  if (tx != nullptr)
+    if (const uint8_t* copy = FindCopy(*tx, key)) return BlockRef(copy, nullptr);
+  auto it = frames_.find(key);
+  Frame* frame;
+  if (it != frames_.end()) {
+    frame = it->second.get();
+    Touch(frame);
+  } else {
+    if (block >= file.blocksOnDisk_) RaiseEngineError(msg::kBadBlockNumber, {file.name_, block});
+    frame = Load(file, block);
+  }
+  return BlockRef(frame->data.get(), frame);
+}
+
+uint8_t* BufferManager::Modify(BufferedFile& file, uint32_t block, Transaction& tx) {
+  uint64_t key = Key(file, block);
+  Transaction::Level& top = tx.levels_.back();
+  auto it = top.find(key);
+  if (it != top.end()) return it->second.data.get();
+  std::unique_ptr<uint8_t[]> copy(new uint8_t[file.blockSize_]);
+  {
+    BlockRef source = Read(file, block, &tx);
+    std::memcpy(copy.get(), source.Data(), file.blockSize_);
+  }
+  uint8_t* data = copy.get();
+  top.emplace(key, Transaction::Copy{&file, block, std::move(copy)});
+  return data;
+}
+
+uint8_t* BufferManager::Append(BufferedFile& file, uint32_t block, Transaction& tx) {
+  std::unique_ptr<uint8_t[]> copy(new uint8_t[file.blockSize_]);
+  std::memset(copy.get(), blk::kFiller, file.blockSize_);
+  uint8_t* data = copy.get();
+  tx.levels_.back()[Key(file, block)] = Transaction::Copy{&file, block, std::move(copy)};
+  return data;
+}
+
+void BufferManager::Store(BufferedFile& file, uint32_t block, const uint8_t* data) {
+  auto it = frames_.find(Key(file, block));
+  if (it != frames_.end()) {
+    std::memcpy(it->second->data.get(), data, file.blockSize_);
+    return;
+  }
+  auto frame = std::make_unique<Frame>();
+  frame->key = Key(file, block);
+  frame->file = &file;
+  frame->block = block;
+  frame->size = file.blockSize_;
+  frame->data.reset(new uint8_t[file.blockSize_]);
+  std::memcpy(frame->data.get(), data, file.blockSize_);
+  Frame* raw = frame.get();
+  frames_.emplace(raw->key, std::move(frame));
+  cachedBytes_ += raw->size;
+  Touch(raw);
+  EvictToLimit();
+}
+
+void BufferManager::WriteAll(Transaction::Level& level) {
+  std::vector<Transaction::Copy*> order;
+  order.reserve(level.size());
+  for (auto& [key, copy] : level) order.push_back(&copy);
+  // Invariant 3: per file, blocks 0, 1 and 2 after all others.
+  auto rank = [](const Transaction::Copy* c) { return c->block <= 2 ? uint64_t{c->block} + (uint64_t{1} << 32) : uint64_t{c->block}; };
+  std::sort(order.begin(), order.end(), [&](auto* a, auto* b) {
+    if (a->file != b->file) return a->file->id_ < b->file->id_;
+    return rank(a) < rank(b);
+  });
+  // The disk must hold the blocks the transaction adds before anything is written.
+  for (size_t i = 0; i < order.size();) {
+    BufferedFile* file = order[i]->file;
+    uint64_t added = 0;
+    for (; i < order.size() && order[i]->file == file; ++i)
+      if (order[i]->block >= file->blocksOnDisk_) ++added;
+    if (added > 0 && file->files_.FreeSpace(file->handle_->Path()) < added * file->blockSize_)
+      RaiseEngineError(msg::kDiskFull);
+  }
+  BufferedFile* current = nullptr;
+  try {
+    for (size_t i = 0; i < order.size(); ++i) {
+      Transaction::Copy* copy = order[i];
+      current = copy->file;
+      copy->file->handle_->WriteAt(uint64_t{copy->block} * copy->file->blockSize_, copy->data.get(), copy->file->blockSize_);
+      copy->file->blocksOnDisk_ = std::max<uint64_t>(copy->file->blocksOnDisk_, uint64_t{copy->block} + 1);
+      Store(*copy->file, copy->block, copy->data.get());
+      if (i + 1 == order.size() || order[i + 1]->file != copy->file) copy->file->handle_->Flush();
+    }
+  } catch (const EffException&) {
+    // What the file now holds is uncertain: forget its cached blocks and re-measure it.
+    DetachFile(*current);
+    try {
+      current->blocksOnDisk_ = current->handle_->Size() / current->blockSize_;
+    } catch (const EffException&) {
+    }
+    RaiseEngineError(msg::kCommitFailed);
+  }
+}
+
+bool BufferManager::Commit(Transaction& tx) {
+  if (tx.levels_.size() > 1) {
+    Transaction::Level top = std::move(tx.levels_.back());
+    tx.levels_.pop_back();
+    for (auto& [key, copy] : top) tx.levels_.back()[key] = std::move(copy);
+    return true;
+  }
+  if (tx.corrupted_) {
+    Rollback(tx);
+    throw EffDatabaseError(res::kTransactionCorrupt);
+  }
+  Transaction::Level& level = tx.levels_.front();
+  // Block 0 of every changed file carries the file's highest LSN, so it is always written.
+  std::vector<BufferedFile*> files;
+  for (auto& [key, copy] : level)
+    if (std::find(files.begin(), files.end(), copy.file) == files.end()) files.push_back(copy.file);
+  for (BufferedFile* file : files) Modify(*file, 0, tx);
+  for (auto& [key, copy] : level) blk::Set32(copy.data.get(), blk::kLsn, tx.lsn_);
+  try {
+    WriteAll(level);
+  } catch (...) {
+    level.clear();
+    tx.ended_ = true;
+    throw;
+  }
+  level.clear();
+  tx.ended_ = true;
+  return false;
+}
+
+bool BufferManager::Rollback(Transaction& tx) {
+  tx.levels_.back().clear();
+  if (tx.levels_.size() > 1) {
+    tx.levels_.pop_back();
+    return true;
+  }
+  tx.ended_ = true;
+  return false;
+}
+
+}  // namespace ff

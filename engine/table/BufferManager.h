@@ -1,0 +1,132 @@
+// Whole blocks of open files, cached up to a memory limit, and transactions' changes to them.
+//
+// Invariants kept for every file attached here:
+//  1. The file is read and written only in whole blocks at block-aligned positions.
+//  2. A block on disk holds only committed content: a transaction's changes live in its copies
+//     (Transaction.h) until the outermost commit.
+//  3. Commit writes every changed block stamped with the transaction's LSN at offset 12, the
+//     file's other blocks first and blocks 0, 1 and 2 last (they name everything else), then
+//     flushes the file. Block 0 is always among them, so its LSN is the highest in the file.
+//  4. A cached block equals its block on disk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/common/FileAccess.h"
+#include "engine/table/Transaction.h"
+
+namespace ff {
+
+class BufferManager;
+
+// A file attached to the buffer manager. Detaches (dropping its cached blocks) when destroyed.
+class BufferedFile {
+ public:
+  ~BufferedFile();
+  BufferedFile(const BufferedFile&) = delete;
+  BufferedFile& operator=(const BufferedFile&) = delete;
+
+  uint32_t BlockSize() const { return blockSize_; }
+  const std::string& Name() const { return name_; }
+  FileHandle& Handle() { return *handle_; }
+  bool ReadOnly() const { return handle_->ReadOnly(); }
+  // Blocks the file holds on disk.
+  uint64_t BlocksOnDisk() const { return blocksOnDisk_; }
+  uint64_t MaxFileSize() { return files_.MaxFileSize(handle_->Path()); }
+
+ private:
+  friend class BufferManager;
+  BufferedFile(BufferManager& owner, uint32_t id, FileSystem& files, std::unique_ptr<FileHandle> handle,
+               uint32_t blockSize, std::string name);
+
+  BufferManager& owner_;
+  uint32_t id_;
+  FileSystem& files_;
+  std::unique_ptr<FileHandle> handle_;
+  uint32_t blockSize_;
+  std::string name_;
+  uint64_t blocksOnDisk_;
+};
+
+// Read access to one block; keeps a cached block in memory while it lives.
+class BlockRef {
+ public:
+  BlockRef() = default;
+  BlockRef(BlockRef&& other) noexcept;
+  BlockRef& operator=(BlockRef&& other) noexcept;
+  ~BlockRef();
+  const uint8_t* Data() const { return data_; }
+
+ private:
+  friend class BufferManager;
+  struct Frame;
+  BlockRef(const uint8_t* data, void* frame);
+  const uint8_t* data_ = nullptr;
+  void* frame_ = nullptr;  // the pinned cache frame, if any
+};
+
+class BufferManager {
+ public:
+  static constexpr size_t kDefaultMaxRam = 10u << 20;
+
+  explicit BufferManager(size_t maxRamBytes = kDefaultMaxRam);
+  ~BufferManager();
+  BufferManager(const BufferManager&) = delete;
+  BufferManager& operator=(const BufferManager&) = delete;
+
+  void SetMaxRam(size_t bytes);
+  size_t CachedBytes() const { return cachedBytes_; }
+
+  std::unique_ptr<BufferedFile> Attach(FileSystem& files, std::unique_ptr<FileHandle> handle, uint32_t blockSize,
+                                       std::string name);
+
+  std::unique_ptr<Transaction> StartTransaction(uint32_t lsn) { return std::make_unique<Transaction>(lsn); }
+  void StartNested(Transaction& tx) { tx.levels_.emplace_back(); }
+
+  // The block as the transaction sees it (tx may be null: committed content only). Raises
+  // "Block number is either < 0, or >= number of blocks in file" for a block beyond the file.
+  BlockRef Read(BufferedFile& file, uint32_t block, const Transaction* tx);
+  // The transaction's own copy of the block, made on first use.
+  uint8_t* Modify(BufferedFile& file, uint32_t block, Transaction& tx);
+  // A new block at or beyond the file's end: a copy filled with the filler byte.
+  uint8_t* Append(BufferedFile& file, uint32_t block, Transaction& tx);
+
+  // Commits one level; returns true when the transaction is still nested afterwards. At the
+  // outermost level writes and flushes (invariant 3); a failure there raises the commit-failed
+  // text and leaves the transaction ended. A corrupted transaction is rolled back and refused.
+  bool Commit(Transaction& tx);
+  // Drops the innermost level's copies; returns true when still nested.
+  bool Rollback(Transaction& tx);
+
+  uint64_t DiskReads() const { return diskReads_; }
+
+ private:
+  friend class BufferedFile;
+  friend class BlockRef;
+  struct Frame;
+  static uint64_t Key(const BufferedFile& file, uint32_t block) { return (uint64_t{file.id_} << 32) | block; }
+
+  const uint8_t* FindCopy(const Transaction& tx, uint64_t key) const;
+  Frame* Load(BufferedFile& file, uint32_t block);
+  void Touch(Frame* frame);
+  void Unlink(Frame* frame);
+  void EvictToLimit();
+  void Drop(Frame* frame);
+  void DetachFile(BufferedFile& file);
+  void Store(BufferedFile& file, uint32_t block, const uint8_t* data);
+  void WriteAll(Transaction::Level& level);
+
+  size_t maxRam_;
+  size_t cachedBytes_ = 0;
+  uint32_t nextFileId_ = 1;
+  std::unordered_map<uint64_t, std::unique_ptr<Frame>> frames_;
+  Frame* lruHead_ = nullptr;  // most recently used
+  Frame* lruTail_ = nullptr;
+  uint64_t diskReads_ = 0;
+};
+
+}  // namespace ff

@@ -1,0 +1,47 @@
+// A transaction's private copies of the blocks it changed, by nesting level.
+//
+// The buffer manager makes a copy the first time a transaction changes a block, and every read by
+// that transaction sees the copy. Nothing reaches the file before the outermost commit; a rollback
+// drops the copies. An inner level's commit folds its copies into the level below.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace ff {
+
+class BufferedFile;
+
+class Transaction {
+ public:
+  explicit Transaction(uint32_t lsn) : lsn_(lsn), levels_(1) {}
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  uint32_t Lsn() const { return lsn_; }
+  void SetLsn(uint32_t lsn) { lsn_ = lsn; }
+  int NestingLevel() const { return static_cast<int>(levels_.size()); }
+  // An earlier failure inside the transaction: it may only be rolled back.
+  bool Corrupted() const { return corrupted_; }
+  void MarkCorrupted() { corrupted_ = true; }
+  bool Ended() const { return ended_; }
+  size_t ChangedBlockCount() const;
+
+ private:
+  friend class BufferManager;
+  struct Copy {
+    BufferedFile* file;
+    uint32_t block;
+    std::unique_ptr<uint8_t[]> data;
+  };
+  using Level = std::unordered_map<uint64_t, Copy>;
+
+  uint32_t lsn_;
+  bool corrupted_ = false;
+  bool ended_ = false;
+  std::vector<Level> levels_;
+};
+
+}  // namespace ff

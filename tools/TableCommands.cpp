@@ -1,0 +1,282 @@
+// quillery-tool table ...: create, fill, read and check table files.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/common/Exceptions.h"
+#include "engine/common/FileAccess.h"
+#include "engine/table/BufferManager.h"
+#include "engine/table/DataDictionary.h"
+#include "engine/table/FieldText.h"
+#include "engine/table/TableFile.h"
+#include "engine/table/TableVerifier.h"
+#include "tools/ToolCommand.h"
+
+namespace {
+
+using namespace ff;
+
+const char* kUsage =
+    "table create FILE.FF2 [--block-size N] --field NAME:TYPE[:UNITS[:DECIMALS]][:required] ...\n"
+    "             [--index NAME:FIELD[;FIELD...][:unique][:desc][:nocase] ...]\n"
+    "table import FILE.FF2 [--commit-each]   (tab-separated rows on standard input)\n"
+    "table export FILE.FF2 [--index NAME]\n"
+    "table info FILE.FF2\n"
+    "table verify FILE.FF2\n"
+    "table dump FILE.FF2 [--block N]";
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, separator)) parts.push_back(part);
+  if (!text.empty() && text.back() == separator) parts.emplace_back();
+  return parts;
+}
+
+bool ParseNumber(const std::string& text, int64_t& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtoll(text.c_str(), &end, 10);
+  return *end == '\0';
+}
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\t') out += "\\t";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\\') out += "\\\\";
+    else out += c;
+  }
+  return out;
+}
+
+bool Unescape(const std::string& text, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i == text.size()) return false;
+    if (text[i] == 't') out += '\t';
+    else if (text[i] == 'n') out += '\n';
+    else if (text[i] == '\\') out += '\\';
+    else return false;
+  }
+  return true;
+}
+
+struct OpenTable {
+  BufferManager buffers;
+  std::unique_ptr<TableFile> table;
+  explicit OpenTable(const std::string& path) : table(TableFile::Open(PosixFiles(), buffers, path)) {}
+};
+
+int Create(const std::vector<std::string>& args) {
+  if (args.empty()) return tool::Fail(kUsage);
+  const std::string& path = args[0];
+  int64_t blockSize = 8192;
+  std::vector<std::string> fieldSpecs, indexSpecs;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (i + 1 >= args.size()) return tool::Fail("missing value after " + args[i]);
+    if (args[i] == "--block-size") {
+      if (!ParseNumber(args[++i], blockSize)) return tool::Fail("bad block size " + args[i]);
+    } else if (args[i] == "--field") {
+      fieldSpecs.push_back(args[++i]);
+    } else if (args[i] == "--index") {
+      indexSpecs.push_back(args[++i]);
+    } else {
+      return tool::Fail("unknown option " + args[i]);
+    }
+  }
+  TffDataDictionary dictionary(static_cast<int32_t>(blockSize));
+  for (const auto& spec : fieldSpecs) {
+    auto parts = Split(spec, ':');
+    if (parts.size() < 2) return tool::Fail("bad field " + spec);
+    auto type = FieldTypeFromName(parts[1]);
+    if (!type) return tool::Fail("unknown field type " + parts[1]);
+    int64_t numbers[2] = {0, 0};
+    size_t count = 0;
+    bool required = false;
+    for (size_t p = 2; p < parts.size(); ++p) {
+      if (parts[p] == "required") required = true;
+      else if (count < 2 && ParseNumber(parts[p], numbers[count])) ++count;
+      else return tool::Fail("bad field " + spec);
+    }
+    dictionary.AddField(parts[0], "", *type, int32_t(numbers[0]), int32_t(numbers[1]), required);
+  }
+  for (const auto& spec : indexSpecs) {
+    auto parts = Split(spec, ':');
+    if (parts.size() < 2) return tool::Fail("bad index " + spec);
+    std::vector<int32_t> fields;
+    for (const auto& name : Split(parts[1], ';')) {
+      int32_t field = dictionary.GetFieldFromName(name);
+      if (field < 0) return tool::Fail("index " + parts[0] + " names an unknown field " + name);
+      fields.push_back(field);
+    }
+    bool unique = false, descending = false, noCase = false;
+    for (size_t p = 2; p < parts.size(); ++p) {
+      if (parts[p] == "unique") unique = true;
+      else if (parts[p] == "desc") descending = true;
+      else if (parts[p] == "nocase") noCase = true;
+      else return tool::Fail("bad index option " + parts[p]);
+    }
+    dictionary.AddIndex(parts[0], "", 0, int32_t(fields.size()), fields, {}, !unique, !descending, noCase);
+  }
+  BufferManager buffers;
+  auto tx = buffers.StartTransaction(1);
+  try {
+    auto table = TableFile::Create(PosixFiles(), buffers, path, dictionary, *tx);
+    buffers.Commit(*tx);
+  } catch (...) {
+    if (!tx->Ended()) buffers.Rollback(*tx);
+    if (PosixFiles().Exists(path)) PosixFiles().Delete(path);
+    throw;
+  }
+  return 0;
+}
+
+int Import(const std::vector<std::string>& args) {
+  if (args.empty()) return tool::Fail(kUsage);
+  bool commitEach = args.size() > 1 && args[1] == "--commit-each";
+  OpenTable open(args[0]);
+  TableFile& table = *open.table;
+  const TffDataDictionary& dictionary = table.Dictionary();
+  std::vector<uint8_t> record(size_t(dictionary.GetRecordLength()));
+  std::unique_ptr<Transaction> tx;
+  std::string line, cell;
+  int64_t row = 0;
+  try {
+    while (std::getline(std::cin, line)) {
+      ++row;
+      auto cells = Split(line, '\t');
+      if (line.empty()) cells.assign(1, "");
+      if (int32_t(cells.size()) != dictionary.FieldCount())
+        throw std::runtime_error("line " + std::to_string(row) + ": " + std::to_string(cells.size()) + " cells for " +
+                                 std::to_string(dictionary.FieldCount()) + " fields");
+      if (!tx) tx = table.StartTransaction();
+      dictionary.InitRecord(record.data());
+      dictionary.SetDefaultFieldValues(record.data());
+      for (int32_t f = 0; f < dictionary.FieldCount(); ++f) {
+        const auto& field = dictionary.Field(f);
+        if (!Unescape(cells[size_t(f)], cell))
+          throw std::runtime_error("line " + std::to_string(row) + ": field " + field.name + ": bad escape");
+        std::string problem = ParseFieldText(dictionary, f, cell, record.data());
+        if (!problem.empty()) throw std::runtime_error("line " + std::to_string(row) + ": field " + field.name + ": " + problem);
+        if (field.type == fftAutoInc) {
+          uint32_t last = table.GetAutoInc(tx.get());
+          if (dictionary.IsRecordFieldNull(f, record.data())) {
+            uint32_t next = last + 1;
+            table.SetAutoInc(*tx, next);
+            dictionary.SetRecordField(f, record.data(), reinterpret_cast<const uint8_t*>(&next));
+          } else {
+            uint32_t given;
+            dictionary.GetRecordField(f, record.data(), reinterpret_cast<uint8_t*>(&given));
+            if (given > last) table.SetAutoInc(*tx, given);
+          }
+        }
+        if (field.required && dictionary.IsRecordFieldNull(f, record.data()))
+          throw std::runtime_error("line " + std::to_string(row) + ": field " + field.name + ": Field value required.");
+      }
+      try {
+        table.AddRecord(*tx, record.data());
+      } catch (const std::exception& e) {
+        throw std::runtime_error("line " + std::to_string(row) + ": " + e.what());
+      }
+      if (commitEach) {
+        open.buffers.Commit(*tx);
+        tx.reset();
+        std::printf("committed %lld\n", static_cast<long long>(row));
+        std::fflush(stdout);
+      }
+    }
+    if (tx) open.buffers.Commit(*tx);
+  } catch (...) {
+    if (tx && !tx->Ended()) open.buffers.Rollback(*tx);
+    throw;
+  }
+  return 0;
+}
+
+int Export(const std::vector<std::string>& args) {
+  if (args.empty()) return tool::Fail(kUsage);
+  OpenTable open(args[0]);
+  TableFile& table = *open.table;
+  const TffDataDictionary& dictionary = table.Dictionary();
+  int32_t index = 0;
+  if (args.size() >= 3 && args[1] == "--index") {
+    index = dictionary.GetIndexFromName(args[2]);
+    if (index < 0) return tool::Fail("no index " + args[2] + " in " + table.Name());
+  }
+  std::vector<uint8_t> record(size_t(dictionary.GetRecordLength()));
+  IndexPosition position;
+  std::string out;
+  for (bool more = table.First(nullptr, index, position); more; more = table.Next(nullptr, index, position)) {
+    table.ReadRecord(nullptr, position.ref, record.data());
+    out.clear();
+    for (int32_t f = 0; f < dictionary.FieldCount(); ++f) {
+      if (f > 0) out += '\t';
+      out += Escape(FormatFieldText(dictionary, f, record.data()));
+    }
+    out += '\n';
+    std::fwrite(out.data(), 1, out.size(), stdout);
+  }
+  return 0;
+}
+
+int Info(const std::vector<std::string>& args) {
+  if (args.empty()) return tool::Fail(kUsage);
+  OpenTable open(args[0]);
+  TableVerifier verifier(*open.table);
+  verifier.PrintHeader(std::cout);
+  verifier.PrintDictionary(std::cout);
+  verifier.PrintBlockMap(std::cout);
+  return 0;
+}
+
+int Verify(const std::vector<std::string>& args) {
+  if (args.empty()) return tool::Fail(kUsage);
+  OpenTable open(args[0]);
+  TableVerifier verifier(*open.table);
+  verifier.Verify();
+  std::cout << "OK: " << open.table->RecordCount(nullptr) << " records, " << open.table->UsedBlocks(nullptr)
+            << " blocks\n";
+  return 0;
+}
+
+int Dump(const std::vector<std::string>& args) {
+  if (args.empty()) return tool::Fail(kUsage);
+  OpenTable open(args[0]);
+  TableVerifier verifier(*open.table);
+  if (args.size() >= 3 && args[1] == "--block") {
+    int64_t block;
+    if (!ParseNumber(args[2], block) || block < 0 || block >= open.table->UsedBlocks(nullptr))
+      return tool::Fail("no block " + args[2] + " in " + open.table->Name());
+    verifier.DumpBlock(std::cout, uint32_t(block));
+  } else {
+    verifier.DumpRecords(std::cout);
+  }
+  return 0;
+}
+
+int Table(const std::vector<std::string>& args) {
+  if (args.empty()) return tool::Fail(kUsage);
+  std::vector<std::string> rest(args.begin() + 1, args.end());
+  const std::string& command = args[0];
+  if (command == "create") return Create(rest);
+  if (command == "import") return Import(rest);
+  if (command == "export") return Export(rest);
+  if (command == "info") return Info(rest);
+  if (command == "verify") return Verify(rest);
+  if (command == "dump") return Dump(rest);
+  return tool::Fail(kUsage);
+}
+
+const tool::CommandRegistrar kRegister("table", kUsage, Table);
+
+}  // namespace
