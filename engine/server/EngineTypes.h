@@ -20,7 +20,6 @@ enum TffOpenMode : uint8_t { omReadOnly = 0, omReadWrite = 1 };
 enum TffShareMode : uint8_t { smExclusive = 0, smShared = 1, smShareRead = 2 };
 enum TffSearchKeyAction : uint8_t { skaEqual = 0, skaEqualCrack = 1, skaGreater = 2, skaGreaterEqual = 3 };
 enum TffIndexType : uint8_t { itComposite = 0, itUserDefined = 1 };
-enum TffFileType : uint8_t { ftBaseFile = 0, ftIndexFile = 1, ftBLOBFile = 2 };
 
 // Names the engine limits: tables, fields, indexes and aliases to 31 characters, folder paths to 219.
 constexpr int kMaxNameLength = 31;
