@@ -7,15 +7,23 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/common/ResultCodes.h"
 #include "engine/server/EngineTypes.h"
+#include "engine/table/DataDictionary.h"
 
 namespace ff {
 
 struct TffAlias;
+
+// What TableOpen hands back beside the cursor: the table's dictionary and the index opened.
+struct TffTableOpenReply {
+  std::unique_ptr<TffDataDictionary> dictionary;
+  int32_t indexID = 0;
+};
 
 enum class TffEngineState { Stopped, Started };
 
@@ -67,6 +75,52 @@ class TffBaseServerEngine {
   virtual TffResult DatabaseTableExists(TffDatabaseID dbID, const std::string& tableName, bool& exists) = 0;
   virtual TffResult DatabaseTableList(TffDatabaseID dbID, const std::string& mask,
                                       std::vector<std::string>& tables) = 0;
+
+  // Tables.
+  virtual TffResult TableBuild(TffDatabaseID dbID, bool overwrite, const std::string& tableName, bool forServer,
+                               const TffDataDictionary& dictionary) = 0;
+  virtual TffResult TableDelete(TffDatabaseID dbID, const std::string& tableName) = 0;
+  virtual TffResult TableEmpty(TffDatabaseID dbID, TffCursorID cursorID, const std::string& tableName) = 0;
+  virtual TffResult TableOpen(TffDatabaseID dbID, const std::string& tableName, bool forServer,
+                              const std::string& indexName, int32_t indexID, TffOpenMode openMode,
+                              TffShareMode shareMode, int32_t timeout, TffCursorID& cursorID,
+                              TffTableOpenReply& reply) = 0;
+  virtual TffResult TableGetDictionary(TffDatabaseID dbID, const std::string& tableName,
+                                       std::unique_ptr<TffDataDictionary>& dictionary) = 0;
+  virtual TffResult TableGetRecCount(TffCursorID cursorID, uint32_t& count) = 0;
+  virtual TffResult TableGetAutoInc(TffCursorID cursorID, uint32_t& value) = 0;
+  virtual TffResult TableSetAutoInc(TffCursorID cursorID, uint32_t value) = 0;
+  virtual TffResult TableLockAcquire(TffCursorID cursorID, TffLockType lockType) = 0;
+  virtual TffResult TableLockRelease(TffCursorID cursorID, bool allLocks) = 0;
+  virtual TffResult TableIsLocked(TffCursorID cursorID, TffLockType lockType, bool& isLocked) = 0;
+
+  // Cursors.
+  virtual TffResult CursorClose(TffCursorID cursorID) = 0;
+  virtual TffResult CursorSetToBegin(TffCursorID cursorID) = 0;
+  virtual TffResult CursorSetToEnd(TffCursorID cursorID) = 0;
+  virtual TffResult CursorSetTimeout(TffCursorID cursorID, int32_t timeout) = 0;
+  virtual TffResult CursorGetBookmarkSize(TffCursorID cursorID, int32_t& size) = 0;
+  virtual TffResult CursorGetBookmark(TffCursorID cursorID, std::string& bookmark) = 0;
+  virtual TffResult CursorSetToBookmark(TffCursorID cursorID, const std::string& bookmark) = 0;
+  virtual TffResult CursorCompareBookmarks(TffCursorID cursorID, const std::string& a, const std::string& b,
+                                           int& result) = 0;
+  virtual TffResult CursorSetToCursor(TffCursorID destination, TffCursorID source) = 0;
+  virtual TffResult CursorSwitchToIndex(TffCursorID cursorID, const std::string& indexName, int32_t indexID,
+                                        bool positionOnRecord) = 0;
+  virtual TffResult CursorSetToKey(TffCursorID cursorID, TffSearchKeyAction action, bool directKey,
+                                   int32_t fieldCount, int32_t partialLength, const uint8_t* keyData) = 0;
+
+  // Records (buffers are the dictionary's record length).
+  virtual TffResult RecordGet(TffCursorID cursorID, TffLockType lockType, uint8_t* data) = 0;
+  virtual TffResult RecordGetNext(TffCursorID cursorID, TffLockType lockType, uint8_t* data) = 0;
+  virtual TffResult RecordGetPrior(TffCursorID cursorID, TffLockType lockType, uint8_t* data) = 0;
+  virtual TffResult RecordGetForKey(TffCursorID cursorID, bool directKey, int32_t fieldCount, int32_t partialLength,
+                                    const uint8_t* keyData, uint8_t* data, bool firstCall) = 0;
+  virtual TffResult RecordInsert(TffCursorID cursorID, TffLockType lockType, uint8_t* data) = 0;
+  virtual TffResult RecordModify(TffCursorID cursorID, uint8_t* data, bool releaseLock) = 0;
+  virtual TffResult RecordDelete(TffCursorID cursorID, uint8_t* data) = 0;
+  virtual TffResult RecordRelLock(TffCursorID cursorID, bool allLocks) = 0;
+  virtual TffResult RecordIsLocked(TffCursorID cursorID, TffLockType lockType, bool& isLocked) = 0;
 
   // Server information.
   virtual TffResult GetServerDateTime(double& dateTime) = 0;

@@ -18,14 +18,19 @@ bool NameTooLong(const std::string& name) { return name.empty() || name.size() >
 
 }  // namespace
 
-TffServerEngine::TffServerEngine() = default;
+TffServerEngine::TffServerEngine(FileSystem& files) : files_(files) {}
 
 TffServerEngine::~TffServerEngine() { Shutdown(); }
 
 void TffServerEngine::Startup() { state_ = TffEngineState::Started; }
 
 void TffServerEngine::Shutdown() {
-  std::unique_lock guard(lock_);
+  std::lock_guard guard(lock_);
+  // Running transactions are rolled back: nothing uncommitted reaches the files.
+  for (auto& [id, db] : databases_)
+    if (db.transaction) EndTransactionLocked(db);
+  cursors_.clear();
+  tables_.clear();
   databases_.clear();
   folders_.clear();
   sessions_.clear();
@@ -33,18 +38,9 @@ void TffServerEngine::Shutdown() {
   state_ = TffEngineState::Stopped;
 }
 
-TffResult TffServerEngine::TransactionStart(TffDatabaseID db, bool) {
-  std::shared_lock guard(lock_);
-  return databases_.count(db) ? res::kOk : res::kInvalidHandle;
-}
-
-TffResult TffServerEngine::TransactionCommit(TffDatabaseID) { return res::kInvalidHandle; }
-
-TffResult TffServerEngine::TransactionRollback(TffDatabaseID) { return res::kInvalidHandle; }
-
 TffResult TffServerEngine::ClientAdd(TffClientID& clientID, const std::string& clientName, int32_t timeout) {
   return GuardedCall([&] {
-    std::unique_lock guard(lock_);
+    std::lock_guard guard(lock_);
     clientID = NextHandle();
     clients_[clientID] = {clientName, timeout, 0};
     return res::kOk;
@@ -52,7 +48,7 @@ TffResult TffServerEngine::ClientAdd(TffClientID& clientID, const std::string& c
 }
 
 TffResult TffServerEngine::ClientRemove(TffClientID clientID) {
-  std::unique_lock guard(lock_);
+  std::lock_guard guard(lock_);
   if (!clients_.count(clientID)) return res::kInvalidHandle;
   for (auto it = databases_.begin(); it != databases_.end();) {
     auto next = std::next(it);
@@ -65,7 +61,7 @@ TffResult TffServerEngine::ClientRemove(TffClientID clientID) {
 }
 
 TffResult TffServerEngine::ClientSetTimeout(TffClientID clientID, int32_t timeout) {
-  std::unique_lock guard(lock_);
+  std::lock_guard guard(lock_);
   auto it = clients_.find(clientID);
   if (it == clients_.end()) return res::kInvalidHandle;
   it->second.timeout = timeout;
@@ -73,7 +69,7 @@ TffResult TffServerEngine::ClientSetTimeout(TffClientID clientID, int32_t timeou
 }
 
 TffResult TffServerEngine::SessionAdd(TffClientID clientID, int32_t timeout, TffSessionID& sessionID) {
-  std::unique_lock guard(lock_);
+  std::lock_guard guard(lock_);
   auto client = clients_.find(clientID);
   if (client == clients_.end()) return res::kInvalidHandle;
   sessionID = NextHandle();
@@ -83,7 +79,7 @@ TffResult TffServerEngine::SessionAdd(TffClientID clientID, int32_t timeout, Tff
 }
 
 TffResult TffServerEngine::SessionRemove(TffClientID clientID, TffSessionID sessionID) {
-  std::unique_lock guard(lock_);
+  std::lock_guard guard(lock_);
   auto it = sessions_.find(sessionID);
   if (it == sessions_.end() || it->second.clientID != clientID) return res::kInvalidHandle;
   for (auto db = databases_.begin(); db != databases_.end();) {
@@ -98,7 +94,7 @@ TffResult TffServerEngine::SessionRemove(TffClientID clientID, TffSessionID sess
 }
 
 TffResult TffServerEngine::SessionCount(TffClientID clientID, int& count) {
-  std::shared_lock guard(lock_);
+  std::lock_guard guard(lock_);
   if (!clients_.count(clientID)) return res::kInvalidHandle;
   count = 0;
   for (const auto& [id, s] : sessions_)
@@ -107,7 +103,7 @@ TffResult TffServerEngine::SessionCount(TffClientID clientID, int& count) {
 }
 
 TffResult TffServerEngine::SessionGetCurrent(TffClientID clientID, TffSessionID& sessionID) {
-  std::shared_lock guard(lock_);
+  std::lock_guard guard(lock_);
   auto client = clients_.find(clientID);
   if (client == clients_.end()) return res::kInvalidHandle;
   sessionID = client->second.currentSession;
@@ -115,7 +111,7 @@ TffResult TffServerEngine::SessionGetCurrent(TffClientID clientID, TffSessionID&
 }
 
 TffResult TffServerEngine::SessionSetCurrent(TffClientID clientID, TffSessionID sessionID) {
-  std::unique_lock guard(lock_);
+  std::lock_guard guard(lock_);
   auto client = clients_.find(clientID);
   auto session = sessions_.find(sessionID);
   if (client == clients_.end() || session == sessions_.end() || session->second.clientID != clientID)
@@ -125,7 +121,7 @@ TffResult TffServerEngine::SessionSetCurrent(TffClientID clientID, TffSessionID 
 }
 
 TffResult TffServerEngine::SessionSetTimeout(TffClientID clientID, TffSessionID sessionID, int32_t timeout) {
-  std::unique_lock guard(lock_);
+  std::lock_guard guard(lock_);
   auto session = sessions_.find(sessionID);
   if (session == sessions_.end() || session->second.clientID != clientID) return res::kInvalidHandle;
   session->second.timeout = timeout;
@@ -133,8 +129,16 @@ TffResult TffServerEngine::SessionSetTimeout(TffClientID clientID, TffSessionID 
 }
 
 TffResult TffServerEngine::SessionCloseInactiveTables(TffClientID clientID) {
-  std::shared_lock guard(lock_);
-  return clients_.count(clientID) ? res::kOk : res::kInvalidHandle;
+  std::lock_guard guard(lock_);
+  if (!clients_.count(clientID)) return res::kInvalidHandle;
+  // Tables with changes in a running transaction stay: their copies refer to the open files.
+  std::erase_if(tables_, [&](const auto& t) {
+    if (t.second->cursorCount != 0) return false;
+    for (const auto& [id, db] : databases_)
+      if (db.transaction && db.folder == t.second->folder) return false;
+    return true;
+  });
+  return res::kOk;
 }
 
 TffResult TffServerEngine::DatabaseAddAlias(const std::string& alias, const std::string& path, bool checkSpace,
@@ -191,23 +195,30 @@ TffResult TffServerEngine::OpenFolder(TffClientID clientID, const std::string& p
     std::string resolved = platform::ResolvePath(path);
     std::error_code error;
     if (!std::filesystem::is_directory(resolved, error)) return res::kDirectoryMissing;
-    std::unique_lock guard(lock_);
+    std::lock_guard guard(lock_);
     auto client = clients_.find(clientID);
     if (client == clients_.end()) return res::kInvalidHandle;
+    if (openMode == omReadWrite && readOnly_) openMode = omReadOnly;
     TffSessionID sessionID = client->second.currentSession;
 
     // Rule: another client's or session's database on the same folder excludes an exclusive open,
     // and an exclusive one excludes every other.
     for (const auto& [id, db] : databases_) {
-      if (db.folder->key != resolved) continue;
+      if (db.folder->Path() != resolved) continue;
       bool other = db.clientID != clientID || db.sessionID != sessionID;
       if (other && (db.shareMode == smExclusive || shareMode == smExclusive)) return res::kNoExclusiveUse;
     }
     auto& folder = folders_[resolved];
-    if (!folder) folder = std::make_shared<TffSrFolder>(TffSrFolder{resolved, resolved, 0});
+    if (!folder) folder = std::make_shared<TffSrFolder>(files_, resolved, readOnly_);
     ++folder->databaseCount;
     dbID = NextHandle();
-    databases_[dbID] = {clientID, sessionID, folder, openMode, shareMode, timeout};
+    TffSrDatabase& db = databases_[dbID];
+    db.clientID = clientID;
+    db.sessionID = sessionID;
+    db.folder = folder;
+    db.openMode = openMode;
+    db.shareMode = shareMode;
+    db.timeout = timeout;
     return res::kOk;
   });
 }
@@ -215,20 +226,31 @@ TffResult TffServerEngine::OpenFolder(TffClientID clientID, const std::string& p
 void TffServerEngine::CloseDatabaseLocked(TffDatabaseID dbID) {
   auto it = databases_.find(dbID);
   if (it == databases_.end()) return;
-  std::shared_ptr<TffSrFolder> folder = it->second.folder;
+  TffSrDatabase& db = it->second;
+  if (db.transaction) EndTransactionLocked(db);
+  for (auto cursor = cursors_.begin(); cursor != cursors_.end();) {
+    auto next = std::next(cursor);
+    if (cursor->second->Database() == dbID) CursorClose(cursor->first);
+    cursor = next;
+  }
+  std::shared_ptr<TffSrFolder> folder = db.folder;
   databases_.erase(it);
-  if (--folder->databaseCount == 0) folders_.erase(folder->key);
+  if (--folder->databaseCount == 0) {
+    // The folder goes when no database uses it: its tables close and its counters are written.
+    std::erase_if(tables_, [&](const auto& t) { return t.second->folder == folder && t.second->cursorCount == 0; });
+    folders_.erase(folder->Path());
+  }
 }
 
 TffResult TffServerEngine::DatabaseClose(TffDatabaseID dbID) {
-  std::unique_lock guard(lock_);
+  std::lock_guard guard(lock_);
   if (!databases_.count(dbID)) return res::kInvalidHandle;
   CloseDatabaseLocked(dbID);
   return res::kOk;
 }
 
 TffResult TffServerEngine::DatabaseSetTimeout(TffDatabaseID dbID, int32_t timeout) {
-  std::unique_lock guard(lock_);
+  std::lock_guard guard(lock_);
   auto it = databases_.find(dbID);
   if (it == databases_.end()) return res::kInvalidHandle;
   it->second.timeout = timeout;
@@ -278,9 +300,9 @@ TffResult TffServerEngine::GetServerDateTime(double& dateTime) {
 }
 
 std::string TffServerEngine::DatabasePath(TffDatabaseID dbID) const {
-  std::shared_lock guard(lock_);
+  std::lock_guard guard(lock_);
   auto it = databases_.find(dbID);
-  return it == databases_.end() ? std::string() : it->second.folder->path;
+  return it == databases_.end() ? std::string() : it->second.folder->Path();
 }
 
 }  // namespace ff

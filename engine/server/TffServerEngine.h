@@ -1,26 +1,31 @@
-// The in-process engine: clients, sessions, aliases, folders and databases.
+// The in-process engine: clients, sessions, aliases, folders, databases, tables and cursors.
 //
-// Object lists are guarded by one reader-writer lock; handles are never reused within a run, so a
-// stale handle is always refused (9990) rather than reaching another object.
+// Object lists are guarded by one lock; handles are never reused within a run, so a stale handle
+// is always refused (9990) rather than reaching another object. Every change to a table runs in a
+// transaction: the database's explicit one (as a nested level, so a failed change is undone alone)
+// or an implicit one committed before the call returns.
 #pragma once
 
 #include <map>
 #include <memory>
-#include <shared_mutex>
+#include <mutex>
 #include <string>
 
+#include "engine/common/FileAccess.h"
 #include "engine/server/AliasList.h"
+#include "engine/server/SrCursor.h"
+#include "engine/server/SrFolder.h"
 #include "engine/server/TffBaseServerEngine.h"
+#include "engine/table/BufferManager.h"
 
 namespace ff {
 
 class TffSqlEngine;
 
-// One per database folder path, shared by every database that opens the path.
-struct TffSrFolder {
-  std::string path;     // full path as opened
-  std::string key;      // the path upper-cased: folders are kept once per path
-  int databaseCount = 0;
+// An explicit transaction of a database.
+struct TffSrTransaction {
+  uint32_t id = 0;
+  std::unique_ptr<Transaction> tx;
 };
 
 struct TffSrDatabase {
@@ -30,11 +35,13 @@ struct TffSrDatabase {
   TffOpenMode openMode = omReadWrite;
   TffShareMode shareMode = smShared;
   int32_t timeout = kDefaultTimeout;
+  std::unique_ptr<TffSrTransaction> transaction;
 };
 
 class TffServerEngine : public TffBaseServerEngine {
  public:
-  TffServerEngine();
+  // files: where tables live (tests pass an in-memory file system that can fail on purpose).
+  explicit TffServerEngine(FileSystem& files = PosixFiles());
   ~TffServerEngine() override;
 
   // The folder of the engine's own tables (the alias table); the program's data root.
@@ -43,6 +50,8 @@ class TffServerEngine : public TffBaseServerEngine {
 
   void SetSQLEngine(TffSqlEngine* engine) { sqlEngine_ = engine; }
   TffSqlEngine* SQLEngine() const { return sqlEngine_; }
+  BufferManager& Buffers() { return buffers_; }
+  FileSystem& Files() { return files_; }
 
   bool bseGetReadOnly() const override { return readOnly_; }
   void bseSetReadOnly(bool readOnly) override { readOnly_ = readOnly; }
@@ -84,13 +93,55 @@ class TffServerEngine : public TffBaseServerEngine {
   TffResult DatabaseTableExists(TffDatabaseID dbID, const std::string& tableName, bool& exists) override;
   TffResult DatabaseTableList(TffDatabaseID dbID, const std::string& mask, std::vector<std::string>& tables) override;
 
+  TffResult TableBuild(TffDatabaseID dbID, bool overwrite, const std::string& tableName, bool forServer,
+                       const TffDataDictionary& dictionary) override;
+  TffResult TableDelete(TffDatabaseID dbID, const std::string& tableName) override;
+  TffResult TableEmpty(TffDatabaseID dbID, TffCursorID cursorID, const std::string& tableName) override;
+  TffResult TableOpen(TffDatabaseID dbID, const std::string& tableName, bool forServer, const std::string& indexName,
+                      int32_t indexID, TffOpenMode openMode, TffShareMode shareMode, int32_t timeout,
+                      TffCursorID& cursorID, TffTableOpenReply& reply) override;
+  TffResult TableGetDictionary(TffDatabaseID dbID, const std::string& tableName,
+                               std::unique_ptr<TffDataDictionary>& dictionary) override;
+  TffResult TableGetRecCount(TffCursorID cursorID, uint32_t& count) override;
+  TffResult TableGetAutoInc(TffCursorID cursorID, uint32_t& value) override;
+  TffResult TableSetAutoInc(TffCursorID cursorID, uint32_t value) override;
+  TffResult TableLockAcquire(TffCursorID cursorID, TffLockType lockType) override;
+  TffResult TableLockRelease(TffCursorID cursorID, bool allLocks) override;
+  TffResult TableIsLocked(TffCursorID cursorID, TffLockType lockType, bool& isLocked) override;
+
+  TffResult CursorClose(TffCursorID cursorID) override;
+  TffResult CursorSetToBegin(TffCursorID cursorID) override;
+  TffResult CursorSetToEnd(TffCursorID cursorID) override;
+  TffResult CursorSetTimeout(TffCursorID cursorID, int32_t timeout) override;
+  TffResult CursorGetBookmarkSize(TffCursorID cursorID, int32_t& size) override;
+  TffResult CursorGetBookmark(TffCursorID cursorID, std::string& bookmark) override;
+  TffResult CursorSetToBookmark(TffCursorID cursorID, const std::string& bookmark) override;
+  TffResult CursorCompareBookmarks(TffCursorID cursorID, const std::string& a, const std::string& b,
+                                   int& result) override;
+  TffResult CursorSetToCursor(TffCursorID destination, TffCursorID source) override;
+  TffResult CursorSwitchToIndex(TffCursorID cursorID, const std::string& indexName, int32_t indexID,
+                                bool positionOnRecord) override;
+  TffResult CursorSetToKey(TffCursorID cursorID, TffSearchKeyAction action, bool directKey, int32_t fieldCount,
+                           int32_t partialLength, const uint8_t* keyData) override;
+
+  TffResult RecordGet(TffCursorID cursorID, TffLockType lockType, uint8_t* data) override;
+  TffResult RecordGetNext(TffCursorID cursorID, TffLockType lockType, uint8_t* data) override;
+  TffResult RecordGetPrior(TffCursorID cursorID, TffLockType lockType, uint8_t* data) override;
+  TffResult RecordGetForKey(TffCursorID cursorID, bool directKey, int32_t fieldCount, int32_t partialLength,
+                            const uint8_t* keyData, uint8_t* data, bool firstCall) override;
+  TffResult RecordInsert(TffCursorID cursorID, TffLockType lockType, uint8_t* data) override;
+  TffResult RecordModify(TffCursorID cursorID, uint8_t* data, bool releaseLock) override;
+  TffResult RecordDelete(TffCursorID cursorID, uint8_t* data) override;
+  TffResult RecordRelLock(TffCursorID cursorID, bool allLocks) override;
+  TffResult RecordIsLocked(TffCursorID cursorID, TffLockType lockType, bool& isLocked) override;
+
   TffResult GetServerDateTime(double& dateTime) override;
 
   // The folder a database works in (empty for an unknown handle); for the layers above.
   std::string DatabasePath(TffDatabaseID dbID) const;
 
- protected:
-  AliasList& Aliases() { return aliases_; }
+  // Table names: 1 to 31 characters, none of " * . / : < > ? \ |.
+  static bool IsValidTableName(const std::string& name);
 
  private:
   struct Client {
@@ -106,19 +157,50 @@ class TffServerEngine : public TffBaseServerEngine {
   TffResult OpenFolder(TffClientID clientID, const std::string& path, TffOpenMode openMode,
                        TffShareMode shareMode, int32_t timeout, TffDatabaseID& dbID);
   void CloseDatabaseLocked(TffDatabaseID dbID);
+  void EndTransactionLocked(TffSrDatabase& db);
   uint32_t NextHandle() { return nextHandle_++; }
 
-  mutable std::shared_mutex lock_;
+  // Lookups; each raises the engine's unknown-handle message for a stale handle.
+  TffSrDatabase& DatabaseLocked(TffDatabaseID dbID);
+  TffSrCursor& CursorLocked(TffCursorID cursorID);
+  // The running transaction a cursor's reads see (null outside a transaction).
+  Transaction* ReadTransaction(const TffSrCursor& cursor);
+  // Who owns a cursor's locks: its database's explicit transaction, else the cursor itself.
+  LockOwner OwnerOf(const TffSrCursor& cursor);
+
+  // Runs a change in the database's transaction (as a nested level) or an implicit one.
+  template <typename Change>
+  void RunChange(TffSrDatabase& db, Change&& change);
+  std::unique_ptr<Transaction> StartBufferTransaction(TffSrDatabase& db);
+
+  // The checks before a cursor may write (10763, 10245; with onRecord also 8709 and the lock).
+  void CheckWritable(TffSrCursor& cursor, bool onRecord);
+  void AssignAutoIncrements(TffSrCursor& cursor, Transaction& tx, uint8_t* record);
+  void CheckRequiredFields(const TffSrCursor& cursor, const uint8_t* record);
+
+  std::string TableKey(const TffSrFolder& folder, const std::string& name) const;
+  std::string TablePath(const TffSrFolder& folder, const std::string& name) const;
+  std::shared_ptr<TffSrTable> FindTableLocked(const TffSrFolder& folder, const std::string& name);
+  std::shared_ptr<TffSrTable> OpenTableLocked(TffSrDatabase& db, const std::string& name);
+  // Forgets an unused table object (10031 when a cursor uses it).
+  void DropTableLocked(const TffSrFolder& folder, const std::string& name);
+  void BuildTableLocked(TffSrDatabase& db, const std::string& name, const TffDataDictionary& dictionary);
+
+  FileSystem& files_;
+  BufferManager buffers_;
+  mutable std::recursive_mutex lock_;
   std::map<TffClientID, Client> clients_;
   std::map<TffSessionID, Session> sessions_;
   std::map<TffDatabaseID, TffSrDatabase> databases_;
   std::map<std::string, std::shared_ptr<TffSrFolder>> folders_;
+  std::map<std::string, std::shared_ptr<TffSrTable>> tables_;
+  std::map<TffCursorID, std::unique_ptr<TffSrCursor>> cursors_;
   AliasList aliases_;
   std::string configDir_;
   TffSqlEngine* sqlEngine_ = nullptr;
   TffEngineState state_ = TffEngineState::Stopped;
   bool readOnly_ = false;
-  bool autoSaveCfg_ = false;
+  bool autoSaveCfg_ = true;
   uint32_t nextHandle_ = 1;
 };
 

@@ -1,0 +1,276 @@
+// The engine's cursor and record operations.
+#include <cstring>
+#include <vector>
+
+#include "engine/common/EngineMessages.h"
+#include "engine/common/Exceptions.h"
+#include "engine/common/ResultTranslation.h"
+#include "engine/server/ServerChange.h"
+
+namespace ff {
+
+namespace {
+
+LockResource RecordResource(const TffSrCursor& cursor, uint64_t ref) {
+  return LockResource{LockScope::kRecord, cursor.Table().id, ref};
+}
+
+}  // namespace
+
+void TffServerEngine::CheckWritable(TffSrCursor& cursor, bool onRecord) {
+  if (cursor.ReadOnly()) RaiseEngineError(msg::kTableReadOnly, {cursor.Table().name});
+  if (cursor.Table().folder->Locks().TableLockOfOthers(cursor.Table().id, OwnerOf(cursor)) != ffsltNone &&
+      cursor.Table().folder->Locks().TableLockOfOthers(cursor.Table().id, cursor.ID()) != ffsltNone)
+    RaiseEngineError(msg::kTableLocked, {cursor.Table().name});
+  if (!onRecord) return;
+  if (!cursor.OnRecord()) RaiseEngineError(msg::kNoCurrentRecord);
+  TffResult locked = cursor.Table().folder->Locks().Acquire(RecordResource(cursor, cursor.CurrentRef()),
+                                                             OwnerOf(cursor), ffsltExclusive, cursor.Timeout());
+  if (locked != res::kOk) throw EffDatabaseError(locked);
+}
+
+void TffServerEngine::AssignAutoIncrements(TffSrCursor& cursor, Transaction& tx, uint8_t* record) {
+  const TffDataDictionary& dictionary = cursor.Dictionary();
+  for (int32_t i = 0; i < dictionary.FieldCount(); ++i) {
+    if (dictionary.GetFieldType(i) != fftAutoInc) continue;
+    uint32_t given = 0;
+    if (!dictionary.IsRecordFieldNull(i, record))
+      std::memcpy(&given, record + dictionary.GetFieldOffset(i), sizeof given);
+    if (given != 0) continue;
+    uint32_t next = cursor.File().GetAutoInc(&tx) + 1;
+    cursor.File().SetAutoInc(tx, next);
+    dictionary.SetRecordField(i, record, reinterpret_cast<const uint8_t*>(&next));
+  }
+}
+
+void TffServerEngine::CheckRequiredFields(const TffSrCursor& cursor, const uint8_t* record) {
+  const TffDataDictionary& dictionary = cursor.Dictionary();
+  for (int32_t i = 0; i < dictionary.FieldCount(); ++i)
+    if (dictionary.Field(i).required && dictionary.IsRecordFieldNull(i, record))
+      throw EffDatabaseError(res::kFieldValueRequired);
+}
+
+TffResult TffServerEngine::CursorSetToBegin(TffCursorID cursorID) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    CursorLocked(cursorID).SetToBegin();
+    return res::kOk;
+  });
+}
+
+TffResult TffServerEngine::CursorSetToEnd(TffCursorID cursorID) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    CursorLocked(cursorID).SetToEnd();
+    return res::kOk;
+  });
+}
+
+TffResult TffServerEngine::CursorSetTimeout(TffCursorID cursorID, int32_t timeout) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    CursorLocked(cursorID).SetTimeout(timeout);
+    return res::kOk;
+  });
+}
+
+TffResult TffServerEngine::CursorGetBookmarkSize(TffCursorID cursorID, int32_t& size) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    size = CursorLocked(cursorID).BookmarkSize();
+    return res::kOk;
+  });
+}
+
+TffResult TffServerEngine::CursorGetBookmark(TffCursorID cursorID, std::string& bookmark) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    return CursorLocked(cursorID).GetBookmark(bookmark);
+  });
+}
+
+TffResult TffServerEngine::CursorSetToBookmark(TffCursorID cursorID, const std::string& bookmark) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrCursor& cursor = CursorLocked(cursorID);
+    return cursor.SetToBookmark(ReadTransaction(cursor), bookmark);
+  });
+}
+
+TffResult TffServerEngine::CursorCompareBookmarks(TffCursorID cursorID, const std::string& a, const std::string& b,
+                                                  int& result) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrCursor& cursor = CursorLocked(cursorID);
+    size_t size = static_cast<size_t>(cursor.BookmarkSize());
+    if (a.size() != size || b.size() != size) return res::kBookmarksMismatch;
+    const auto* keyA = reinterpret_cast<const uint8_t*>(a.data()) + 24;
+    const auto* keyB = reinterpret_cast<const uint8_t*>(b.data()) + 24;
+    result = cursor.File().Comparer(cursor.Index()).Compare(keyA, keyB);
+    if (result == 0) {
+      uint64_t refA, refB;
+      std::memcpy(&refA, a.data() + 4, 8);
+      std::memcpy(&refB, b.data() + 4, 8);
+      result = refA < refB ? -1 : (refA > refB ? 1 : 0);
+    }
+    return res::kOk;
+  });
+}
+
+TffResult TffServerEngine::CursorSetToCursor(TffCursorID destination, TffCursorID source) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrCursor& from = CursorLocked(source);
+    TffSrCursor& to = CursorLocked(destination);
+    if (&from.Table() != &to.Table()) return res::kBookmarksMismatch;
+    if (!from.OnRecord()) return res::kNoCurrentRecord;
+    std::vector<uint8_t> record(static_cast<size_t>(from.Dictionary().GetRecordLength()));
+    from.File().ReadRecord(ReadTransaction(from), from.CurrentRef(), record.data());
+    to.PlaceOn(record.data(), from.CurrentRef());
+    return res::kOk;
+  });
+}
+
+TffResult TffServerEngine::CursorSwitchToIndex(TffCursorID cursorID, const std::string& indexName, int32_t indexID,
+                                               bool positionOnRecord) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrCursor& cursor = CursorLocked(cursorID);
+    const TffDataDictionary& dictionary = cursor.Dictionary();
+    int32_t index = indexName.empty() ? indexID : dictionary.GetIndexFromName(indexName);
+    if (index < 0 || index >= dictionary.IndexCount()) return res::kIndexDoesNotExist;
+    return cursor.SwitchToIndex(ReadTransaction(cursor), index, positionOnRecord);
+  });
+}
+
+TffResult TffServerEngine::CursorSetToKey(TffCursorID cursorID, TffSearchKeyAction action, bool directKey,
+                                          int32_t fieldCount, int32_t partialLength, const uint8_t* keyData) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffResult result = cursor.SetToKey(ReadTransaction(cursor), action, directKey, fieldCount, partialLength, keyData);
+    // Past the last entry is a place like any other for "the nearest key".
+    return result == res::kEndOfTable ? res::kOk : result;
+  });
+}
+
+TffResult TffServerEngine::RecordGet(TffCursorID cursorID, TffLockType lockType, uint8_t* data) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrCursor& cursor = CursorLocked(cursorID);
+    if (lockType == ffltWriteLock && cursor.OnRecord()) {
+      TffResult locked = cursor.Table().folder->Locks().Acquire(RecordResource(cursor, cursor.CurrentRef()),
+                                                                 OwnerOf(cursor), ffsltExclusive, cursor.Timeout());
+      if (locked != res::kOk) return locked;
+    }
+    return cursor.GetCurrent(ReadTransaction(cursor), data);
+  });
+}
+
+TffResult TffServerEngine::RecordGetNext(TffCursorID cursorID, TffLockType, uint8_t* data) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrCursor& cursor = CursorLocked(cursorID);
+    return cursor.GetNext(ReadTransaction(cursor), data);
+  });
+}
+
+TffResult TffServerEngine::RecordGetPrior(TffCursorID cursorID, TffLockType, uint8_t* data) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrCursor& cursor = CursorLocked(cursorID);
+    return cursor.GetPrior(ReadTransaction(cursor), data);
+  });
+}
+
+TffResult TffServerEngine::RecordGetForKey(TffCursorID cursorID, bool directKey, int32_t fieldCount,
+                                           int32_t partialLength, const uint8_t* keyData, uint8_t* data, bool) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrCursor& cursor = CursorLocked(cursorID);
+    return cursor.FindKey(ReadTransaction(cursor), directKey, fieldCount, partialLength, keyData, data);
+  });
+}
+
+TffResult TffServerEngine::RecordInsert(TffCursorID cursorID, TffLockType lockType, uint8_t* data) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrCursor& cursor = CursorLocked(cursorID);
+    CheckWritable(cursor, false);
+    TffSrDatabase& db = DatabaseLocked(cursor.Database());
+    uint64_t ref = 0;
+    RunChange(db, [&](Transaction& tx) {
+      AssignAutoIncrements(cursor, tx, data);
+      CheckRequiredFields(cursor, data);
+      ref = cursor.File().AddRecord(tx, data);
+    });
+    cursor.PlaceOn(data, ref);
+    // Inside an explicit transaction the new record stays locked until the transaction ends.
+    if (lockType == ffltWriteLock && db.transaction)
+      cursor.Table().folder->Locks().Acquire(RecordResource(cursor, ref), db.transaction->id, ffsltExclusive, 0);
+    return res::kOk;
+  });
+}
+
+TffResult TffServerEngine::RecordModify(TffCursorID cursorID, uint8_t* data, bool releaseLock) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrCursor& cursor = CursorLocked(cursorID);
+    CheckWritable(cursor, true);
+    CheckRequiredFields(cursor, data);
+    TffSrDatabase& db = DatabaseLocked(cursor.Database());
+    uint64_t ref = cursor.CurrentRef();
+    RunChange(db, [&](Transaction& tx) { cursor.File().ModifyRecord(tx, ref, data); });
+    cursor.PlaceOn(data, ref);
+    if (releaseLock && !db.transaction)
+      cursor.Table().folder->Locks().Release(RecordResource(cursor, ref), cursor.ID());
+    return res::kOk;
+  });
+}
+
+TffResult TffServerEngine::RecordDelete(TffCursorID cursorID, uint8_t* data) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrCursor& cursor = CursorLocked(cursorID);
+    CheckWritable(cursor, true);
+    TffSrDatabase& db = DatabaseLocked(cursor.Database());
+    uint64_t ref = cursor.CurrentRef();
+    std::vector<uint8_t> record(static_cast<size_t>(cursor.Dictionary().GetRecordLength()));
+    try {
+      cursor.File().ReadRecord(ReadTransaction(cursor), ref, record.data());
+    } catch (const EffException& e) {
+      // Another cursor deleted it first: there is nothing left to delete.
+      if (e.MessageNumber() != msg::kRecordDeleted) throw;
+      cursor.MarkDeleted();
+      return res::kRecordNotFound;
+    }
+    RunChange(db, [&](Transaction& tx) { cursor.File().DeleteRecord(tx, ref); });
+    if (data != nullptr) std::memcpy(data, record.data(), record.size());
+    cursor.MarkDeleted();
+    if (!db.transaction) cursor.Table().folder->Locks().Release(RecordResource(cursor, ref), cursor.ID());
+    return res::kOk;
+  });
+}
+
+TffResult TffServerEngine::RecordRelLock(TffCursorID cursorID, bool) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrCursor& cursor = CursorLocked(cursorID);
+    // Locks taken inside a transaction are held until it ends.
+    cursor.Table().folder->Locks().ReleaseRecordLocks(cursor.ID(), cursor.Table().id);
+    return res::kOk;
+  });
+}
+
+TffResult TffServerEngine::RecordIsLocked(TffCursorID cursorID, TffLockType, bool& isLocked) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrCursor& cursor = CursorLocked(cursorID);
+    isLocked = cursor.OnRecord() &&
+               cursor.Table().folder->Locks().IsLockedByOther(RecordResource(cursor, cursor.CurrentRef()),
+                                                              OwnerOf(cursor));
+    return res::kOk;
+  });
+}
+
+}  // namespace ff
