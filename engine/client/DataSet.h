@@ -128,6 +128,8 @@ class TDataSet {
   virtual uint8_t* ActiveBuffer();
   // Called by a field after it changed the active buffer.
   void FieldChanged(TField& field);
+  // In set-key state only the fields of the current index may be set.
+  virtual bool IsKeyField(int32_t fieldNo) const { return fieldNo >= 0; }
 
   Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
   Event BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost;

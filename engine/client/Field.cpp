@@ -77,6 +77,7 @@ uint8_t* TField::WriteBuffer() {
   TDataSetState state = dataset_.State();
   if (state != dsEdit && state != dsInsert && state != dsSetKey)
     throw EDatabaseError("Dataset not in edit or insert mode");
+  if (state == dsSetKey && !dataset_.IsKeyField(fieldNo_)) Ffdbbase::Check(res::kDsFieldNotInIndex);
   return dataset_.ActiveBuffer();
 }
 

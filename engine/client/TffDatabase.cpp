@@ -63,6 +63,12 @@ void TffBaseDatabase::CloseDataSets() {
     dataset->CloseForOwner();
 }
 
+TffResult TffBaseDatabase::CreateTable(bool overwrite, const std::string& tableName,
+                                       const TffDataDictionary& dictionary) {
+  Open();
+  return Engine().TableBuild(databaseID_, overwrite, tableName, false, dictionary);
+}
+
 void TffBaseDatabase::dbliOpenPrim() {
   if (databaseName_.empty()) Ffdbbase::RaiseDatasetError(res::kDsNameNotSpecified, {"DatabaseName"});
   if (sessionName_.empty()) Ffdbbase::Check(res::kDsNoOwnerName);

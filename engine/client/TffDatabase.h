@@ -4,11 +4,13 @@
 #include <string>
 
 #include "engine/client/TffDBListItem.h"
+#include "engine/common/ResultCodes.h"
 #include "engine/server/EngineTypes.h"
 
 namespace ff {
 
 class TffSession;
+class TffDataDictionary;
 class TffBaseServerEngine;
 
 class TffBaseDatabase : public TffDBListItem {
@@ -35,6 +37,9 @@ class TffBaseDatabase : public TffDBListItem {
 
   // Closes every dataset of this database; the database stays open.
   void CloseDataSets();
+
+  // Builds a table from a dictionary (which stays the caller's); returns the engine's result.
+  TffResult CreateTable(bool overwrite, const std::string& tableName, const TffDataDictionary& dictionary);
 
   // Explicit transactions (they do not nest).
   void StartTransaction();
