@@ -192,9 +192,9 @@ std::unique_ptr<TableFile> TableFile::Open(FileSystem& files, BufferManager& buf
   uint32_t signature = Get32(h, kSignature);
   if (signature == kOldHeaderSignature) RaiseEngineError(msg::kOldFormatFile, {path, signature});
   uint32_t blockSize = Get32(h, hdr::kBlockSize);
+  uint32_t log2 = Get32(h, hdr::kLog2BlockSize);
   if (signature != kHeaderSignature || Get32(h, kNextBlock) != kNone || Get32(h, kThisBlock) != 0 ||
-      !TffDataDictionary::IsValidBlockSize(blockSize) || (1u << Get32(h, hdr::kLog2BlockSize)) != blockSize ||
-      Get32(h, hdr::kLog2BlockSize) > 16)
+      !TffDataDictionary::IsValidBlockSize(blockSize) || log2 < 12 || log2 > 16 || (1u << log2) != blockSize)
     RaiseEngineError(msg::kNotFormattedFile, {path});
   uint32_t version = Get32(h, hdr::kVersion);
   if (version > kVersion)
