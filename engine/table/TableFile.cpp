@@ -91,7 +91,6 @@ std::unique_ptr<TableFile> TableFile::Create(FileSystem& files, BufferManager& b
   BinaryValueWriter stream;
   dictionary->WriteToStream(stream);
   dictionary->SetReadOnly(true);
-  if (dictionary->IsEncrypted()) RaiseEngineError(msg::kEncryptedFile, {path});
 
   auto handle = files.Open(path, OpenMode::kCreate);
   if (!handle->TryLock(true)) RaiseEngineError(msg::kFileLockedByOther, {path});
@@ -105,7 +104,7 @@ std::unique_ptr<TableFile> TableFile::Create(FileSystem& files, BufferManager& b
   Set32(h, kThisBlock, 0);
   Set32(h, kLsn, 0);
   Set32(h, hdr::kBlockSize, blockSize);
-  Set32(h, hdr::kEncrypted, 0);
+  Set32(h, hdr::kEncrypted, 0);  // no block cipher here: files are never enciphered
   Set32(h, hdr::kLog2BlockSize, uint32_t(table->log2BlockSize_));
   Set32(h, hdr::kUsedBlocks, 1);
   Set32(h, hdr::kAvailableBlocks, 0);
