@@ -29,7 +29,7 @@ class FaultFile final : public FileHandle {
   void WriteAt(uint64_t offset, const void* buffer, size_t size) override {
     if (readOnly_) RaiseFileError(msg::kFileWriteError, path_, EBADF);
     uint64_t end = offset + size;
-    owner_.BeforeWrite(path_, end, data_->current.size());
+    owner_.BeforeWrite(path_, offset, end, data_->current.size());
     if (end > data_->current.size()) data_->current.resize(end, '\0');
     std::memcpy(data_->current.data() + offset, buffer, size);
     data_->stamp = owner_.NextStamp();
@@ -42,7 +42,7 @@ class FaultFile final : public FileHandle {
 
   void Truncate(uint64_t size) override {
     if (readOnly_) RaiseFileError(msg::kFileSetEofError, path_, EBADF);
-    if (size > data_->current.size()) owner_.BeforeWrite(path_, size, data_->current.size());
+    if (size > data_->current.size()) owner_.BeforeWrite(path_, size, size, data_->current.size());
     data_->current.resize(size, '\0');
   }
 
@@ -155,8 +155,9 @@ void FaultFileSystem::SetContents(const std::string& path, const std::string& by
   data->durable = bytes;
 }
 
-void FaultFileSystem::BeforeWrite(const std::string& path, uint64_t newSize, uint64_t oldSize) {
+void FaultFileSystem::BeforeWrite(const std::string& path, uint64_t offset, uint64_t newSize, uint64_t oldSize) {
   ++writes_;
+  writeLog_.emplace_back(path, offset);
   if (failCountdown_ > 0 && --failCountdown_ == 0) RaiseFileError(msg::kFileWriteError, path, EIO);
   if (newSize > maxFileSize_) RaiseFileError(msg::kFileWriteError, path, EFBIG);
   if (newSize > oldSize && capacity_ != UINT64_MAX && UsedBytes() + (newSize - oldSize) > capacity_)

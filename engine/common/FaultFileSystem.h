@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/common/FileAccess.h"
 
@@ -44,6 +46,9 @@ class FaultFileSystem final : public FileSystem {
   // Loses every write not yet flushed, in every file.
   void Crash();
   int WriteCount() const { return writes_; }
+  // Every write since the last ClearWriteLog: the file and the offset written.
+  const std::vector<std::pair<std::string, uint64_t>>& WriteLog() const { return writeLog_; }
+  void ClearWriteLog() { writeLog_.clear(); }
   int FlushCount() const { return flushes_; }
 
   // Direct access to a file's bytes, for planting damage or comparing images.
@@ -51,7 +56,7 @@ class FaultFileSystem final : public FileSystem {
   void SetContents(const std::string& path, const std::string& bytes);
 
   // Called by handles.
-  void BeforeWrite(const std::string& path, uint64_t newSize, uint64_t oldSize);
+  void BeforeWrite(const std::string& path, uint64_t offset, uint64_t newSize, uint64_t oldSize);
   void CountFlush() { ++flushes_; }
   int64_t NextStamp() { return ++clock_; }
 
@@ -63,6 +68,7 @@ class FaultFileSystem final : public FileSystem {
   uint64_t capacity_ = UINT64_MAX;
   uint64_t maxFileSize_ = UINT64_MAX;
   int writes_ = 0;
+  std::vector<std::pair<std::string, uint64_t>> writeLog_;
   int flushes_ = 0;
   int64_t clock_ = 1000;
 };

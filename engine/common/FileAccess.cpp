@@ -105,7 +105,10 @@ class PosixFileSystem final : public FileSystem {
   }
 
   bool IsReadOnlyFile(const std::string& path) override {
-    return Exists(path) && ::access(path.c_str(), W_OK) != 0;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    // No write permission bits is the read-only attribute, even for a user who could override it.
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
   }
 
   void Rename(const std::string& from, const std::string& to) override {

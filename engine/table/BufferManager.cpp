@@ -104,8 +104,27 @@ void BufferManager::Touch(Frame* frame) {
 void BufferManager::Drop(Frame* frame) {
   Unlink(frame);
   cachedBytes_ -= frame->size;
-  uint64_t key = frame->key;
-  frames_.erase(key);
+  auto it = frames_.find(frame->key);
+  // One dropped frame is kept for the next load, which usually follows an eviction at once.
+  if (!spare_ && frame->pins == 0) spare_ = std::move(it->second);
+  frames_.erase(it);
+}
+
+std::unique_ptr<BufferManager::Frame> BufferManager::NewFrame(BufferedFile& file, uint32_t block) {
+  std::unique_ptr<Frame> frame;
+  if (spare_ && spare_->size == file.blockSize_) {
+    frame = std::move(spare_);
+  } else {
+    frame = std::make_unique<Frame>();
+    frame->size = file.blockSize_;
+    frame->data.reset(new uint8_t[file.blockSize_]);
+  }
+  frame->key = Key(file, block);
+  frame->file = &file;
+  frame->block = block;
+  frame->pins = 0;
+  frame->prev = frame->next = nullptr;
+  return frame;
 }
 
 void BufferManager::EvictToLimit() {
@@ -118,12 +137,7 @@ void BufferManager::EvictToLimit() {
 }
 
 BufferManager::Frame* BufferManager::Load(BufferedFile& file, uint32_t block) {
-  auto frame = std::make_unique<Frame>();
-  frame->key = Key(file, block);
-  frame->file = &file;
-  frame->block = block;
-  frame->size = file.blockSize_;
-  frame->data.reset(new uint8_t[file.blockSize_]);
+  auto frame = NewFrame(file, block);
   file.handle_->ReadAt(uint64_t{block} * file.blockSize_, frame->data.get(), file.blockSize_);
   ++diskReads_;
   Frame* raw = frame.get();
@@ -187,12 +201,7 @@ void BufferManager::Store(BufferedFile& file, uint32_t block, const uint8_t* dat
     std::memcpy(it->second->data.get(), data, file.blockSize_);
     return;
   }
-  auto frame = std::make_unique<Frame>();
-  frame->key = Key(file, block);
-  frame->file = &file;
-  frame->block = block;
-  frame->size = file.blockSize_;
-  frame->data.reset(new uint8_t[file.blockSize_]);
+  auto frame = NewFrame(file, block);
   std::memcpy(frame->data.get(), data, file.blockSize_);
   Frame* raw = frame.get();
   frames_.emplace(raw->key, std::move(frame));

@@ -111,6 +111,7 @@ class BufferManager {
   static uint64_t Key(const BufferedFile& file, uint32_t block) { return (uint64_t{file.id_} << 32) | block; }
 
   const uint8_t* FindCopy(const Transaction& tx, uint64_t key) const;
+  std::unique_ptr<Frame> NewFrame(BufferedFile& file, uint32_t block);
   Frame* Load(BufferedFile& file, uint32_t block);
   void Touch(Frame* frame);
   void Unlink(Frame* frame);
@@ -124,6 +125,7 @@ class BufferManager {
   size_t cachedBytes_ = 0;
   uint32_t nextFileId_ = 1;
   std::unordered_map<uint64_t, std::unique_ptr<Frame>> frames_;
+  std::unique_ptr<Frame> spare_;
   Frame* lruHead_ = nullptr;  // most recently used
   Frame* lruTail_ = nullptr;
   uint64_t diskReads_ = 0;

@@ -224,18 +224,23 @@ bool IndexTree::HintedStep(const Transaction* tx, IndexPosition& position, int d
   if (!refsOnly_ && std::memcmp(page.Key(slot), position.key.data(), geometry_.storedKeyLength) != 0) return false;
   int64_t next = int64_t{slot} + direction;
   if (next < 0 || next >= int64_t{page.Count()}) return false;
+  // A damaged leaf could hold its entries out of order; a walk must still always move on.
+  if (Compare(Target{position.key.data(), position.ref, 0, 0, 0}, page, uint32_t(next)) != -direction) return false;
   Fill(page, static_cast<uint32_t>(next), block, position);
   return true;
 }
 
+// The search fills the position as it descends, so it works from a copy of where it started.
 bool IndexTree::Next(const Transaction* tx, IndexPosition& position) {
   if (HintedStep(tx, position, 1)) return true;
-  return FirstAfter(tx, Target{position.key.data(), position.ref, 0, 0, 0}, true, position);
+  IndexPosition from = position;
+  return FirstAfter(tx, Target{from.key.data(), from.ref, 0, 0, 0}, true, position);
 }
 
 bool IndexTree::Prior(const Transaction* tx, IndexPosition& position) {
   if (HintedStep(tx, position, -1)) return true;
-  return LastBefore(tx, Target{position.key.data(), position.ref, 0, 0, 0}, true, position);
+  IndexPosition from = position;
+  return LastBefore(tx, Target{from.key.data(), from.ref, 0, 0, 0}, true, position);
 }
 
 // ---- inserting ----
@@ -459,9 +464,11 @@ void IndexTree::Delete(Transaction& tx, const uint8_t* key, uint64_t ref) {
       continue;
     }
     uint32_t walk = from;
+    uint32_t walkLevel = level;
     while (true) {
-      BlockRef r = ReadPage(&tx, walk);
+      BlockRef r = ReadPage(&tx, walk, walkLevel);
       ConstPage page(r.Data(), geometry_);
+      --walkLevel;
       if (page.Leaf()) {
         if (page.Count() == 0) RaiseEngineError(msg::kBadIndexPage, {table_.Name(), walk});
         CopyEntry(page, fromLeft ? page.Count() - 1 : 0, replacement);

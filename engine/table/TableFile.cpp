@@ -91,7 +91,6 @@ std::unique_ptr<TableFile> TableFile::Create(FileSystem& files, BufferManager& b
   BinaryValueWriter stream;
   dictionary->WriteToStream(stream);
   dictionary->SetReadOnly(true);
-  if (dictionary->IsEncrypted()) RaiseEngineError(msg::kEncryptedFile, {path});
 
   auto handle = files.Open(path, OpenMode::kCreate);
   if (!handle->TryLock(true)) RaiseEngineError(msg::kFileLockedByOther, {path});
@@ -105,7 +104,7 @@ std::unique_ptr<TableFile> TableFile::Create(FileSystem& files, BufferManager& b
   Set32(h, kThisBlock, 0);
   Set32(h, kLsn, 0);
   Set32(h, hdr::kBlockSize, blockSize);
-  Set32(h, hdr::kEncrypted, 0);
+  Set32(h, hdr::kEncrypted, 0);  // no block cipher here: files are never enciphered
   Set32(h, hdr::kLog2BlockSize, uint32_t(table->log2BlockSize_));
   Set32(h, hdr::kUsedBlocks, 1);
   Set32(h, hdr::kAvailableBlocks, 0);
@@ -192,9 +191,9 @@ std::unique_ptr<TableFile> TableFile::Open(FileSystem& files, BufferManager& buf
   uint32_t signature = Get32(h, kSignature);
   if (signature == kOldHeaderSignature) RaiseEngineError(msg::kOldFormatFile, {path, signature});
   uint32_t blockSize = Get32(h, hdr::kBlockSize);
+  uint32_t log2 = Get32(h, hdr::kLog2BlockSize);
   if (signature != kHeaderSignature || Get32(h, kNextBlock) != kNone || Get32(h, kThisBlock) != 0 ||
-      !TffDataDictionary::IsValidBlockSize(blockSize) || (1u << Get32(h, hdr::kLog2BlockSize)) != blockSize ||
-      Get32(h, hdr::kLog2BlockSize) > 16)
+      !TffDataDictionary::IsValidBlockSize(blockSize) || log2 < 12 || log2 > 16 || (1u << log2) != blockSize)
     RaiseEngineError(msg::kNotFormattedFile, {path});
   uint32_t version = Get32(h, hdr::kVersion);
   if (version > kVersion)

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/common/Exceptions.h"
+#include "engine/common/FaultFileSystem.h"
+#include "engine/table/BlockFormat.h"
+#include "engine/table/BufferManager.h"
+
+namespace ff {
+namespace {
+
+constexpr uint32_t kBlock = 4096;
+
+struct Fixture {
+  FaultFileSystem files;
+  BufferManager buffers{8 * kBlock};
+  std::unique_ptr<BufferedFile> file;
+
+  explicit Fixture(uint32_t blocks) {
+    std::string bytes;
+    for (uint32_t b = 0; b < blocks; ++b) bytes += std::string(kBlock, char('a' + b));
+    files.SetContents("/f", bytes);
+    file = buffers.Attach(files, files.Open("/f", OpenMode::kReadWrite), kBlock, "f");
+  }
+  char At(uint32_t block, size_t offset = 100) { return files.Contents("/f")[block * kBlock + offset]; }
+};
+
+TEST(BufferManager, ChangesStayInTheTransactionUntilCommit) {
+  Fixture f(4);
+  auto tx = f.buffers.StartTransaction(7);
+  uint8_t* copy = f.buffers.Modify(*f.file, 3, *tx);
+  copy[100] = 'X';
+  EXPECT_EQ(f.buffers.Read(*f.file, 3, tx.get()).Data()[100], 'X');
+  EXPECT_EQ(f.buffers.Read(*f.file, 3, nullptr).Data()[100], 'd');
+  EXPECT_EQ(f.At(3), 'd');
+  EXPECT_FALSE(f.buffers.Commit(*tx));
+  EXPECT_EQ(f.At(3), 'X');
+  EXPECT_EQ(f.buffers.Read(*f.file, 3, nullptr).Data()[100], 'X');
+}
+
+TEST(BufferManager, CommitStampsTheLsnAndWritesBlocksZeroToTwoLast) {
+  Fixture f(6);
+  auto tx = f.buffers.StartTransaction(42);
+  for (uint32_t b : {1u, 5u, 2u, 4u}) f.buffers.Modify(*f.file, b, *tx)[100] = 'Z';
+  f.files.ClearWriteLog();
+  f.buffers.Commit(*tx);
+  std::vector<uint64_t> blocks;
+  for (const auto& [path, offset] : f.files.WriteLog()) blocks.push_back(offset / kBlock);
+  EXPECT_EQ(blocks, (std::vector<uint64_t>{4, 5, 0, 1, 2}));
+  for (uint32_t b : {0u, 1u, 2u, 4u, 5u}) {
+    uint32_t lsn;
+    std::memcpy(&lsn, f.files.Contents("/f").data() + b * kBlock + 12, 4);
+    EXPECT_EQ(lsn, 42u) << b;
+  }
+  EXPECT_EQ(f.At(3, 12), 'd');  // untouched block keeps its bytes
+  EXPECT_GE(f.files.FlushCount(), 1);
+}
+
+TEST(BufferManager, RollbackDiscardsAndLeavesTheFileAlone) {
+  Fixture f(3);
+  std::string before = f.files.Contents("/f");
+  auto tx = f.buffers.StartTransaction(1);
+  f.buffers.Modify(*f.file, 1, *tx)[0] = 'Q';
+  f.buffers.Append(*f.file, 3, *tx)[0] = 'N';
+  f.buffers.Rollback(*tx);
+  EXPECT_EQ(f.files.Contents("/f"), before);
+  EXPECT_EQ(f.buffers.Read(*f.file, 1, nullptr).Data()[0], 'b');
+  EXPECT_THROW(f.buffers.Read(*f.file, 3, nullptr), EffException);
+}
+
+TEST(BufferManager, NestedLevelsFoldIntoTheirParentOrVanish) {
+  Fixture f(3);
+  auto tx = f.buffers.StartTransaction(1);
+  f.buffers.Modify(*f.file, 1, *tx)[0] = '1';
+  f.buffers.StartNested(*tx);
+  f.buffers.Modify(*f.file, 1, *tx)[0] = '2';
+  f.buffers.Modify(*f.file, 2, *tx)[0] = '2';
+  EXPECT_TRUE(f.buffers.Rollback(*tx));
+  EXPECT_EQ(f.buffers.Read(*f.file, 1, tx.get()).Data()[0], '1');
+  EXPECT_EQ(f.buffers.Read(*f.file, 2, tx.get()).Data()[0], 'c');
+  f.buffers.StartNested(*tx);
+  f.buffers.Modify(*f.file, 2, *tx)[0] = '3';
+  EXPECT_TRUE(f.buffers.Commit(*tx));
+  EXPECT_EQ(tx->NestingLevel(), 1);
+  EXPECT_EQ(f.At(2, 0), 'c');
+  EXPECT_FALSE(f.buffers.Commit(*tx));
+  EXPECT_EQ(f.At(1, 0), '1');
+  EXPECT_EQ(f.At(2, 0), '3');
+}
+
+TEST(BufferManager, AppendedBlocksStartWithTheFiller) {
+  Fixture f(1);
+  auto tx = f.buffers.StartTransaction(3);
+  uint8_t* added = f.buffers.Append(*f.file, 1, *tx);
+  EXPECT_EQ(added[500], blk::kFiller);
+  f.buffers.Commit(*tx);
+  EXPECT_EQ(f.files.Contents("/f").size(), 2 * kBlock);
+  EXPECT_EQ(f.At(1, 500), 'F');
+}
+
+TEST(BufferManager, CacheStaysWithinItsLimitAndStillReadsEverything) {
+  Fixture f(32);
+  for (int round = 0; round < 2; ++round)
+    for (uint32_t b = 0; b < 32; ++b) {
+      EXPECT_EQ(f.buffers.Read(*f.file, b, nullptr).Data()[7], 'a' + b);
+      EXPECT_LE(f.buffers.CachedBytes(), 8 * kBlock);
+    }
+}
+
+TEST(BufferManager, PinnedBlocksOutliveEviction) {
+  Fixture f(32);
+  BlockRef pinned = f.buffers.Read(*f.file, 0, nullptr);
+  for (uint32_t b = 1; b < 32; ++b) f.buffers.Read(*f.file, b, nullptr);
+  EXPECT_EQ(pinned.Data()[9], 'a');
+}
+
+TEST(BufferManager, FullDiskRefusesTheCommitBeforeWritingAnything) {
+  Fixture f(2);
+  std::string before = f.files.Contents("/f");
+  f.files.SetCapacity(before.size() + kBlock);
+  auto tx = f.buffers.StartTransaction(1);
+  f.buffers.Modify(*f.file, 1, *tx)[0] = 'M';
+  f.buffers.Append(*f.file, 2, *tx);
+  f.buffers.Append(*f.file, 3, *tx);
+  try {
+    f.buffers.Commit(*tx);
+    FAIL() << "committed beyond the disk";
+  } catch (const EffException& e) {
+    EXPECT_STREQ(e.what(), "The disk is out of free space");
+  }
+  EXPECT_EQ(f.files.Contents("/f"), before);
+}
+
+TEST(BufferManager, AFailedWriteReportsTheCommitFailure) {
+  Fixture f(4);
+  auto tx = f.buffers.StartTransaction(1);
+  f.buffers.Modify(*f.file, 3, *tx)[0] = 'M';
+  f.buffers.Modify(*f.file, 1, *tx)[0] = 'M';
+  f.files.FailWriteNumber(2);
+  try {
+    f.buffers.Commit(*tx);
+    FAIL() << "commit succeeded";
+  } catch (const EffException& e) {
+    EXPECT_STREQ(e.what(),
+                 "A transaction failed during commit, probably due to running out of disk space, or other disk problem");
+  }
+  EXPECT_TRUE(tx->Ended());
+  // The cache forgets what it cannot vouch for and reads the disk again.
+  EXPECT_EQ(f.buffers.Read(*f.file, 3, nullptr).Data()[0], f.At(3, 0));
+}
+
+TEST(BufferManager, CorruptedTransactionCannotCommit) {
+  Fixture f(2);
+  std::string before = f.files.Contents("/f");
+  auto tx = f.buffers.StartTransaction(1);
+  f.buffers.Modify(*f.file, 1, *tx)[0] = 'M';
+  tx->MarkCorrupted();
+  try {
+    f.buffers.Commit(*tx);
+    FAIL();
+  } catch (const EffDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), res::kTransactionCorrupt);
+  }
+  EXPECT_EQ(f.files.Contents("/f"), before);
+}
+
+}  // namespace
+}  // namespace ff

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# quillery-tool table ...: create, import (with escapes, nulls, dates), export by index, verify, and
+# failures that exit 1 with the engine's message.
+set -u
+tool=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [[ "$2" != "$3" ]]; then
+    echo "FAILED: $1"; echo "  expected: $(printf %q "$2")"; echo "  actual:   $(printf %q "$3")"
+    failures=$((failures + 1))
+  fi
+}
+
+"$tool" table create Items.FF2 --field ID:AutoInc --field Name:NullAnsiStr:30:required \
+  --field Price:Currency --field Added:DateTime --field Day:StDate --index ByName:Name:nocase --index ByID:ID:unique
+check "create exits 0" 0 $?
+
+rows=$'\tpear\t2.5\t2021-03-04 05:06:07\t2021-03-04\n\tApple\t\t2020-01-01\t\n\ttab\\there\\nline\\\\end\t-1.0001\t\t1600-01-01\n'
+out=$(printf '%s' "$rows" | "$tool" table import Items.FF2 --commit-each)
+check "import exits 0" 0 $?
+check "import reports each commit" $'committed 1\ncommitted 2\ncommitted 3' "$out"
+
+expected=$'1\tpear\t2.5\t2021-03-04 05:06:07\t2021-03-04\n2\tApple\t\t2020-01-01\t\n3\ttab\\there\\nline\\\\end\t-1.0001\t\t1600-01-01'
+check "export in sequential order round-trips" "$expected" "$("$tool" table export Items.FF2)"
+check "export by index" $'Apple\npear\ntab\\there\\nline\\\\end' "$("$tool" table export Items.FF2 --index ByName | cut -f2)"
+check "verify" "OK: 3 records, 7 blocks" "$("$tool" table verify Items.FF2)"
+"$tool" table info Items.FF2 | grep -q "^record count: 3$"
+check "info shows the record count" 0 $?
+"$tool" table dump Items.FF2 --block 0 | head -1 | grep -q "^block 0: signature 0x48024646"
+check "dump shows a block" 0 $?
+
+# One transaction for all rows: a bad row leaves nothing behind.
+err=$(printf '\tkiwi\t1\t\t\n\t\t1\t\t\n' | "$tool" table import Items.FF2 2>&1)
+check "a missing required value fails" 1 $?
+check "with the row and field named" "quillery-tool: line 2: field Name: Field value required." "$err"
+check "and nothing imported" "OK: 3 records, 7 blocks" "$("$tool" table verify Items.FF2)"
+
+err=$(printf '7\tdup\t\t\t\n7\tdup2\t\t\t\n' | "$tool" table import Items.FF2 2>&1)
+check "a duplicate unique key fails" 1 $?
+check "with the key violation" "quillery-tool: line 2: Stowbase: Key violation. [\$2601/9729]" "$err"
+
+err=$(printf 'x\ty\n' | "$tool" table import Items.FF2 2>&1)
+check "a row of the wrong width fails" "quillery-tool: line 1: 2 cells for 5 fields" "$err"
+
+printf 'not a table at all, just some text that is long enough to fill a header block.........\n' > Bad.FF2
+err=$("$tool" table verify Bad.FF2 2>&1)
+check "a non-table exits 1" 1 $?
+check "with the engine text" "quillery-tool: [Bad.FF2] is not a Stowbase formatted file, or its file header is corrupt" "$err"
+
+# A damaged record count is named by the verifier.
+printf '\x09' | dd of=Items.FF2 bs=1 seek=40 conv=notrunc status=none
+err=$("$tool" table verify Items.FF2 2>&1)
+check "verify of a damaged file exits 1" 1 $?
+check "naming the fault" "quillery-tool: Items: the data blocks hold 3 records, the header says 9" "$err"
+
+"$tool" table create Bad2.FF2 --block-size 10000 --field A:Int32 2>/dev/null
+check "block size 10000 refused" 1 $?
+[[ ! -e Bad2.FF2 ]]
+check "and no file left" 0 $?
+
+exit $((failures > 0))
