@@ -2,6 +2,8 @@
 
 #include "engine/common/TextFormat.h"
 #include "engine/sql/SqlErrors.h"
+#include "engine/sql/SqlEvaluator.h"
+#include "engine/sql/SqlLikeMatch.h"
 #include "platform/Win1252.h"
 
 namespace ff::sql {
@@ -58,8 +60,20 @@ class Binder {
       case SqlCondition::Kind::kLike:
         BindOperand(*condition.operand);
         BindOperand(*condition.pattern);
+        condition.fixedPattern = FixedPattern(condition);
         break;
     }
+  }
+
+  // A pattern made only of literals (and UPPER) is the same for every row.
+  static std::shared_ptr<const SqlLikePattern> FixedPattern(const SqlCondition& like) {
+    const SqlStringOperand* operand = like.pattern.get();
+    while (operand->kind == SqlStringOperand::Kind::kUpper) operand = operand->inner.get();
+    if (operand->kind != SqlStringOperand::Kind::kLiteral) return nullptr;
+    SqlFieldListSchema noFields("");
+    std::vector<uint8_t> noRecord = NewSqlRecord(noFields);
+    std::optional<std::string> text = SqlStringValue(*like.pattern, SqlRecordReader(noFields, noRecord));
+    return std::make_shared<SqlLikePattern>(*text, like.escape);
   }
 
   SqlOrderKey BindOrderItem(SqlOrderItem& item) const {

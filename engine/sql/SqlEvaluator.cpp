@@ -48,6 +48,7 @@ bool SqlConditionHolds(const SqlCondition& condition, const SqlRecordReader& row
     case SqlCondition::Kind::kLike: {
       std::optional<std::string> value = SqlStringValue(*condition.operand, row);
       if (!value) return false;
+      if (condition.fixedPattern) return condition.fixedPattern->Matches(*value);
       std::optional<std::string> pattern = SqlStringValue(*condition.pattern, row);
       return pattern && SqlLikeMatch(*value, *pattern, condition.escape);
     }

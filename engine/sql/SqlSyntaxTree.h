@@ -13,6 +13,8 @@
 
 namespace ff::sql {
 
+class SqlLikePattern;
+
 struct SqlColumnRef {
   std::string qualifier;  // table name before ".", empty when none
   std::string name;
@@ -49,6 +51,8 @@ struct SqlCondition {
   std::unique_ptr<SqlStringOperand> operand;
   std::unique_ptr<SqlStringOperand> pattern;
   std::optional<char> escape;
+  // The pattern prepared once when it does not depend on the row (set by binding).
+  std::shared_ptr<const SqlLikePattern> fixedPattern;
 };
 
 struct SqlOrderItem {

@@ -1,8 +1,8 @@
 // An in-memory database behind the SQL engine's table-access interface, for tests.
 //
 // Rows sit in numbered slots (the slot number is the reference number); a deleted slot is
-// reused by the next insert, as in a table file. Transactions snapshot the slots and put them
-// back unless committed.
+// reused by the next insert, as in a table file. A writing (exclusive) transaction snapshots the
+// slots and puts them back unless committed.
 #pragma once
 
 #include <algorithm>
@@ -87,14 +87,18 @@ class FakeOpenTable : public SqlOpenTable {
 
 class FakeTransaction : public SqlTransaction {
  public:
-  explicit FakeTransaction(FakeTableData& data) : data_(data), saved_(data.slots) {}
+  // Only a writing transaction has anything to put back.
+  FakeTransaction(FakeTableData& data, bool writes) : data_(data), writes_(writes) {
+    if (writes_) saved_ = data.slots;
+  }
   ~FakeTransaction() override {
-    if (!committed_) data_.slots = saved_;
+    if (writes_ && !committed_) data_.slots = saved_;
   }
   void Commit() override { committed_ = true; }
 
  private:
   FakeTableData& data_;
+  bool writes_;
   std::vector<std::optional<std::vector<uint8_t>>> saved_;
   bool committed_ = false;
 };
@@ -121,7 +125,7 @@ class FakeSqlDatabase : public SqlDatabaseAccess {
     FakeTableData& data = tables_[platform::AnsiUpper(table.Schema()->TableName())];
     if (exclusiveLock && data.lockedByOther)
       RaiseEngineError(msg::kLockRejectedFile, {"Exclusive", "Table", table.Schema()->TableName()});
-    return std::make_unique<FakeTransaction>(data);
+    return std::make_unique<FakeTransaction>(data, exclusiveLock);
   }
 
  private:
