@@ -67,12 +67,8 @@ class Binder {
 
   // A pattern made only of literals (and UPPER) is the same for every row.
   static std::shared_ptr<const SqlLikePattern> FixedPattern(const SqlCondition& like) {
-    const SqlStringOperand* operand = like.pattern.get();
-    while (operand->kind == SqlStringOperand::Kind::kUpper) operand = operand->inner.get();
-    if (operand->kind != SqlStringOperand::Kind::kLiteral) return nullptr;
-    SqlFieldListSchema noFields("");
-    std::vector<uint8_t> noRecord = NewSqlRecord(noFields);
-    std::optional<std::string> text = SqlStringValue(*like.pattern, SqlRecordReader(noFields, noRecord));
+    std::optional<std::string> text = SqlConstantString(*like.pattern);
+    if (!text) return nullptr;
     return std::make_shared<SqlLikePattern>(*text, like.escape);
   }
 

@@ -54,7 +54,9 @@ std::string SqlErrorListing::Render(std::string_view source) const {
     for (const Error& e : errors_) {
       if (e.line != lineNo) continue;
       out += kMarker;
-      out.append(static_cast<size_t>(std::max(e.column - 1, 0)), ' ');
+      // Blanks up to the column, but a tab where the line has one, so the marker lines up.
+      for (int i = 0; i < e.column - 1; ++i)
+        out += (static_cast<size_t>(i) < text.size() && text[i] == '\t') ? '\t' : ' ';
       out += "^ ";
       out += e.message;
       out += kLineBreak;

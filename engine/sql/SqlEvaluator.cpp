@@ -31,6 +31,19 @@ std::optional<std::string> SqlStringValue(const SqlStringOperand& operand,
   return std::nullopt;
 }
 
+std::optional<std::string> SqlConstantString(const SqlStringOperand& operand) {
+  switch (operand.kind) {
+    case SqlStringOperand::Kind::kLiteral: return operand.literal;
+    case SqlStringOperand::Kind::kColumn: return std::nullopt;
+    case SqlStringOperand::Kind::kUpper: {
+      std::optional<std::string> inner = SqlConstantString(*operand.inner);
+      if (!inner) return std::nullopt;
+      return platform::AnsiUpper(*inner);
+    }
+  }
+  return std::nullopt;
+}
+
 bool SqlConditionHolds(const SqlCondition& condition, const SqlRecordReader& row) {
   switch (condition.kind) {
     case SqlCondition::Kind::kAnd:

@@ -18,6 +18,9 @@ bool SqlConditionHolds(const SqlCondition& condition, const SqlRecordReader& row
 std::optional<std::string> SqlStringValue(const SqlStringOperand& operand,
                                           const SqlRecordReader& row);
 
+// The value of an operand made only of literals and UPPER; nothing when it reads a column.
+std::optional<std::string> SqlConstantString(const SqlStringOperand& operand);
+
 bool SqlCompare(int64_t left, SqlCompareOp op, int64_t right);
 
 }  // namespace ff::sql

@@ -28,9 +28,10 @@ void ReadSqlRows(SqlOpenTable& table, const SqlTableSchema& schema, const SqlCon
 
 // A select: the matching rows, sorted by the ORDER BY list, as a new result table.
 std::unique_ptr<SqlResultTable> ExecuteSqlSelect(SqlStatement& statement,
-                                                 SqlDatabaseAccess& database);
+                                                 SqlDatabaseAccess& database, int timeoutMs = -1);
 
 // A delete: all matching rows or none; returns the number deleted.
-int64_t ExecuteSqlDelete(SqlStatement& statement, SqlDatabaseAccess& database);
+int64_t ExecuteSqlDelete(SqlStatement& statement, SqlDatabaseAccess& database,
+                         int timeoutMs = -1);
 
 }  // namespace ff::sql

@@ -33,9 +33,9 @@ bool SqlPreparedStatement::IsSelect() const {
 }
 
 std::unique_ptr<SqlResultTable> SqlPreparedStatement::ExecuteSelect() {
-  return ExecuteSqlSelect(Tree(), *database_);
+  return ExecuteSqlSelect(Tree(), *database_, timeout_);
 }
 
-int64_t SqlPreparedStatement::ExecuteDelete() { return ExecuteSqlDelete(Tree(), *database_); }
+int64_t SqlPreparedStatement::ExecuteDelete() { return ExecuteSqlDelete(Tree(), *database_, timeout_); }
 
 }  // namespace ff::sql

@@ -53,9 +53,10 @@ class SqlDatabaseAccess {
   // Opens a table by name; returns null or raises when it cannot.
   virtual std::unique_ptr<SqlOpenTable> OpenTable(const std::string& tableName) = 0;
   // Starts a transaction. With exclusiveLock it holds an exclusive lock on the table and checks
-  // that the table may be written; a refused lock raises the rejected-lock error.
-  virtual std::unique_ptr<SqlTransaction> StartTransaction(SqlOpenTable& table,
-                                                           bool exclusiveLock) = 0;
+  // that the table may be written; a refused lock raises the rejected-lock error. Lock waits
+  // last at most timeoutMs (-1: the database's own time-out).
+  virtual std::unique_ptr<SqlTransaction> StartTransaction(SqlOpenTable& table, bool exclusiveLock,
+                                                           int timeoutMs) = 0;
 };
 
 }  // namespace ff::sql

@@ -115,13 +115,17 @@ class FakeSqlDatabase : public SqlDatabaseAccess {
 
   std::string DatabaseName() const override { return name_; }
 
+  int lastTimeoutMs = 0;
+
   std::unique_ptr<SqlOpenTable> OpenTable(const std::string& tableName) override {
     auto found = tables_.find(platform::AnsiUpper(tableName));
     if (found == tables_.end()) RaiseEngineError(msg::kTableMissing, {tableName});
     return std::make_unique<FakeOpenTable>(found->second);
   }
 
-  std::unique_ptr<SqlTransaction> StartTransaction(SqlOpenTable& table, bool exclusiveLock) override {
+  std::unique_ptr<SqlTransaction> StartTransaction(SqlOpenTable& table, bool exclusiveLock,
+                                                   int timeoutMs) override {
+    lastTimeoutMs = timeoutMs;
     FakeTableData& data = tables_[platform::AnsiUpper(table.Schema()->TableName())];
     if (exclusiveLock && data.lockedByOther)
       RaiseEngineError(msg::kLockRejectedFile, {"Exclusive", "Table", table.Schema()->TableName()});

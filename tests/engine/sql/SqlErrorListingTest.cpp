@@ -31,6 +31,12 @@ TEST(SqlErrorListingTest, LineNumbersStayRightAlignedPastNine) {
   EXPECT_EQ(text.find("   13  "), std::string::npos) << "the empty line after the last break is not listed";
 }
 
+TEST(SqlErrorListingTest, MarkerKeepsTheLinesTabsSoItStaysUnderTheError) {
+  SqlErrorListing listing;
+  listing.Add(1, 4, "EOF expected");
+  EXPECT_EQ(listing.Render("\ta\tb"), "    1  \ta\tb\r\n*****  \t \t^ EOF expected\r\n    1 error");
+}
+
 TEST(SqlErrorListingTest, SplitsAtEveryKindOfLineBreak) {
   auto lines = SplitSourceLines("a\r\nb\rc\nd");
   ASSERT_EQ(lines.size(), 4u);

@@ -111,6 +111,7 @@ TEST_F(TffSqlEngineTest, DeleteRepliesWithCursorZeroAndRowsAffected) {
   EXPECT_EQ(sql::ReadReplyInt32(reply, pos), 0);
   EXPECT_EQ(sql::ReadReplyInt32(reply, pos), 3);
   EXPECT_EQ(images_.LiveRows(), 0u);
+  EXPECT_EQ(server_.database->lastTimeoutMs, 10000) << "the statement's time-out bounds its lock waits";
 }
 
 TEST_F(TffSqlEngineTest, ExecutionFailureRepliesWithItsText) {
