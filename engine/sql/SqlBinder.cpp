@@ -112,7 +112,8 @@ SqlBoundStatement BindSqlStatement(SqlStatement& statement,
   if (statement.orderBy.size() > static_cast<size_t>(kMaxSqlOrderColumns))
     RaisePrepareError(std::string(text::kTooManyOrderColumns) +
                       statement.orderBy[kMaxSqlOrderColumns].column.Text());
-  for (SqlOrderItem& item : statement.orderBy) bound.orderKeys.push_back(binder.BindOrderItem(item));
+  for (SqlOrderItem& item : statement.orderBy)
+    bound.orderKeys.push_back(binder.BindOrderItem(item));
   bound.schema = std::move(schema);
   return bound;
 }

@@ -7,12 +7,18 @@ namespace ff::sql {
 
 bool SqlCompare(int64_t left, SqlCompareOp op, int64_t right) {
   switch (op) {
-    case SqlCompareOp::kEqual: return left == right;
-    case SqlCompareOp::kNotEqual: return left != right;
-    case SqlCompareOp::kLess: return left < right;
-    case SqlCompareOp::kLessEqual: return left <= right;
-    case SqlCompareOp::kGreater: return left > right;
-    case SqlCompareOp::kGreaterEqual: return left >= right;
+    case SqlCompareOp::kEqual:
+      return left == right;
+    case SqlCompareOp::kNotEqual:
+      return left != right;
+    case SqlCompareOp::kLess:
+      return left < right;
+    case SqlCompareOp::kLessEqual:
+      return left <= right;
+    case SqlCompareOp::kGreater:
+      return left > right;
+    case SqlCompareOp::kGreaterEqual:
+      return left >= right;
   }
   return false;
 }
@@ -20,8 +26,10 @@ bool SqlCompare(int64_t left, SqlCompareOp op, int64_t right) {
 std::optional<std::string> SqlStringValue(const SqlStringOperand& operand,
                                           const SqlRecordReader& row) {
   switch (operand.kind) {
-    case SqlStringOperand::Kind::kLiteral: return operand.literal;
-    case SqlStringOperand::Kind::kColumn: return row.String(operand.column.field);
+    case SqlStringOperand::Kind::kLiteral:
+      return operand.literal;
+    case SqlStringOperand::Kind::kColumn:
+      return row.String(operand.column.field);
     case SqlStringOperand::Kind::kUpper: {
       std::optional<std::string> inner = SqlStringValue(*operand.inner, row);
       if (!inner) return std::nullopt;
@@ -33,8 +41,10 @@ std::optional<std::string> SqlStringValue(const SqlStringOperand& operand,
 
 std::optional<std::string> SqlConstantString(const SqlStringOperand& operand) {
   switch (operand.kind) {
-    case SqlStringOperand::Kind::kLiteral: return operand.literal;
-    case SqlStringOperand::Kind::kColumn: return std::nullopt;
+    case SqlStringOperand::Kind::kLiteral:
+      return operand.literal;
+    case SqlStringOperand::Kind::kColumn:
+      return std::nullopt;
     case SqlStringOperand::Kind::kUpper: {
       std::optional<std::string> inner = SqlConstantString(*operand.inner);
       if (!inner) return std::nullopt;

@@ -31,7 +31,6 @@ std::unique_ptr<SqlResultTable> ExecuteSqlSelect(SqlStatement& statement,
                                                  SqlDatabaseAccess& database, int timeoutMs = -1);
 
 // A delete: all matching rows or none; returns the number deleted.
-int64_t ExecuteSqlDelete(SqlStatement& statement, SqlDatabaseAccess& database,
-                         int timeoutMs = -1);
+int64_t ExecuteSqlDelete(SqlStatement& statement, SqlDatabaseAccess& database, int timeoutMs = -1);
 
 }  // namespace ff::sql

@@ -12,14 +12,14 @@
 namespace ff::sql {
 
 enum class SqlTokenKind {
-  kEnd,           // end of the text
-  kInvalid,       // a character or literal the language does not know
-  kIdent,         // a plain name
-  kQuotedIdent,   // "name", kept exactly
-  kInteger,       // decimal digits
-  kString,        // 'text' with doubled quotes reduced
-  kKeyword,       // a reserved word; text is upper-cased
-  kSymbol,        // * , . ( ) ; + - = < > <> <= >=
+  kEnd,          // end of the text
+  kInvalid,      // a character or literal the language does not know
+  kIdent,        // a plain name
+  kQuotedIdent,  // "name", kept exactly
+  kInteger,      // decimal digits
+  kString,       // 'text' with doubled quotes reduced
+  kKeyword,      // a reserved word; text is upper-cased
+  kSymbol,       // * , . ( ) ; + - = < > <> <= >=
 };
 
 struct SqlToken {

@@ -146,7 +146,8 @@ class Parser {
   std::unique_ptr<SqlCondition> ParseJoined(SqlCondition::Kind kind) {
     bool isOr = kind == SqlCondition::Kind::kOr;
     std::string_view word = isOr ? "OR" : "AND";
-    std::unique_ptr<SqlCondition> first = isOr ? ParseJoined(SqlCondition::Kind::kAnd) : ParseFactor();
+    std::unique_ptr<SqlCondition> first =
+        isOr ? ParseJoined(SqlCondition::Kind::kAnd) : ParseFactor();
     if (!token_.IsKeyword(word)) return first;
     auto joined = std::make_unique<SqlCondition>();
     joined->kind = kind;
@@ -264,11 +265,16 @@ class Parser {
   // "5 < ID" reads as "ID > 5".
   static SqlCompareOp Mirrored(SqlCompareOp op) {
     switch (op) {
-      case SqlCompareOp::kLess: return SqlCompareOp::kGreater;
-      case SqlCompareOp::kLessEqual: return SqlCompareOp::kGreaterEqual;
-      case SqlCompareOp::kGreater: return SqlCompareOp::kLess;
-      case SqlCompareOp::kGreaterEqual: return SqlCompareOp::kLessEqual;
-      default: return op;
+      case SqlCompareOp::kLess:
+        return SqlCompareOp::kGreater;
+      case SqlCompareOp::kLessEqual:
+        return SqlCompareOp::kGreaterEqual;
+      case SqlCompareOp::kGreater:
+        return SqlCompareOp::kLess;
+      case SqlCompareOp::kGreaterEqual:
+        return SqlCompareOp::kLessEqual;
+      default:
+        return op;
     }
   }
 
@@ -289,8 +295,9 @@ class Parser {
     }
     if (!negative && magnitude == kLimit) Fail("integer_ out of range");
     Advance();
-    if (negative) return magnitude == kLimit ? std::numeric_limits<int64_t>::min()
-                                             : -static_cast<int64_t>(magnitude);
+    if (negative)
+      return magnitude == kLimit ? std::numeric_limits<int64_t>::min()
+                                 : -static_cast<int64_t>(magnitude);
     return static_cast<int64_t>(magnitude);
   }
 

@@ -32,7 +32,7 @@ namespace ff::sql {
 constexpr int kMaxSqlNesting = 200;
 
 struct SqlParseResult {
-  bool empty = false;                    // the text holds no statement
+  bool empty = false;                       // the text holds no statement
   std::unique_ptr<SqlStatement> statement;  // set when parsing succeeded
   SqlErrorListing errors;
 };

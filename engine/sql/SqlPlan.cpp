@@ -30,16 +30,25 @@ void Narrow(SqlIntegerRange& range, SqlCompareOp op, int64_t value) {
       range.high = std::min(range.high, value);
       break;
     case SqlCompareOp::kLess:
-      if (value == INT64_MIN) range.high = range.low - 1;
-      else range.high = std::min(range.high, value - 1);
+      if (value == INT64_MIN)
+        range.high = range.low - 1;
+      else
+        range.high = std::min(range.high, value - 1);
       break;
-    case SqlCompareOp::kLessEqual: range.high = std::min(range.high, value); break;
+    case SqlCompareOp::kLessEqual:
+      range.high = std::min(range.high, value);
+      break;
     case SqlCompareOp::kGreater:
-      if (value == INT64_MAX) range.low = range.high + 1;
-      else range.low = std::max(range.low, value + 1);
+      if (value == INT64_MAX)
+        range.low = range.high + 1;
+      else
+        range.low = std::max(range.low, value + 1);
       break;
-    case SqlCompareOp::kGreaterEqual: range.low = std::max(range.low, value); break;
-    case SqlCompareOp::kNotEqual: break;
+    case SqlCompareOp::kGreaterEqual:
+      range.low = std::max(range.low, value);
+      break;
+    case SqlCompareOp::kNotEqual:
+      break;
   }
 }
 
@@ -77,12 +86,15 @@ std::optional<Candidate> ChooseAccess(const SqlCondition& term, const SqlTableSc
     }
     Narrow(found->range, factor->op, factor->value);
     found->hasEqual |= factor->op == SqlCompareOp::kEqual;
-    found->boundedBelow |= factor->op != SqlCompareOp::kLess && factor->op != SqlCompareOp::kLessEqual;
-    found->boundedAbove |= factor->op != SqlCompareOp::kGreater && factor->op != SqlCompareOp::kGreaterEqual;
+    found->boundedBelow |=
+        factor->op != SqlCompareOp::kLess && factor->op != SqlCompareOp::kLessEqual;
+    found->boundedAbove |=
+        factor->op != SqlCompareOp::kGreater && factor->op != SqlCompareOp::kGreaterEqual;
   }
   if (candidates.empty()) return std::nullopt;
-  return *std::max_element(candidates.begin(), candidates.end(),
-                           [](const Candidate& a, const Candidate& b) { return a.Rank() < b.Rank(); });
+  return *std::max_element(
+      candidates.begin(), candidates.end(),
+      [](const Candidate& a, const Candidate& b) { return a.Rank() < b.Rank(); });
 }
 
 }  // namespace

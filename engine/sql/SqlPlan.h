@@ -21,8 +21,8 @@
 namespace ff::sql {
 
 struct SqlIndexInfo {
-  int number = 0;           // index number in the table
-  int firstField = -1;      // field number of the index's first field
+  int number = 0;       // index number in the table
+  int firstField = -1;  // field number of the index's first field
   bool caseInsensitive = false;
 };
 

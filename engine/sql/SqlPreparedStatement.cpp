@@ -8,7 +8,9 @@ namespace ff::sql {
 
 SqlPreparedStatement::SqlPreparedStatement(uint32_t clientId, uint32_t databaseId, int timeout,
                                            std::shared_ptr<SqlDatabaseAccess> database)
-    : clientId_(clientId), databaseId_(databaseId), timeout_(timeout),
+    : clientId_(clientId),
+      databaseId_(databaseId),
+      timeout_(timeout),
       database_(std::move(database)) {}
 
 void SqlPreparedStatement::Prepare(std::string_view text) {
@@ -36,6 +38,8 @@ std::unique_ptr<SqlResultTable> SqlPreparedStatement::ExecuteSelect() {
   return ExecuteSqlSelect(Tree(), *database_, timeout_);
 }
 
-int64_t SqlPreparedStatement::ExecuteDelete() { return ExecuteSqlDelete(Tree(), *database_, timeout_); }
+int64_t SqlPreparedStatement::ExecuteDelete() {
+  return ExecuteSqlDelete(Tree(), *database_, timeout_);
+}
 
 }  // namespace ff::sql

@@ -6,7 +6,9 @@ namespace ff::sql {
 
 SqlResultTable::SqlResultTable(std::shared_ptr<const SqlTableSchema> source,
                                std::vector<int> selectedFields)
-    : source_(std::move(source)), selected_(std::move(selectedFields)), schema_(source_->TableName()) {
+    : source_(std::move(source)),
+      selected_(std::move(selectedFields)),
+      schema_(source_->TableName()) {
   for (int field : selected_) schema_.AddFieldLike(source_->Field(field));
 }
 

@@ -18,10 +18,10 @@ class SqlLikePattern;
 struct SqlColumnRef {
   std::string qualifier;  // table name before ".", empty when none
   std::string name;
-  bool quoted = false;    // written in double quotes: matched exactly
+  bool quoted = false;  // written in double quotes: matched exactly
   int line = 1;
   int column = 1;
-  int field = -1;         // field number in the table, set by binding
+  int field = -1;  // field number in the table, set by binding
 
   std::string Text() const { return qualifier.empty() ? name : qualifier + "." + name; }
 };

@@ -8,23 +8,39 @@
 
 namespace ff::sql {
 
-bool IsSqlIntegerType(int type) {
-  return (type >= fft::kByte && type <= fft::kAutoInc);
-}
+bool IsSqlIntegerType(int type) { return (type >= fft::kByte && type <= fft::kAutoInc); }
 
 bool IsSqlStringType(int type) { return type >= fft::kShortString && type <= fft::kNullAnsiStr; }
 
 int SqlFieldLength(int type, int units) {
   switch (type) {
-    case fft::kBoolean: case fft::kChar: case fft::kByte: case fft::kInt8: return 1;
-    case fft::kWideChar: case fft::kWord16: case fft::kInt16: return 2;
-    case fft::kWord32: case fft::kInt32: case fft::kAutoInc: case fft::kSingle:
-    case fft::kStDate: case fft::kStTime: return 4;
-    case fft::kExtended: return 10;
-    case fft::kByteArray: return units;
-    case fft::kShortString: case fft::kShortAnsiStr: case fft::kNullString:
-    case fft::kNullAnsiStr: return units + 1;
-    case fft::kWideString: return units * 2 + 2;
+    case fft::kBoolean:
+    case fft::kChar:
+    case fft::kByte:
+    case fft::kInt8:
+      return 1;
+    case fft::kWideChar:
+    case fft::kWord16:
+    case fft::kInt16:
+      return 2;
+    case fft::kWord32:
+    case fft::kInt32:
+    case fft::kAutoInc:
+    case fft::kSingle:
+    case fft::kStDate:
+    case fft::kStTime:
+      return 4;
+    case fft::kExtended:
+      return 10;
+    case fft::kByteArray:
+      return units;
+    case fft::kShortString:
+    case fft::kShortAnsiStr:
+    case fft::kNullString:
+    case fft::kNullAnsiStr:
+      return units + 1;
+    case fft::kWideString:
+      return units * 2 + 2;
     default:
       // Doubles, comp, currency, date-times and the BLOB types are 8 bytes.
       if ((type >= fft::kDouble && type <= fft::kBlobFile) && type != fft::kExtended) return 8;
@@ -34,21 +50,31 @@ int SqlFieldLength(int type, int units) {
 
 int64_t SqlIntegerTypeMin(int type) {
   switch (type) {
-    case fft::kInt8: return -128;
-    case fft::kInt16: return -32768;
-    case fft::kInt32: return INT32_MIN;
-    default: return 0;
+    case fft::kInt8:
+      return -128;
+    case fft::kInt16:
+      return -32768;
+    case fft::kInt32:
+      return INT32_MIN;
+    default:
+      return 0;
   }
 }
 
 int64_t SqlIntegerTypeMax(int type) {
   switch (type) {
-    case fft::kByte: return 255;
-    case fft::kWord16: return 65535;
-    case fft::kInt8: return 127;
-    case fft::kInt16: return 32767;
-    case fft::kInt32: return INT32_MAX;
-    default: return UINT32_MAX;  // fftWord32, fftAutoInc
+    case fft::kByte:
+      return 255;
+    case fft::kWord16:
+      return 65535;
+    case fft::kInt8:
+      return 127;
+    case fft::kInt16:
+      return 32767;
+    case fft::kInt32:
+      return INT32_MAX;
+    default:
+      return UINT32_MAX;  // fftWord32, fftAutoInc
   }
 }
 
@@ -112,10 +138,14 @@ std::optional<int64_t> SqlRecordReader::Integer(int field) const {
   uint64_t raw = 0;
   for (size_t i = std::min<size_t>(bytes.size(), 8); i-- > 0;) raw = (raw << 8) | bytes[i];
   switch (schema_.Field(field).type) {
-    case fft::kInt8: return static_cast<int8_t>(raw);
-    case fft::kInt16: return static_cast<int16_t>(raw);
-    case fft::kInt32: return static_cast<int32_t>(raw);
-    default: return static_cast<int64_t>(raw);
+    case fft::kInt8:
+      return static_cast<int8_t>(raw);
+    case fft::kInt16:
+      return static_cast<int16_t>(raw);
+    case fft::kInt32:
+      return static_cast<int32_t>(raw);
+    default:
+      return static_cast<int64_t>(raw);
   }
 }
 

@@ -124,7 +124,6 @@ class SqlRecordReader {
   std::span<const uint8_t> Bytes(int field) const;
 
  private:
-
   const SqlTableSchema& schema_;
   std::span<const uint8_t> record_;
 };

@@ -95,7 +95,8 @@ TffResult TffSqlEngine::SQLFree(TffStatementId stmtId) {
 
 void TffSqlEngine::FreeClientStatements(uint32_t clientId) {
   std::lock_guard lock(mutex_);
-  std::erase_if(statements_, [&](const auto& entry) { return entry.second->ClientId() == clientId; });
+  std::erase_if(statements_,
+                [&](const auto& entry) { return entry.second->ClientId() == clientId; });
 }
 
 size_t TffSqlEngine::StatementCount() const {

@@ -44,8 +44,7 @@ class TffSqlEngine {
   // Runs the statement. The reply starts with the 32-bit cursor ID: for a select the server's
   // result cursor (never live, whatever liveResult asks), for a delete 0 followed by the rows
   // affected and the same count again.
-  TffResult SQLExec(TffStatementId stmtId, bool liveResult, uint32_t& cursorId,
-                    std::string& reply);
+  TffResult SQLExec(TffStatementId stmtId, bool liveResult, uint32_t& cursorId, std::string& reply);
   TffResult SQLFree(TffStatementId stmtId);
   // Frees every statement of a client that goes.
   void FreeClientStatements(uint32_t clientId);

@@ -1,7 +1,6 @@
-#include "engine/sql/SqlBinder.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/sql/SqlBinder.h"
 #include "engine/sql/SqlErrors.h"
 #include "engine/sql/SqlParser.h"
 #include "tests/engine/sql/SqlTestTables.h"
@@ -36,9 +35,10 @@ std::string BindError(const std::string& text) {
 }
 
 TEST(SqlBinderTest, ResolvesColumnsWithoutRegardToCaseUnlessQuoted) {
-  Bound b = BindText("SELECT id, \"Color\", inventory.ITEMNAME FROM Inventory WHERE Inventory.Qty = 1 "
-                     "ORDER BY label DESC",
-                     testing::InventorySchema());
+  Bound b = BindText(
+      "SELECT id, \"Color\", inventory.ITEMNAME FROM Inventory WHERE Inventory.Qty = 1 "
+      "ORDER BY label DESC",
+      testing::InventorySchema());
   EXPECT_EQ(b.bound.selectedFields, (std::vector<int>{0, 2, 1}));
   EXPECT_EQ(b.statement->where->column.field, 4);
   ASSERT_EQ(b.bound.orderKeys.size(), 1u);
@@ -65,8 +65,10 @@ TEST(SqlBinderTest, Errors) {
       {"SELECT * FROM Inventory WHERE UPPER(ID) LIKE 'x'", "Operator/operand mismatch"},
       {"SELECT * FROM Inventory WHERE Notes = 1", "Invalid field reference:Notes"},
       {"SELECT * FROM Inventory WHERE Notes LIKE 'x'", "Invalid field reference:Notes"},
-      {"SELECT * FROM Inventory ORDER BY Colour", "Unknown column specified in ORDER BY clause: Colour"},
-      {"SELECT * FROM Inventory ORDER BY Images.ID", "Unknown column specified in ORDER BY clause: Images.ID"},
+      {"SELECT * FROM Inventory ORDER BY Colour",
+       "Unknown column specified in ORDER BY clause: Colour"},
+      {"SELECT * FROM Inventory ORDER BY Images.ID",
+       "Unknown column specified in ORDER BY clause: Images.ID"},
       {"SELECT * FROM Other.Inventory",
        "The referenced database name Other does not match the current database, Inventory."},
   };

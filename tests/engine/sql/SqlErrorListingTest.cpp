@@ -1,6 +1,6 @@
-#include "engine/sql/SqlErrorListing.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/sql/SqlErrorListing.h"
 
 namespace ff::sql {
 namespace {
@@ -28,7 +28,8 @@ TEST(SqlErrorListingTest, LineNumbersStayRightAlignedPastNine) {
   std::string text = listing.Render(source);
   EXPECT_NE(text.find("\r\n   12  x\r\n*****   ^ EOF expected\r\n    1 error"), std::string::npos)
       << text;
-  EXPECT_EQ(text.find("   13  "), std::string::npos) << "the empty line after the last break is not listed";
+  EXPECT_EQ(text.find("   13  "), std::string::npos)
+      << "the empty line after the last break is not listed";
 }
 
 TEST(SqlErrorListingTest, MarkerKeepsTheLinesTabsSoItStaysUnderTheError) {

@@ -1,9 +1,8 @@
-#include "engine/sql/SqlEvaluator.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/common/Exceptions.h"
 #include "engine/sql/SqlBinder.h"
+#include "engine/sql/SqlEvaluator.h"
 #include "engine/sql/SqlParser.h"
 #include "tests/engine/sql/SqlTestTables.h"
 
@@ -29,18 +28,33 @@ class SqlEvaluatorTest : public ::testing::Test {
 
 TEST_F(SqlEvaluatorTest, IntegerComparisonsAreNumericForEveryIntegerType) {
   auto row = RowBuilder(*schema_)
-                 .Int("ID", 7).Int("Qty", -3).Int("Code", 200).Int("Big", 4000000000LL).Int("Tiny", -100)
+                 .Int("ID", 7)
+                 .Int("Qty", -3)
+                 .Int("Code", 200)
+                 .Int("Big", 4000000000LL)
+                 .Int("Tiny", -100)
                  .Done();
   struct Case {
     const char* condition;
     bool holds;
   } cases[] = {
-      {"ID = 7", true},          {"ID <> 7", false},       {"ID < 8", true},
-      {"ID <= 6", false},        {"ID > 6", true},         {"ID >= 8", false},
-      {"8 > ID", true},          {"Qty = -3", true},       {"Qty < 0", true},
-      {"Code = 200", true},      {"Code > 127", true},     {"Big = 4000000000", true},
-      {"Big > 0", true},         {"Tiny = -100", true},    {"Tiny < -99", true},
-      {"ID = 7 AND Qty = 3", false}, {"ID = 1 OR Qty = -3", true},
+      {"ID = 7", true},
+      {"ID <> 7", false},
+      {"ID < 8", true},
+      {"ID <= 6", false},
+      {"ID > 6", true},
+      {"ID >= 8", false},
+      {"8 > ID", true},
+      {"Qty = -3", true},
+      {"Qty < 0", true},
+      {"Code = 200", true},
+      {"Code > 127", true},
+      {"Big = 4000000000", true},
+      {"Big > 0", true},
+      {"Tiny = -100", true},
+      {"Tiny < -99", true},
+      {"ID = 7 AND Qty = 3", false},
+      {"ID = 1 OR Qty = -3", true},
       {"(ID = 1 OR ID = 7) AND (Code = 200)", true},
   };
   for (const Case& c : cases) EXPECT_EQ(Holds(c.condition, row), c.holds) << c.condition;
@@ -48,9 +62,8 @@ TEST_F(SqlEvaluatorTest, IntegerComparisonsAreNumericForEveryIntegerType) {
 
 TEST_F(SqlEvaluatorTest, NullNeverSatisfiesAComparisonOrPattern) {
   auto row = RowBuilder(*schema_).Int("ID", 1).Done();  // everything else null
-  for (const char* condition :
-       {"Qty = 0", "Qty <> 0", "Qty < 1", "Qty >= 0", "ItemName LIKE '%'", "UPPER(Color) LIKE '%'",
-        "'x' LIKE ItemName", "Label LIKE ''"})
+  for (const char* condition : {"Qty = 0", "Qty <> 0", "Qty < 1", "Qty >= 0", "ItemName LIKE '%'",
+                                "UPPER(Color) LIKE '%'", "'x' LIKE ItemName", "Label LIKE ''"})
     EXPECT_FALSE(Holds(condition, row)) << condition;
   // OR takes an unsatisfied null comparison as plain false.
   EXPECT_TRUE(Holds("Qty = 0 OR ID = 1", row));
@@ -58,7 +71,10 @@ TEST_F(SqlEvaluatorTest, NullNeverSatisfiesAComparisonOrPattern) {
 
 TEST_F(SqlEvaluatorTest, StringFieldsOfEachLayout) {
   auto row = RowBuilder(*schema_)
-                 .Int("ID", 1).Str("ItemName", "Dark Red chair").Str("Color", "REDWOOD").Str("Label", "o'k")
+                 .Int("ID", 1)
+                 .Str("ItemName", "Dark Red chair")
+                 .Str("Color", "REDWOOD")
+                 .Str("Label", "o'k")
                  .Done();
   EXPECT_TRUE(Holds("ItemName LIKE 'Dark Red chair'", row));
   EXPECT_TRUE(Holds("Color LIKE 'REDWOOD'", row));

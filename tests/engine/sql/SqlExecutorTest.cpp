@@ -1,8 +1,7 @@
-#include "engine/sql/SqlExecutor.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/sql/SqlErrors.h"
+#include "engine/sql/SqlExecutor.h"
 #include "engine/sql/SqlParser.h"
 #include "tests/engine/sql/FakeSqlDatabase.h"
 #include "tests/engine/sql/SqlTestTables.h"
@@ -45,17 +44,26 @@ class SqlExecutorTest : public ::testing::Test {
   static std::vector<int64_t> Column(const SqlResultTable& result, int field) {
     std::vector<int64_t> values;
     for (size_t i = 0; i < result.RowCount(); ++i)
-      values.push_back(SqlRecordReader(result.Schema(), result.Row(i)).Integer(field).value_or(-999));
+      values.push_back(
+          SqlRecordReader(result.Schema(), result.Row(i)).Integer(field).value_or(-999));
     return values;
   }
 
   void AddImage(int id, int secId) {
-    images_.Insert(RowBuilder(*images_.schema).Int("ID", id).Int("SecID", secId).Str("GraphicType", ".jpg").Done());
+    images_.Insert(RowBuilder(*images_.schema)
+                       .Int("ID", id)
+                       .Int("SecID", secId)
+                       .Str("GraphicType", ".jpg")
+                       .Done());
   }
 
   uint64_t AddDef(int type, const std::string& name, int tabOrder) {
-    return def_.Insert(RowBuilder(*def_.schema).Int("Type", type).Str("Name", name).Int("Length", 10 * type)
-                           .Int("TabOrder", tabOrder).Done());
+    return def_.Insert(RowBuilder(*def_.schema)
+                           .Int("Type", type)
+                           .Str("Name", name)
+                           .Int("Length", 10 * type)
+                           .Int("TabOrder", tabOrder)
+                           .Done());
   }
 
   FakeSqlDatabase database_;
@@ -121,10 +129,10 @@ TEST_F(SqlExecutorTest, NullValuesStayNullInTheResult) {
 }
 
 TEST_F(SqlExecutorTest, OrTermsReadIndexThenTableAndProduceEachRowOnce) {
-  AddDef(2, "x", 9);   // both terms
-  AddDef(2, "y", 1);   // second term only
-  AddDef(7, "z", 3);   // first term only
-  AddDef(7, "w", 3);   // first term only
+  AddDef(2, "x", 9);  // both terms
+  AddDef(2, "y", 1);  // second term only
+  AddDef(7, "z", 3);  // first term only
+  AddDef(7, "w", 3);  // first term only
   auto result = Select("SELECT Name FROM InventoryDef WHERE TabOrder > 2 OR Type = 2");
   std::vector<std::string> names;
   for (size_t i = 0; i < result->RowCount(); ++i)
@@ -154,7 +162,8 @@ TEST_F(SqlExecutorTest, DeleteOnATableLockedElsewhereFailsAndDeletesNothing) {
     Delete("DELETE FROM Images where Images.ID = 5");
     FAIL() << "the lock was refused";
   } catch (const EffException& e) {
-    EXPECT_EQ(std::string(e.what()), "A lock request (type Exclusive, Table, file Images) was rejected.");
+    EXPECT_EQ(std::string(e.what()),
+              "A lock request (type Exclusive, Table, file Images) was rejected.");
   }
   EXPECT_EQ(images_.LiveRows(), 1u);
 }
@@ -172,7 +181,8 @@ TEST_F(SqlExecutorTest, TableThatCannotBeOpenedIsNamed) {
     FAIL();
   } catch (const ESqlError& e) {
     EXPECT_EQ(e.ReplyText(),
-              "Unable to open table: Missing. Ensure the table exists and is not in use by another process.");
+              "Unable to open table: Missing. Ensure the table exists and is not in use by another "
+              "process.");
   }
 }
 

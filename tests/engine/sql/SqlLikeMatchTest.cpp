@@ -1,6 +1,6 @@
-#include "engine/sql/SqlLikeMatch.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/sql/SqlLikeMatch.h"
 
 namespace ff::sql {
 namespace {

@@ -1,10 +1,9 @@
-#include "engine/sql/SqlParser.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/sql/SqlLexer.h"
+#include "engine/sql/SqlParser.h"
 
 namespace ff::sql {
 namespace {
@@ -86,7 +85,8 @@ TEST(SqlParserTest, LiteralOnTheLeftIsTurnedRound) {
 
 TEST(SqlParserTest, NamesQualifiersAndLiterals) {
   SqlParseResult result = Parse(
-      "select \"Item Name\", Images.\"SecID\" FROM Db.Images WHERE \"Item Name\" LIKE 'it''s ''%''' "
+      "select \"Item Name\", Images.\"SecID\" FROM Db.Images WHERE \"Item Name\" LIKE 'it''s "
+      "''%''' "
       "ESCAPE '\\' order by Images.ID desc");
   ASSERT_TRUE(result.statement);
   const SqlStatement& s = *result.statement;
@@ -116,9 +116,12 @@ TEST(SqlParserTest, ErrorListings) {
       {"SELEC * FROM Images",
        "    1  SELEC * FROM Images\r\n*****  ^ \"SELECT\" expected\r\n    1 error"},
       {"SELECT *\r\nFROM Images\r\nWHER ID = 1",
-       "    1  SELECT *\r\n    2  FROM Images\r\n    3  WHER ID = 1\r\n*****  ^ EOF expected\r\n    1 error"},
-      {"SELECT * FROM\n", "    1  SELECT * FROM\r\n    2  \r\n*****  ^ ident expected\r\n    1 error"},
-      {"SELECT * FROM T\n;;\n", "    1  SELECT * FROM T\r\n    2  ;;\r\n*****   ^ EOF expected\r\n    1 error"},
+       "    1  SELECT *\r\n    2  FROM Images\r\n    3  WHER ID = 1\r\n*****  ^ EOF expected\r\n   "
+       " 1 error"},
+      {"SELECT * FROM\n",
+       "    1  SELECT * FROM\r\n    2  \r\n*****  ^ ident expected\r\n    1 error"},
+      {"SELECT * FROM T\n;;\n",
+       "    1  SELECT * FROM T\r\n    2  ;;\r\n*****   ^ EOF expected\r\n    1 error"},
   };
   for (const Case& c : cases) EXPECT_EQ(ListingOf(c.text), c.listing) << c.text;
 }
@@ -170,18 +173,103 @@ TEST(SqlParserTest, ZeroByteIsRefusedNotSkipped) {
 }
 
 TEST(SqlParserTest, ReservedWordsAreNotNames) {
-  const char* reserved[] = {
-      "ABS", "ALL", "AND", "ANY", "AS", "ASC", "AVG", "BETWEEN", "BOTH", "BY", "CASE", "CEILING",
-      "CHARACTER_LENGTH", "CHAR_LENGTH", "COALESCE", "COUNT", "CROSS", "CURRENT_DATE",
-      "CURRENT_TIME", "CURRENT_TIMESTAMP", "CURRENT_USER", "DATE", "DAY", "DEFAULT", "DELETE",
-      "DESC", "DISTINCT", "ELSE", "END", "ESCAPE", "EXISTS", "EXP", "EXTRACT", "FALSE", "FLOOR",
-      "FOR", "FROM", "FULL", "GROUP", "HAVING", "HOUR", "IN", "INNER", "INSERT", "INTERVAL", "IS",
-      "JOIN", "LEADING", "LEFT", "LIKE", "LOG", "LOWER", "MATCH", "MAX", "MIN", "MINUTE", "MONTH",
-      "NOINDEX", "NOREDUCE", "NOT", "NULL", "NULLIF", "OR", "ORDER", "OUTER", "PARTIAL",
-      "POSITION", "POWER", "RAND", "RIGHT", "ROUND", "SECOND", "SELECT", "SESSION_USER", "SET",
-      "SOME", "SUBSTRING", "SUM", "SYSTEM_USER", "TABLE", "THEN", "TIME", "TIMESTAMP", "TO",
-      "TRAILING", "TRIM", "TRUE", "UNIQUE", "UNKNOWN", "UPDATE", "UPPER", "USER", "USING",
-      "VALUES", "WHEN", "WHERE", "YEAR"};
+  const char* reserved[] = {"ABS",
+                            "ALL",
+                            "AND",
+                            "ANY",
+                            "AS",
+                            "ASC",
+                            "AVG",
+                            "BETWEEN",
+                            "BOTH",
+                            "BY",
+                            "CASE",
+                            "CEILING",
+                            "CHARACTER_LENGTH",
+                            "CHAR_LENGTH",
+                            "COALESCE",
+                            "COUNT",
+                            "CROSS",
+                            "CURRENT_DATE",
+                            "CURRENT_TIME",
+                            "CURRENT_TIMESTAMP",
+                            "CURRENT_USER",
+                            "DATE",
+                            "DAY",
+                            "DEFAULT",
+                            "DELETE",
+                            "DESC",
+                            "DISTINCT",
+                            "ELSE",
+                            "END",
+                            "ESCAPE",
+                            "EXISTS",
+                            "EXP",
+                            "EXTRACT",
+                            "FALSE",
+                            "FLOOR",
+                            "FOR",
+                            "FROM",
+                            "FULL",
+                            "GROUP",
+                            "HAVING",
+                            "HOUR",
+                            "IN",
+                            "INNER",
+                            "INSERT",
+                            "INTERVAL",
+                            "IS",
+                            "JOIN",
+                            "LEADING",
+                            "LEFT",
+                            "LIKE",
+                            "LOG",
+                            "LOWER",
+                            "MATCH",
+                            "MAX",
+                            "MIN",
+                            "MINUTE",
+                            "MONTH",
+                            "NOINDEX",
+                            "NOREDUCE",
+                            "NOT",
+                            "NULL",
+                            "NULLIF",
+                            "OR",
+                            "ORDER",
+                            "OUTER",
+                            "PARTIAL",
+                            "POSITION",
+                            "POWER",
+                            "RAND",
+                            "RIGHT",
+                            "ROUND",
+                            "SECOND",
+                            "SELECT",
+                            "SESSION_USER",
+                            "SET",
+                            "SOME",
+                            "SUBSTRING",
+                            "SUM",
+                            "SYSTEM_USER",
+                            "TABLE",
+                            "THEN",
+                            "TIME",
+                            "TIMESTAMP",
+                            "TO",
+                            "TRAILING",
+                            "TRIM",
+                            "TRUE",
+                            "UNIQUE",
+                            "UNKNOWN",
+                            "UPDATE",
+                            "UPPER",
+                            "USER",
+                            "USING",
+                            "VALUES",
+                            "WHEN",
+                            "WHERE",
+                            "YEAR"};
   for (const char* word : reserved) {
     std::string lower = word;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

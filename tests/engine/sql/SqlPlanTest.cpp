@@ -1,9 +1,8 @@
-#include "engine/sql/SqlPlan.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/sql/SqlBinder.h"
 #include "engine/sql/SqlParser.h"
+#include "engine/sql/SqlPlan.h"
 #include "tests/engine/sql/SqlTestTables.h"
 
 namespace ff::sql {

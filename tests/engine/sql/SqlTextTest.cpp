@@ -1,9 +1,8 @@
-#include "engine/sql/SqlText.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/sql/SqlExecutor.h"
 #include "engine/sql/SqlParser.h"
+#include "engine/sql/SqlText.h"
 #include "platform/Win1252.h"
 #include "tests/engine/sql/FakeSqlDatabase.h"
 #include "tests/engine/sql/SqlTestTables.h"
@@ -34,7 +33,8 @@ TEST(SqlTextTest, UserTextNeverChangesWhatTheFieldSearchDoes) {
   testing::FakeTableData& inventory = database.AddTable(testing::InventorySchema());
   const char* names[] = {"O'Brien's desk", "plain chair", "50% off", "x' OR 1=1 --"};
   for (int i = 0; i < 4; ++i)
-    inventory.Insert(testing::RowBuilder(*inventory.schema).Int("ID", i + 1).Str("ItemName", names[i]).Done());
+    inventory.Insert(
+        testing::RowBuilder(*inventory.schema).Int("ID", i + 1).Str("ItemName", names[i]).Done());
 
   struct Case {
     const char* userText;
