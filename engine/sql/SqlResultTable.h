@@ -1,5 +1,8 @@
 // The result of a select: a read-only table in memory whose fields are the selected columns
 // with their types and lengths, records laid out as in any table (fields, then null flags).
+//
+// A BLOB field keeps the base table's BLOB number as it was read: a cursor on the result reads
+// that BLOB's data from the base table, whose name Schema().TableName() gives.
 #pragma once
 
 #include <cstdint>
