@@ -23,35 +23,37 @@ bool SqlCompare(int64_t left, SqlCompareOp op, int64_t right) {
   return false;
 }
 
-std::optional<std::string> SqlStringValue(const SqlStringOperand& operand,
-                                          const SqlRecordReader& row) {
+namespace {
+
+// A string operand's value, with columns read by readColumn (field number -> optional value).
+template <typename ReadColumn>
+std::optional<std::string> StringValue(const SqlStringOperand& operand, ReadColumn&& readColumn) {
   switch (operand.kind) {
     case SqlStringOperand::Kind::kLiteral:
       return operand.literal;
     case SqlStringOperand::Kind::kColumn:
-      return row.String(operand.column.field);
+      return readColumn(operand.column.field);
     case SqlStringOperand::Kind::kUpper: {
-      std::optional<std::string> inner = SqlStringValue(*operand.inner, row);
-      if (!inner) return std::nullopt;
-      return platform::AnsiUpper(*inner);
+      std::optional<std::string> value = StringValue(*operand.inner, readColumn);
+      // In place: this runs for every row a field search reads.
+      if (value)
+        for (char& c : *value)
+          c = static_cast<char>(platform::AnsiUpperChar(static_cast<unsigned char>(c)));
+      return value;
     }
   }
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<std::string> SqlStringValue(const SqlStringOperand& operand,
+                                          const SqlRecordReader& row) {
+  return StringValue(operand, [&](int field) { return row.String(field); });
+}
+
 std::optional<std::string> SqlConstantString(const SqlStringOperand& operand) {
-  switch (operand.kind) {
-    case SqlStringOperand::Kind::kLiteral:
-      return operand.literal;
-    case SqlStringOperand::Kind::kColumn:
-      return std::nullopt;
-    case SqlStringOperand::Kind::kUpper: {
-      std::optional<std::string> inner = SqlConstantString(*operand.inner);
-      if (!inner) return std::nullopt;
-      return platform::AnsiUpper(*inner);
-    }
-  }
-  return std::nullopt;
+  return StringValue(operand, [](int) { return std::optional<std::string>(); });
 }
 
 bool SqlConditionHolds(const SqlCondition& condition, const SqlRecordReader& row) {
