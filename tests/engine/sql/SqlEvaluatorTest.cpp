@@ -82,6 +82,9 @@ TEST_F(SqlEvaluatorTest, StringFieldsOfEachLayout) {
   EXPECT_TRUE(Holds("Label LIKE '%''%'", row));
   EXPECT_FALSE(Holds("ItemName LIKE '%RED%'", row));
   EXPECT_TRUE(Holds("UPPER(ItemName) LIKE '%RED%'", row));
+  EXPECT_TRUE(Holds("UPPER(ItemName) LIKE UPPER('%red%')", row));
+  EXPECT_TRUE(Holds("'Dark Red chair' LIKE ItemName", row)) << "a pattern read from the row";
+  EXPECT_FALSE(Holds("'Dark Red chairs' LIKE ItemName", row));
 }
 
 TEST_F(SqlEvaluatorTest, UpperUsesTheAnsiUpperCaseOfWindows1252) {

@@ -102,6 +102,17 @@ TEST_F(SqlExecutorTest, OrderByDescendingOnAColumnNotSelectedKeepsEqualRowsInRea
   EXPECT_EQ(Column(*result, 0), (std::vector<int64_t>{3, 2, 4, 5}));
 }
 
+TEST_F(SqlExecutorTest, OrderByStringPutsNullFirstThenCodePageOrder) {
+  AddDef(1, "a", 1);
+  AddDef(2, "\xE9", 1);
+  def_.Insert(RowBuilder(*def_.schema).Int("Type", 3).Done());
+  AddDef(4, "B", 1);
+  EXPECT_EQ(Column(*Select("SELECT Type FROM InventoryDef ORDER BY Name"), 0),
+            (std::vector<int64_t>{3, 4, 1, 2}));
+  EXPECT_EQ(Column(*Select("SELECT Type FROM InventoryDef ORDER BY Name DESC"), 0),
+            (std::vector<int64_t>{2, 1, 4, 3}));
+}
+
 TEST_F(SqlExecutorTest, ReportColumnsComeInReferenceNumberOrderAfterASlotIsReused) {
   AddDef(2, "Title", 1);
   uint64_t freed = AddDef(12, "Title label", 2);
