@@ -10,7 +10,8 @@
 
 namespace ff::sql {
 
-// 'text' with every single quote written twice.
+// 'text' with every single quote written twice. A zero byte in text is kept, and the statement
+// then fails to prepare rather than being read any other way.
 std::string SqlStringLiteral(std::string_view text);
 
 // "name" for a column name written exactly; nothing when the name cannot be quoted (it holds a
