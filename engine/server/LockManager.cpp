@@ -206,6 +206,16 @@ bool LockManager::IsLockedByOther(const LockResource& resource, LockOwner except
   return false;
 }
 
+bool LockManager::AnyLockOnTable(uint32_t table, LockOwner except) const {
+  std::lock_guard guard(lock_);
+  for (const auto& [resource, entry] : entries_) {
+    if (resource.table != table) continue;
+    for (const Holder& h : entry.holders)
+      if (h.owner != except) return true;
+  }
+  return false;
+}
+
 TffSrLockType LockManager::TableLockOfOthers(uint32_t table, LockOwner except) const {
   std::lock_guard guard(lock_);
   auto it = entries_.find(LockResource{LockScope::kTable, table, 0});

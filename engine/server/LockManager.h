@@ -63,6 +63,8 @@ class LockManager {
   TffSrLockType HeldBy(const LockResource& resource, LockOwner owner) const;
   // True when an owner other than except holds any lock on resource.
   bool IsLockedByOther(const LockResource& resource, LockOwner except) const;
+  // True when an owner other than except holds any lock on the table or on one of its records.
+  bool AnyLockOnTable(uint32_t table, LockOwner except) const;
   // The strongest lock on a table's table-lock resource held by anyone but except.
   TffSrLockType TableLockOfOthers(uint32_t table, LockOwner except) const;
 

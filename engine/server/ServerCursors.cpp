@@ -92,7 +92,7 @@ TffResult TffServerEngine::CursorGetBookmark(TffCursorID cursorID, std::string& 
 TffResult TffServerEngine::CursorSetToBookmark(TffCursorID cursorID, const std::string& bookmark) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffSrBaseCursor& cursor = CursorLocked(cursorID);
     return cursor.SetToBookmark(ReadTransaction(cursor), bookmark);
   });
 }
@@ -101,7 +101,7 @@ TffResult TffServerEngine::CursorCompareBookmarks(TffCursorID cursorID, const st
                                                   int& result) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffSrCursor& cursor = TableCursorLocked(cursorID);
     size_t size = static_cast<size_t>(cursor.BookmarkSize());
     if (a.size() != size || b.size() != size) return res::kBookmarksMismatch;
     const auto* keyA = reinterpret_cast<const uint8_t*>(a.data()) + 24;
@@ -120,8 +120,8 @@ TffResult TffServerEngine::CursorCompareBookmarks(TffCursorID cursorID, const st
 TffResult TffServerEngine::CursorSetToCursor(TffCursorID destination, TffCursorID source) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& from = CursorLocked(source);
-    TffSrCursor& to = CursorLocked(destination);
+    TffSrCursor& from = TableCursorLocked(source);
+    TffSrCursor& to = TableCursorLocked(destination);
     if (&from.Table() != &to.Table()) return res::kBookmarksMismatch;
     if (!from.OnRecord()) return res::kNoCurrentRecord;
     std::vector<uint8_t> record(static_cast<size_t>(from.Dictionary().GetRecordLength()));
@@ -135,7 +135,7 @@ TffResult TffServerEngine::CursorSwitchToIndex(TffCursorID cursorID, const std::
                                                bool positionOnRecord) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffSrCursor& cursor = TableCursorLocked(cursorID);
     const TffDataDictionary& dictionary = cursor.Dictionary();
     int32_t index = indexName.empty() ? indexID : dictionary.GetIndexFromName(indexName);
     if (index < 0 || index >= dictionary.IndexCount()) return res::kIndexDoesNotExist;
@@ -147,7 +147,7 @@ TffResult TffServerEngine::CursorSetToKey(TffCursorID cursorID, TffSearchKeyActi
                                           int32_t fieldCount, int32_t partialLength, const uint8_t* keyData) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffSrCursor& cursor = TableCursorLocked(cursorID);
     TffResult result = cursor.SetToKey(ReadTransaction(cursor), action, directKey, fieldCount, partialLength, keyData);
     // Past the last entry is a place like any other for "the nearest key".
     return result == res::kEndOfTable ? res::kOk : result;
@@ -157,20 +157,21 @@ TffResult TffServerEngine::CursorSetToKey(TffCursorID cursorID, TffSearchKeyActi
 TffResult TffServerEngine::RecordGet(TffCursorID cursorID, TffLockType lockType, uint8_t* data) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
-    if (lockType == ffltWriteLock && cursor.OnRecord()) {
+    TffSrBaseCursor& base = CursorLocked(cursorID);
+    if (lockType == ffltWriteLock && base.OnRecord()) {
+      TffSrCursor& cursor = TableCursorLocked(cursorID);
       TffResult locked = cursor.Table().folder->Locks().Acquire(RecordResource(cursor, cursor.CurrentRef()),
                                                                  OwnerOf(cursor), ffsltExclusive, cursor.Timeout());
       if (locked != res::kOk) return locked;
     }
-    return cursor.GetCurrent(ReadTransaction(cursor), data);
+    return base.GetCurrent(ReadTransaction(base), data);
   });
 }
 
 TffResult TffServerEngine::RecordGetNext(TffCursorID cursorID, TffLockType, uint8_t* data) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffSrBaseCursor& cursor = CursorLocked(cursorID);
     return cursor.GetNext(ReadTransaction(cursor), data);
   });
 }
@@ -178,7 +179,7 @@ TffResult TffServerEngine::RecordGetNext(TffCursorID cursorID, TffLockType, uint
 TffResult TffServerEngine::RecordGetPrior(TffCursorID cursorID, TffLockType, uint8_t* data) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffSrBaseCursor& cursor = CursorLocked(cursorID);
     return cursor.GetPrior(ReadTransaction(cursor), data);
   });
 }
@@ -187,7 +188,7 @@ TffResult TffServerEngine::RecordGetForKey(TffCursorID cursorID, bool directKey,
                                            int32_t partialLength, const uint8_t* keyData, uint8_t* data, bool) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffSrCursor& cursor = TableCursorLocked(cursorID);
     return cursor.FindKey(ReadTransaction(cursor), directKey, fieldCount, partialLength, keyData, data);
   });
 }
@@ -195,7 +196,7 @@ TffResult TffServerEngine::RecordGetForKey(TffCursorID cursorID, bool directKey,
 TffResult TffServerEngine::RecordInsert(TffCursorID cursorID, TffLockType lockType, uint8_t* data) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffSrCursor& cursor = TableCursorLocked(cursorID);
     CheckWritable(cursor, false);
     TffSrDatabase& db = DatabaseLocked(cursor.Database());
     uint64_t ref = 0;
@@ -215,7 +216,7 @@ TffResult TffServerEngine::RecordInsert(TffCursorID cursorID, TffLockType lockTy
 TffResult TffServerEngine::RecordModify(TffCursorID cursorID, uint8_t* data, bool releaseLock) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffSrCursor& cursor = TableCursorLocked(cursorID);
     CheckWritable(cursor, true);
     CheckRequiredFields(cursor, data);
     TffSrDatabase& db = DatabaseLocked(cursor.Database());
@@ -231,7 +232,7 @@ TffResult TffServerEngine::RecordModify(TffCursorID cursorID, uint8_t* data, boo
 TffResult TffServerEngine::RecordDelete(TffCursorID cursorID, uint8_t* data) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffSrCursor& cursor = TableCursorLocked(cursorID);
     CheckWritable(cursor, true);
     TffSrDatabase& db = DatabaseLocked(cursor.Database());
     uint64_t ref = cursor.CurrentRef();
@@ -255,9 +256,10 @@ TffResult TffServerEngine::RecordDelete(TffCursorID cursorID, uint8_t* data) {
 TffResult TffServerEngine::RecordRelLock(TffCursorID cursorID, bool) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    auto* cursor = dynamic_cast<TffSrCursor*>(&CursorLocked(cursorID));
+    if (cursor == nullptr) return res::kOk;
     // Locks taken inside a transaction are held until it ends.
-    cursor.Table().folder->Locks().ReleaseRecordLocks(cursor.ID(), cursor.Table().id);
+    cursor->Table().folder->Locks().ReleaseRecordLocks(cursor->ID(), cursor->Table().id);
     return res::kOk;
   });
 }
@@ -265,7 +267,7 @@ TffResult TffServerEngine::RecordRelLock(TffCursorID cursorID, bool) {
 TffResult TffServerEngine::RecordIsLocked(TffCursorID cursorID, TffLockType, bool& isLocked) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffSrCursor& cursor = TableCursorLocked(cursorID);
     isLocked = cursor.OnRecord() &&
                cursor.Table().folder->Locks().IsLockedByOther(RecordResource(cursor, cursor.CurrentRef()),
                                                               OwnerOf(cursor));

@@ -168,8 +168,8 @@ TffResult TffServerEngine::TableGetDictionary(TffDatabaseID dbID, const std::str
 TffResult TffServerEngine::TableGetRecCount(TffCursorID cursorID, uint32_t& count) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
-    count = cursor.File().RecordCount(ReadTransaction(cursor));
+    TffSrBaseCursor& cursor = CursorLocked(cursorID);
+    count = cursor.RecordCount(ReadTransaction(cursor));
     return res::kOk;
   });
 }
@@ -177,7 +177,7 @@ TffResult TffServerEngine::TableGetRecCount(TffCursorID cursorID, uint32_t& coun
 TffResult TffServerEngine::TableGetAutoInc(TffCursorID cursorID, uint32_t& value) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffSrCursor& cursor = TableCursorLocked(cursorID);
     value = cursor.File().GetAutoInc(ReadTransaction(cursor));
     return res::kOk;
   });
@@ -186,7 +186,7 @@ TffResult TffServerEngine::TableGetAutoInc(TffCursorID cursorID, uint32_t& value
 TffResult TffServerEngine::TableSetAutoInc(TffCursorID cursorID, uint32_t value) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffSrCursor& cursor = TableCursorLocked(cursorID);
     CheckWritable(cursor, false);
     RunChange(DatabaseLocked(cursor.Database()), [&](Transaction& tx) { cursor.File().SetAutoInc(tx, value); });
     return res::kOk;
@@ -196,7 +196,7 @@ TffResult TffServerEngine::TableSetAutoInc(TffCursorID cursorID, uint32_t value)
 TffResult TffServerEngine::TableLockAcquire(TffCursorID cursorID, TffLockType lockType) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffSrCursor& cursor = TableCursorLocked(cursorID);
     LockResource resource{LockScope::kTable, cursor.Table().id, 0};
     TffSrLockType type = lockType == ffltWriteLock ? ffsltExclusive : ffsltShare;
     return cursor.Table().folder->Locks().Acquire(resource, cursor.ID(), type, cursor.Timeout());
@@ -206,7 +206,7 @@ TffResult TffServerEngine::TableLockAcquire(TffCursorID cursorID, TffLockType lo
 TffResult TffServerEngine::TableLockRelease(TffCursorID cursorID, bool) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffSrCursor& cursor = TableCursorLocked(cursorID);
     cursor.Table().folder->Locks().Release(LockResource{LockScope::kTable, cursor.Table().id, 0}, cursor.ID());
     return res::kOk;
   });
@@ -215,7 +215,7 @@ TffResult TffServerEngine::TableLockRelease(TffCursorID cursorID, bool) {
 TffResult TffServerEngine::TableIsLocked(TffCursorID cursorID, TffLockType lockType, bool& isLocked) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
+    TffSrCursor& cursor = TableCursorLocked(cursorID);
     TffSrLockType held = cursor.Table().folder->Locks().TableLockOfOthers(cursor.Table().id, 0);
     isLocked = lockType == ffltWriteLock ? held == ffsltExclusive : held != ffsltNone;
     return res::kOk;
@@ -225,11 +225,12 @@ TffResult TffServerEngine::TableIsLocked(TffCursorID cursorID, TffLockType lockT
 TffResult TffServerEngine::CursorClose(TffCursorID cursorID) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
-    TffSrCursor& cursor = CursorLocked(cursorID);
-    LockManager& locks = cursor.Table().folder->Locks();
-    locks.ReleaseRecordLocks(cursor.ID(), cursor.Table().id);
-    locks.Release(LockResource{LockScope::kTable, cursor.Table().id, 0}, cursor.ID());
-    if (--cursor.Table().cursorCount == 0) cursor.Table().exclusive = false;
+    if (auto* cursor = dynamic_cast<TffSrCursor*>(&CursorLocked(cursorID))) {
+      LockManager& locks = cursor->Table().folder->Locks();
+      locks.ReleaseRecordLocks(cursor->ID(), cursor->Table().id);
+      locks.Release(LockResource{LockScope::kTable, cursor->Table().id, 0}, cursor->ID());
+      if (--cursor->Table().cursorCount == 0) cursor->Table().exclusive = false;
+    }
     cursors_.erase(cursorID);
     return res::kOk;
   });

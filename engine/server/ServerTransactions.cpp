@@ -89,18 +89,24 @@ TffSrDatabase& TffServerEngine::DatabaseLocked(TffDatabaseID dbID) {
   return it->second;
 }
 
-TffSrCursor& TffServerEngine::CursorLocked(TffCursorID cursorID) {
+TffSrBaseCursor& TffServerEngine::CursorLocked(TffCursorID cursorID) {
   auto it = cursors_.find(cursorID);
   if (it == cursors_.end()) RaiseEngineError(msg::kUnknownCursor, {static_cast<int64_t>(cursorID)});
   return *it->second;
 }
 
-Transaction* TffServerEngine::ReadTransaction(const TffSrCursor& cursor) {
+TffSrCursor& TffServerEngine::TableCursorLocked(TffCursorID cursorID) {
+  auto* cursor = dynamic_cast<TffSrCursor*>(&CursorLocked(cursorID));
+  if (cursor == nullptr) RaiseEngineError(msg::kTableReadOnly, {"query result"});
+  return *cursor;
+}
+
+Transaction* TffServerEngine::ReadTransaction(const TffSrBaseCursor& cursor) {
   TffSrDatabase& db = DatabaseLocked(cursor.Database());
   return db.transaction ? db.transaction->tx.get() : nullptr;
 }
 
-LockOwner TffServerEngine::OwnerOf(const TffSrCursor& cursor) {
+LockOwner TffServerEngine::OwnerOf(const TffSrBaseCursor& cursor) {
   TffSrDatabase& db = DatabaseLocked(cursor.Database());
   return db.transaction ? db.transaction->id : cursor.ID();
 }

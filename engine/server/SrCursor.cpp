@@ -10,8 +10,8 @@ constexpr size_t kBookmarkHeader = 24;
 
 TffSrCursor::TffSrCursor(TffCursorID id, std::shared_ptr<TffSrTable> table, TffDatabaseID database, int32_t index,
                          bool readOnly, int32_t timeout)
-    : id_(id), table_(std::move(table)), database_(database), index_(index), readOnly_(readOnly),
-      timeout_(timeout), scratchKey_(TffDataDictionary::kMaxKeyLength) {}
+    : TffSrBaseCursor(id, database, readOnly, timeout), table_(std::move(table)), index_(index),
+      scratchKey_(TffDataDictionary::kMaxKeyLength) {}
 
 int32_t TffSrCursor::KeyLength() const {
   return index_ == 0 ? TffDataDictionary::kRefKeyLength : Dictionary().GetIndexKeyLength(index_);

@@ -18,33 +18,62 @@ namespace ff {
 
 enum class CursorPlace : uint8_t { kBeforeFirst, kAfterLast, kOnRecord, kOnCrack };
 
-class TffSrCursor {
+// What every cursor offers: moving through rows and reading them. Table cursors add keys, indexes
+// and changes; cursors on query results are read-only.
+class TffSrBaseCursor {
  public:
-  TffSrCursor(TffCursorID id, std::shared_ptr<TffSrTable> table, TffDatabaseID database, int32_t index,
-              bool readOnly, int32_t timeout);
+  TffSrBaseCursor(TffCursorID id, TffDatabaseID database, bool readOnly, int32_t timeout)
+      : id_(id), database_(database), readOnly_(readOnly), timeout_(timeout) {}
+  virtual ~TffSrBaseCursor() = default;
 
   TffCursorID ID() const { return id_; }
-  TffSrTable& Table() const { return *table_; }
-  const std::shared_ptr<TffSrTable>& TablePointer() const { return table_; }
-  TableFile& File() const { return *table_->file; }
-  const TffDataDictionary& Dictionary() const { return table_->file->Dictionary(); }
   TffDatabaseID Database() const { return database_; }
-  int32_t Index() const { return index_; }
   bool ReadOnly() const { return readOnly_; }
   int32_t Timeout() const { return timeout_; }
   void SetTimeout(int32_t timeout) { timeout_ = timeout; }
   CursorPlace Place() const { return place_; }
-  uint64_t CurrentRef() const { return position_.ref; }
   bool OnRecord() const { return place_ == CursorPlace::kOnRecord; }
 
   void SetToBegin() { place_ = CursorPlace::kBeforeFirst; }
   void SetToEnd() { place_ = CursorPlace::kAfterLast; }
 
+  virtual const TffDataDictionary& Dictionary() const = 0;
   // Steps to the following / preceding record and reads it: 8706 / 8705 at the end.
-  TffResult GetNext(const Transaction* tx, uint8_t* record);
-  TffResult GetPrior(const Transaction* tx, uint8_t* record);
+  virtual TffResult GetNext(const Transaction* tx, uint8_t* record) = 0;
+  virtual TffResult GetPrior(const Transaction* tx, uint8_t* record) = 0;
   // Reads the record the cursor is on: 8709 when it is on none.
-  TffResult GetCurrent(const Transaction* tx, uint8_t* record);
+  virtual TffResult GetCurrent(const Transaction* tx, uint8_t* record) = 0;
+  virtual uint32_t RecordCount(const Transaction* tx) = 0;
+  virtual int32_t BookmarkSize() const = 0;
+  virtual TffResult GetBookmark(std::string& bookmark) const = 0;
+  virtual TffResult SetToBookmark(const Transaction* tx, const std::string& bookmark) = 0;
+
+ protected:
+  CursorPlace place_ = CursorPlace::kBeforeFirst;
+
+ private:
+  TffCursorID id_;
+  TffDatabaseID database_;
+  bool readOnly_;
+  int32_t timeout_;
+};
+
+class TffSrCursor : public TffSrBaseCursor {
+ public:
+  TffSrCursor(TffCursorID id, std::shared_ptr<TffSrTable> table, TffDatabaseID database, int32_t index,
+              bool readOnly, int32_t timeout);
+
+  TffSrTable& Table() const { return *table_; }
+  const std::shared_ptr<TffSrTable>& TablePointer() const { return table_; }
+  TableFile& File() const { return *table_->file; }
+  const TffDataDictionary& Dictionary() const override { return table_->file->Dictionary(); }
+  int32_t Index() const { return index_; }
+  uint64_t CurrentRef() const { return position_.ref; }
+
+  TffResult GetNext(const Transaction* tx, uint8_t* record) override;
+  TffResult GetPrior(const Transaction* tx, uint8_t* record) override;
+  TffResult GetCurrent(const Transaction* tx, uint8_t* record) override;
+  uint32_t RecordCount(const Transaction* tx) override { return File().RecordCount(tx); }
 
   // Puts the cursor on a record (after it was added or changed), at its key in the cursor's index.
   void PlaceOn(const uint8_t* record, uint64_t ref);
@@ -65,9 +94,9 @@ class TffSrCursor {
   TffResult SwitchToIndex(const Transaction* tx, int32_t index, bool stayOnRecord);
 
   // Bookmark: index number (4), reference number (8), place (1), 11 spare bytes, then the key.
-  int32_t BookmarkSize() const;
-  TffResult GetBookmark(std::string& bookmark) const;
-  TffResult SetToBookmark(const Transaction* tx, const std::string& bookmark);
+  int32_t BookmarkSize() const override;
+  TffResult GetBookmark(std::string& bookmark) const override;
+  TffResult SetToBookmark(const Transaction* tx, const std::string& bookmark) override;
 
   // Builds a key of the cursor's index from a record-form key buffer (fields of the index set in a
   // record layout).
@@ -77,13 +106,8 @@ class TffSrCursor {
   TffResult ReadAt(const Transaction* tx, uint8_t* record);
   int32_t KeyLength() const;
 
-  TffCursorID id_;
   std::shared_ptr<TffSrTable> table_;
-  TffDatabaseID database_;
   int32_t index_;
-  bool readOnly_;
-  int32_t timeout_;
-  CursorPlace place_ = CursorPlace::kBeforeFirst;
   IndexPosition position_;
   std::vector<uint8_t> scratchKey_;
 };

@@ -122,6 +122,14 @@ class TffBaseServerEngine {
   virtual TffResult RecordRelLock(TffCursorID cursorID, bool allLocks) = 0;
   virtual TffResult RecordIsLocked(TffCursorID cursorID, TffLockType lockType, bool& isLocked) = 0;
 
+  // SQL (answered by the attached SQL engine; 15522 without one). A failure's text comes back in
+  // reply as a 32-bit length and the text.
+  virtual TffResult SQLAlloc(TffClientID clientID, TffDatabaseID dbID, int32_t timeout, TffSqlStmtID& stmtID) = 0;
+  virtual TffResult SQLPrepare(TffSqlStmtID stmtID, const std::string& text, std::string& reply) = 0;
+  virtual TffResult SQLExec(TffSqlStmtID stmtID, TffOpenMode openMode, TffCursorID& cursorID,
+                            std::string& reply) = 0;
+  virtual TffResult SQLFree(TffSqlStmtID stmtID) = 0;
+
   // Server information.
   virtual TffResult GetServerDateTime(double& dateTime) = 0;
 };

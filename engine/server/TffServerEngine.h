@@ -16,11 +16,10 @@
 #include "engine/server/SrCursor.h"
 #include "engine/server/SrFolder.h"
 #include "engine/server/TffBaseServerEngine.h"
+#include "engine/sql/TffSqlEngine.h"
 #include "engine/table/BufferManager.h"
 
 namespace ff {
-
-class TffSqlEngine;
 
 // An explicit transaction of a database.
 struct TffSrTransaction {
@@ -38,7 +37,7 @@ struct TffSrDatabase {
   std::unique_ptr<TffSrTransaction> transaction;
 };
 
-class TffServerEngine : public TffBaseServerEngine {
+class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
  public:
   // files: where tables live (tests pass an in-memory file system that can fail on purpose).
   explicit TffServerEngine(FileSystem& files = PosixFiles());
@@ -135,6 +134,16 @@ class TffServerEngine : public TffBaseServerEngine {
   TffResult RecordRelLock(TffCursorID cursorID, bool allLocks) override;
   TffResult RecordIsLocked(TffCursorID cursorID, TffLockType lockType, bool& isLocked) override;
 
+  TffResult SQLAlloc(TffClientID clientID, TffDatabaseID dbID, int32_t timeout, TffSqlStmtID& stmtID) override;
+  TffResult SQLPrepare(TffSqlStmtID stmtID, const std::string& text, std::string& reply) override;
+  TffResult SQLExec(TffSqlStmtID stmtID, TffOpenMode openMode, TffCursorID& cursorID, std::string& reply) override;
+  TffResult SQLFree(TffSqlStmtID stmtID) override;
+
+  // What the SQL engine asks of this engine.
+  std::shared_ptr<sql::SqlDatabaseAccess> Database(uint32_t clientId, uint32_t databaseId) override;
+  uint32_t OpenResultCursor(uint32_t clientId, uint32_t databaseId, std::unique_ptr<sql::SqlResultTable> result,
+                            std::string& reply) override;
+
   TffResult GetServerDateTime(double& dateTime) override;
 
   // The folder a database works in (empty for an unknown handle); for the layers above.
@@ -153,6 +162,10 @@ class TffServerEngine : public TffBaseServerEngine {
     TffClientID clientID = 0;
     int32_t timeout = kInheritTimeout;
   };
+  // The tables, transactions and databases statements of the SQL engine work through.
+  class SqlTable;
+  class SqlTransaction;
+  class SqlDatabase;
 
   TffResult OpenFolder(TffClientID clientID, const std::string& path, TffOpenMode openMode,
                        TffShareMode shareMode, int32_t timeout, TffDatabaseID& dbID);
@@ -162,11 +175,13 @@ class TffServerEngine : public TffBaseServerEngine {
 
   // Lookups; each raises the engine's unknown-handle message for a stale handle.
   TffSrDatabase& DatabaseLocked(TffDatabaseID dbID);
-  TffSrCursor& CursorLocked(TffCursorID cursorID);
+  TffSrBaseCursor& CursorLocked(TffCursorID cursorID);
+  // A cursor on a table; a query result's cursor is refused as read-only (10763).
+  TffSrCursor& TableCursorLocked(TffCursorID cursorID);
   // The running transaction a cursor's reads see (null outside a transaction).
-  Transaction* ReadTransaction(const TffSrCursor& cursor);
+  Transaction* ReadTransaction(const TffSrBaseCursor& cursor);
   // Who owns a cursor's locks: its database's explicit transaction, else the cursor itself.
-  LockOwner OwnerOf(const TffSrCursor& cursor);
+  LockOwner OwnerOf(const TffSrBaseCursor& cursor);
 
   // Runs a change in the database's transaction (as a nested level) or an implicit one.
   template <typename Change>
@@ -194,7 +209,7 @@ class TffServerEngine : public TffBaseServerEngine {
   std::map<TffDatabaseID, TffSrDatabase> databases_;
   std::map<std::string, std::shared_ptr<TffSrFolder>> folders_;
   std::map<std::string, std::shared_ptr<TffSrTable>> tables_;
-  std::map<TffCursorID, std::unique_ptr<TffSrCursor>> cursors_;
+  std::map<TffCursorID, std::unique_ptr<TffSrBaseCursor>> cursors_;
   AliasList aliases_;
   std::string configDir_;
   TffSqlEngine* sqlEngine_ = nullptr;
