@@ -7,6 +7,7 @@ namespace imaging {
 
 namespace {
 constexpr uint64_t kFileHeaderSize = 14;
+constexpr uint64_t kMinHeaderSize = 12;
 }
 
 bool DecodeBmp(const uint8_t* data, size_t size, RgbImage& out, std::string& error, const DecodeLimits& limits) {
@@ -19,10 +20,10 @@ bool DecodeBmp(const uint8_t* data, size_t size, RgbImage& out, std::string& err
   file.U32(10, pixelOffset);
   DibHeader header;
   if (!ParseDibHeader(file.From(kFileHeaderSize), false, header, error, limits)) return false;
-  // Some writers leave the pixel offset zero or pointing into the header; the pixels then follow
-  // the colour table.
+  // Some writers leave the pixel offset zero; the pixels then follow the colour table. Otherwise the
+  // offset wins (core-header files may carry a shorter colour table than their depth implies).
   uint64_t pixelsAt = pixelOffset;
-  if (pixelsAt < kFileHeaderSize + header.pixelOffset) pixelsAt = kFileHeaderSize + header.pixelOffset;
+  if (pixelsAt < kFileHeaderSize + kMinHeaderSize) pixelsAt = kFileHeaderSize + header.pixelOffset;
   if (pixelsAt > size) {
     error = "BMP: pixel data missing";
     return false;

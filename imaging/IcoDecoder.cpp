@@ -76,6 +76,10 @@ bool DecodeIco(const uint8_t* data, size_t size, RgbImage& out, std::string& err
     error = "ICO: not an icon file";
     return false;
   }
+  // Image data never lies inside the directory; a directory claiming more entries than the file
+  // holds is read only as far as the file goes.
+  count = static_cast<uint32_t>(std::min<uint64_t>(count, (size - kDirectoryHeaderSize) / kEntrySize));
+  const uint64_t directoryEnd = kDirectoryHeaderSize + kEntrySize * count;
   std::vector<Candidate> candidates;
   for (uint32_t i = 0; i < count; ++i) {
     const uint64_t entry = kDirectoryHeaderSize + kEntrySize * i;
@@ -84,7 +88,7 @@ bool DecodeIco(const uint8_t* data, size_t size, RgbImage& out, std::string& err
         !file.U32(entry + 8, bytes) || !file.U32(entry + 12, offset)) {
       break;  // a directory cut short: use the entries that are there
     }
-    if (offset >= size) continue;
+    if (offset >= size || offset < directoryEnd) continue;
     Candidate candidate;
     candidate.area = uint64_t{w == 0 ? 256u : w} * (h == 0 ? 256u : h);
     candidate.image = ByteView(data + offset, std::min<uint64_t>(bytes, size - offset));
