@@ -68,7 +68,8 @@ std::string DibPixels(const IndexedPicture& p, int bitCount, bool topDown, const
     std::string row(rowBytes, '\0');
     for (int x = 0; x < p.width; ++x) {
       const uint8_t index = p.At(x, y);
-      const Rgb c = p.palette[index];
+      // Indexed formats may carry indices past the palette on purpose.
+      const Rgb c = index < p.palette.size() ? p.palette[index] : Rgb{};
       if (bitCount <= 8) {
         const size_t bit = static_cast<size_t>(x) * bitCount;
         row[bit / 8] = static_cast<char>(row[bit / 8] | (index << (8 - bitCount - bit % 8)));
