@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <csetjmp>
+
 #include <gif_lib.h>
+#include <jpeglib.h>
 
 #include "imaging/JpegCodec.h"
 
@@ -195,6 +198,34 @@ std::string MakeJpeg(const RgbImage& image, int exifOrientation, bool bigEndianE
   std::string app1 = "\xFF\xE1";
   PutU16BE(app1, static_cast<uint32_t>(payload.size() + 2));
   return out.substr(0, 2) + app1 + payload + out.substr(2);
+}
+
+std::string MakeCmykJpeg(int width, int height, const uint8_t cmyk[4]) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr errors{};
+  cinfo.err = jpeg_std_error(&errors);  // a fixture failing here may exit: acceptable in a test
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(width);
+  cinfo.image_height = static_cast<JDIMENSION>(height);
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 95, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 4);
+  for (int x = 0; x < width; ++x) std::copy(cmyk, cmyk + 4, row.begin() + x * 4);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  std::string out(reinterpret_cast<char*>(buffer), size);
+  jpeg_destroy_compress(&cinfo);
+  std::free(buffer);
+  return out;
 }
 
 std::string MakeGif(const IndexedPicture& p, const GifOptions& o) {

@@ -32,6 +32,10 @@ std::vector<Rgb> TestPalette(int colours);
 // JPEG bytes of the picture; when exifOrientation > 0 an EXIF block carrying it is added.
 std::string MakeJpeg(const RgbImage& image, int exifOrientation = 0, bool bigEndianExif = false);
 
+// A CMYK JPEG of one colour (as stored: libjpeg adds the Adobe marker, whose convention is that
+// stored values are inverted ink amounts).
+std::string MakeCmykJpeg(int width, int height, const uint8_t cmyk[4]);
+
 struct GifOptions {
   bool gif89 = true;
   bool interlaced = false;

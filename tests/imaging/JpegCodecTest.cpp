@@ -31,6 +31,15 @@ TEST(JpegCodec, RoundTripKeepsColoursWithinTolerance) {
     }
 }
 
+TEST(JpegCodec, AdobeCmykBecomesTheRightRgb) {
+  // Stored inverted: ink C = 55, M = 155, Y = 205, K = 0 reads as R 200, G 100, B 50.
+  const uint8_t stored[4] = {200, 100, 50, 255};
+  DecodedPicture decoded;
+  std::string error;
+  ASSERT_TRUE(Decode(fixtures::MakeCmykJpeg(16, 16, stored), decoded, error)) << error;
+  EXPECT_LE(Difference(decoded.image.Pixel(8, 8), {200, 100, 50}), 4);
+}
+
 TEST(JpegCodec, ScaleIsTheSmallestStillLargeEnough) {
   struct Case {
     int w, h, wantW, wantH, numerator;
