@@ -9,27 +9,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "imaging/DecodedPicture.h"
 #include "imaging/PictureLimits.h"
 #include "imaging/RgbImage.h"
 
 namespace imaging {
-
-struct PictureSize {
-  int width = 0;
-  int height = 0;
-};
-
-// Given the picture's upright size, the smallest size the caller will draw it at ({0, 0} for any).
-using SizeWanted = std::function<PictureSize(PictureSize upright)>;
-
-struct DecodedPicture {
-  RgbImage image;     // the pixels, upright; smaller than `size` when the decoder reduced them
-  PictureSize size;   // the picture's own upright size
-};
 
 bool DecodeJpeg(const uint8_t* data, size_t size, DecodedPicture& out, std::string& error,
                 const SizeWanted& wanted = {}, const DecodeLimits& limits = {});

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "imaging/JpegCodec.h"
+#include "imaging/DecodedPicture.h"
 #include "imaging/PictureKind.h"
 #include "imaging/PictureLimits.h"
 
