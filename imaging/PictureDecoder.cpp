@@ -3,6 +3,7 @@
 #include "imaging/BmpDecoder.h"
 #include "imaging/GifDecoder.h"
 #include "imaging/IcoDecoder.h"
+#include "imaging/JpegCodec.h"
 
 namespace imaging {
 
