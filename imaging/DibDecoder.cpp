@@ -1,5 +1,6 @@
 #include "imaging/DibDecoder.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace imaging {
@@ -211,9 +212,13 @@ bool ParseDibHeader(ByteView dib, bool inIcon, DibHeader& header, std::string& e
     const uint32_t full = 1u << header.bitCount;
     const uint32_t entries = colourCount > 0 && colourCount < full ? colourCount : full;
     const uint32_t entrySize = core ? 3 : 4;
-    if (!dib.Has(offset, uint64_t{entries} * entrySize)) return Fail(error, "colour table cut short");
-    header.palette.resize(entries);
-    for (uint32_t i = 0; i < entries; ++i) {
+    // A small file may end before a table its depth implies; the entries that are there are used
+    // (pixels naming a missing one come out black).
+    if (!dib.Has(offset, entrySize)) return Fail(error, "colour table missing");
+    const uint32_t present =
+        static_cast<uint32_t>(std::min<uint64_t>(entries, (dib.Size() - offset) / entrySize));
+    header.palette.resize(present);
+    for (uint32_t i = 0; i < present; ++i) {
       const uint8_t* p = dib.Data() + offset + uint64_t{i} * entrySize;
       header.palette[i] = {p[2], p[1], p[0]};
     }

@@ -71,6 +71,18 @@ TEST(BmpDecoder, RleDeltaAndLiteralRuns) {
   EXPECT_EQ(decoded.Pixel(4, 0), kWhite);
 }
 
+TEST(BmpDecoder, TinyFileWithAnImpliedFullColourTableDecodes) {
+  // 8 bits with a colour count of 0 implies 256 entries (1024 bytes); this whole file is 78 bytes.
+  fixtures::IndexedPicture picture = fixtures::Blocks(4, 2, 4, 1, 4);
+  std::string bmp = fixtures::MakeBmp(picture, {.bitCount = 8});
+  PutU32(bmp, 14 + 32, 0);
+  ASSERT_EQ(bmp.size(), 78u);
+  RgbImage decoded;
+  std::string error;
+  ASSERT_TRUE(Decode(bmp, decoded, error)) << error;
+  EXPECT_EQ(fixtures::MaxDifference(decoded, picture.ToRgb()), 0);
+}
+
 TEST(BmpDecoder, IndexPastThePaletteIsBlackNotARead) {
   fixtures::IndexedPicture picture = fixtures::Blocks(8, 2, 2, 1, 2);
   picture.indices[0] = 200;  // the table has two entries
