@@ -1,11 +1,12 @@
 // Limits that keep a hostile picture file from taking the machine.
 //
 // A picture may have at most kMaxPicturePixels pixels (200 million, for example 16 330 x 12 247;
-// 600 MB as a 24-bit bitmap) and at most kMaxPictureSide pixels on either side (the largest a JPEG
-// or GIF can have; it keeps the resampler's tables small). Every decoder reads the size from the header, checks that both sides
-// are positive and that their product (computed in 64 bits) is within the limit, and only then
-// allocates; so width * height * 3 can never overflow and a header claiming 100 000 x 100 000 pixels
-// is refused before any memory is taken. Picture files above kMaxPictureFileBytes are not read.
+// 600 MB as a 24-bit bitmap) and at most kMaxPictureSide pixels on either side (the most a JPEG or
+// GIF can have; it also keeps the resampler's tables small). Every decoder reads the size from the
+// header, checks that both sides are positive and within the limits, and only then allocates; so
+// width * height * 3 (computed in 64 bits) can never overflow, and a header claiming 100 000 x
+// 100 000 pixels is refused before any memory is taken. A progressive JPEG's coefficient buffers
+// are capped at 4 bytes per allowed pixel. Picture files above kMaxPictureFileBytes are not read.
 #pragma once
 
 #include <cstddef>
