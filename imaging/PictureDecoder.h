@@ -1,0 +1,25 @@
+// Decoding a picture held in memory by its kind: the one entry the thumbnail code, the bitmap
+// converter, the command-line tool and the fuzzer use.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "imaging/DecodedPicture.h"
+#include "imaging/PictureKind.h"
+#include "imaging/PictureLimits.h"
+
+namespace imaging {
+
+struct DecodeOptions {
+  SizeWanted wanted;     // JPEG only: lets the decoder reduce the picture; empty for full size
+  DecodeLimits limits;
+};
+
+// Decodes data as kind. False with a reason in error for a picture that cannot be decoded, and for
+// kinds that have no decoder here (metafiles, and kNone, which callers handle before).
+bool DecodePicture(PictureKind kind, const uint8_t* data, size_t size, DecodedPicture& out, std::string& error,
+                   const DecodeOptions& options = {});
+
+}  // namespace imaging
