@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "engine/sql/SqlLexer.h"
@@ -173,104 +174,18 @@ TEST(SqlParserTest, ZeroByteIsRefusedNotSkipped) {
 }
 
 TEST(SqlParserTest, ReservedWordsAreNotNames) {
-  const char* reserved[] = {"ABS",
-                            "ALL",
-                            "AND",
-                            "ANY",
-                            "AS",
-                            "ASC",
-                            "AVG",
-                            "BETWEEN",
-                            "BOTH",
-                            "BY",
-                            "CASE",
-                            "CEILING",
-                            "CHARACTER_LENGTH",
-                            "CHAR_LENGTH",
-                            "COALESCE",
-                            "COUNT",
-                            "CROSS",
-                            "CURRENT_DATE",
-                            "CURRENT_TIME",
-                            "CURRENT_TIMESTAMP",
-                            "CURRENT_USER",
-                            "DATE",
-                            "DAY",
-                            "DEFAULT",
-                            "DELETE",
-                            "DESC",
-                            "DISTINCT",
-                            "ELSE",
-                            "END",
-                            "ESCAPE",
-                            "EXISTS",
-                            "EXP",
-                            "EXTRACT",
-                            "FALSE",
-                            "FLOOR",
-                            "FOR",
-                            "FROM",
-                            "FULL",
-                            "GROUP",
-                            "HAVING",
-                            "HOUR",
-                            "IN",
-                            "INNER",
-                            "INSERT",
-                            "INTERVAL",
-                            "IS",
-                            "JOIN",
-                            "LEADING",
-                            "LEFT",
-                            "LIKE",
-                            "LOG",
-                            "LOWER",
-                            "MATCH",
-                            "MAX",
-                            "MIN",
-                            "MINUTE",
-                            "MONTH",
-                            "NOINDEX",
-                            "NOREDUCE",
-                            "NOT",
-                            "NULL",
-                            "NULLIF",
-                            "OR",
-                            "ORDER",
-                            "OUTER",
-                            "PARTIAL",
-                            "POSITION",
-                            "POWER",
-                            "RAND",
-                            "RIGHT",
-                            "ROUND",
-                            "SECOND",
-                            "SELECT",
-                            "SESSION_USER",
-                            "SET",
-                            "SOME",
-                            "SUBSTRING",
-                            "SUM",
-                            "SYSTEM_USER",
-                            "TABLE",
-                            "THEN",
-                            "TIME",
-                            "TIMESTAMP",
-                            "TO",
-                            "TRAILING",
-                            "TRIM",
-                            "TRUE",
-                            "UNIQUE",
-                            "UNKNOWN",
-                            "UPDATE",
-                            "UPPER",
-                            "USER",
-                            "USING",
-                            "VALUES",
-                            "WHEN",
-                            "WHERE",
-                            "YEAR"};
-  for (const char* word : reserved) {
+  // The engine's reserved words, written out here on their own as the oracle.
+  std::istringstream reserved(
+      "ABS ALL AND ANY AS ASC AVG BETWEEN BOTH BY CASE CEILING CHARACTER_LENGTH CHAR_LENGTH "
+      "COALESCE COUNT CROSS CURRENT_DATE CURRENT_TIME CURRENT_TIMESTAMP CURRENT_USER DATE DAY "
+      "DEFAULT DELETE DESC DISTINCT ELSE END ESCAPE EXISTS EXP EXTRACT FALSE FLOOR FOR FROM "
+      "FULL GROUP HAVING HOUR IN INNER INSERT INTERVAL IS JOIN LEADING LEFT LIKE LOG LOWER "
+      "MATCH MAX MIN MINUTE MONTH NOINDEX NOREDUCE NOT NULL NULLIF OR ORDER OUTER PARTIAL "
+      "POSITION POWER RAND RIGHT ROUND SECOND SELECT SESSION_USER SET SOME SUBSTRING SUM "
+      "SYSTEM_USER TABLE THEN TIME TIMESTAMP TO TRAILING TRIM TRUE UNIQUE UNKNOWN UPDATE UPPER "
+      "USER USING VALUES WHEN WHERE YEAR");
+
+  for (std::string word; reserved >> word;) {
     std::string lower = word;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const std::string& spelled : {std::string(word), lower}) {
