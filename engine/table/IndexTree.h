@@ -54,8 +54,8 @@ class IndexTree {
   int Compare(const Target& t, const ConstPage& page, uint32_t i) const;
   // First entry i with entry >= t (strict: entry > t).
   uint32_t LowerBound(const Target& t, const ConstPage& page, bool strict) const;
-  bool FirstAfter(const Transaction* tx, const Target& t, bool strict, IndexPosition& out);
-  bool LastBefore(const Transaction* tx, const Target& t, bool strict, IndexPosition& out);
+  bool Search(const Transaction* tx, const Target& t, bool forward, bool strict, IndexPosition& out);
+  bool Edge(const Transaction* tx, bool first, IndexPosition& out);
   void Fill(const ConstPage& page, uint32_t i, uint32_t block, IndexPosition& out) const;
   void CopyEntry(const ConstPage& page, uint32_t i, Entry& out) const;
   bool HintedStep(const Transaction* tx, IndexPosition& position, int direction);
