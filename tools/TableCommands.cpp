@@ -81,23 +81,23 @@ int Create(const std::vector<std::string>& args) {
   if (args.empty()) return tool::Fail(kUsage);
   const std::string& path = args[0];
   int64_t blockSize = 8192;
-  std::vector<std::string> fieldSpecs, indexSpecs;
+  std::vector<std::string> fieldDefinitions, indexDefinitions;
   for (size_t i = 1; i < args.size(); ++i) {
     if (i + 1 >= args.size()) return tool::Fail("missing value after " + args[i]);
     if (args[i] == "--block-size") {
       if (!ParseNumber(args[++i], blockSize)) return tool::Fail("bad block size " + args[i]);
     } else if (args[i] == "--field") {
-      fieldSpecs.push_back(args[++i]);
+      fieldDefinitions.push_back(args[++i]);
     } else if (args[i] == "--index") {
-      indexSpecs.push_back(args[++i]);
+      indexDefinitions.push_back(args[++i]);
     } else {
       return tool::Fail("unknown option " + args[i]);
     }
   }
   TffDataDictionary dictionary(static_cast<int32_t>(blockSize));
-  for (const auto& spec : fieldSpecs) {
-    auto parts = Split(spec, ':');
-    if (parts.size() < 2) return tool::Fail("bad field " + spec);
+  for (const auto& definition : fieldDefinitions) {
+    auto parts = Split(definition, ':');
+    if (parts.size() < 2) return tool::Fail("bad field " + definition);
     auto type = FieldTypeFromName(parts[1]);
     if (!type) return tool::Fail("unknown field type " + parts[1]);
     int64_t numbers[2] = {0, 0};
@@ -106,13 +106,13 @@ int Create(const std::vector<std::string>& args) {
     for (size_t p = 2; p < parts.size(); ++p) {
       if (parts[p] == "required") required = true;
       else if (count < 2 && ParseNumber(parts[p], numbers[count])) ++count;
-      else return tool::Fail("bad field " + spec);
+      else return tool::Fail("bad field " + definition);
     }
     dictionary.AddField(parts[0], "", *type, int32_t(numbers[0]), int32_t(numbers[1]), required);
   }
-  for (const auto& spec : indexSpecs) {
-    auto parts = Split(spec, ':');
-    if (parts.size() < 2) return tool::Fail("bad index " + spec);
+  for (const auto& definition : indexDefinitions) {
+    auto parts = Split(definition, ':');
+    if (parts.size() < 2) return tool::Fail("bad index " + definition);
     std::vector<int32_t> fields;
     for (const auto& name : Split(parts[1], ';')) {
       int32_t field = dictionary.GetFieldFromName(name);
