@@ -13,6 +13,7 @@
 #include "engine/table/FieldText.h"
 #include "engine/table/TableFile.h"
 #include "engine/table/TableVerifier.h"
+#include "platform/Win1252.h"
 #include "tools/ToolCommand.h"
 
 namespace {
@@ -22,7 +23,7 @@ using namespace ff;
 const char* kUsage =
     "table create FILE.FF2 [--block-size N] --field NAME:TYPE[:UNITS[:DECIMALS]][:required] ...\n"
     "             [--index NAME:FIELD[;FIELD...][:unique][:desc][:nocase] ...]\n"
-    "table import FILE.FF2 [--commit-each]   (tab-separated rows on standard input)\n"
+    "table import FILE.FF2 [--commit-each]   (tab-separated UTF-8 rows on standard input)\n"
     "table export FILE.FF2 [--index NAME]\n"
     "table info FILE.FF2\n"
     "table verify FILE.FF2\n"
@@ -166,6 +167,16 @@ int Import(const std::vector<std::string>& args) {
         const auto& field = dictionary.Field(f);
         if (!Unescape(cells[size_t(f)], cell))
           throw std::runtime_error("line " + std::to_string(row) + ": field " + field.name + ": bad escape");
+        // The terminal speaks UTF-8; tables hold Windows-1252.
+        char32_t bad = 0;
+        auto stored = platform::Utf8ToWin1252(cell, &bad);
+        if (!stored) {
+          char code[16];
+          std::snprintf(code, sizeof code, "U+%04X", unsigned(bad));
+          throw std::runtime_error("line " + std::to_string(row) + ": field " + field.name + ": character " + code +
+                                   " cannot be stored");
+        }
+        cell = *stored;
         std::string problem = ParseFieldText(dictionary, f, cell, record.data());
         if (!problem.empty()) throw std::runtime_error("line " + std::to_string(row) + ": field " + field.name + ": " + problem);
         if (field.type == fftAutoInc) {
@@ -221,7 +232,7 @@ int Export(const std::vector<std::string>& args) {
     out.clear();
     for (int32_t f = 0; f < dictionary.FieldCount(); ++f) {
       if (f > 0) out += '\t';
-      out += Escape(FormatFieldText(dictionary, f, record.data()));
+      out += Escape(platform::Win1252ToUtf8(FormatFieldText(dictionary, f, record.data())));
     }
     out += '\n';
     std::fwrite(out.data(), 1, out.size(), stdout);
