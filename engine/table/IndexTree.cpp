@@ -156,6 +156,15 @@ bool IndexTree::Seek(const Transaction* tx, const uint8_t* key, int32_t fieldCou
   return Search(tx, Target{key, 0, fieldCount, partialLength, -1}, true, false, out);
 }
 
+bool IndexTree::SeekLast(const Transaction* tx, const uint8_t* key, int32_t fieldCount, int32_t partialLength,
+                         IndexPosition& out) {
+  return Search(tx, Target{key, 0, fieldCount, partialLength, 1}, false, false, out);
+}
+
+bool IndexTree::SeekEntry(const Transaction* tx, const uint8_t* key, uint64_t ref, IndexPosition& out) {
+  return Search(tx, Target{key, ref, 0, 0, 0}, true, false, out);
+}
+
 bool IndexTree::Edge(const Transaction* tx, bool first, IndexPosition& out) {
   uint32_t node = Root(tx);
   uint32_t level = 0;

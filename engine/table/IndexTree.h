@@ -28,6 +28,10 @@ class IndexTree {
   void Delete(Transaction& tx, const uint8_t* key, uint64_t ref);
 
   bool Seek(const Transaction* tx, const uint8_t* key, int32_t fieldCount, int32_t partialLength, IndexPosition& out);
+  bool SeekLast(const Transaction* tx, const uint8_t* key, int32_t fieldCount, int32_t partialLength,
+                IndexPosition& out);
+  // The entry at or after (key, ref) in full index order.
+  bool SeekEntry(const Transaction* tx, const uint8_t* key, uint64_t ref, IndexPosition& out);
   bool First(const Transaction* tx, IndexPosition& out);
   bool Last(const Transaction* tx, IndexPosition& out);
   bool Next(const Transaction* tx, IndexPosition& position);
