@@ -155,6 +155,7 @@ int Import(const std::vector<std::string>& args) {
   try {
     while (std::getline(std::cin, line)) {
       ++row;
+      if (!line.empty() && line.back() == '\r') line.pop_back();  // rows saved on Windows
       auto cells = Split(line, '\t');
       if (line.empty()) cells.assign(1, "");
       if (int32_t(cells.size()) != dictionary.FieldCount())

@@ -34,7 +34,7 @@ check "dump shows a block" 0 $?
 
 # Text crosses as UTF-8 and is stored as Windows-1252; é sorts between e and f.
 "$tool" table create Words.FF2 --field W:NullAnsiStr:10 --index ByW:W
-printf 'f\ncaf\xc3\xa9\ncafe\n' | "$tool" table import Words.FF2
+printf 'f\r\ncaf\xc3\xa9\r\ncafe\n' | "$tool" table import Words.FF2
 check "export by index in dictionary order, as UTF-8" $'cafe\ncaf\xc3\xa9\nf' "$("$tool" table export Words.FF2 --index ByW)"
 "$tool" table dump Words.FF2 | LC_ALL=C grep -q $'W=caf\xe9$'
 check "stored as one Windows-1252 byte" 0 $?
