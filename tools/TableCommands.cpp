@@ -13,6 +13,7 @@
 #include "engine/table/FieldText.h"
 #include "engine/table/TableFile.h"
 #include "engine/table/TableVerifier.h"
+#include "platform/Win1252.h"
 #include "tools/ToolCommand.h"
 
 namespace {
@@ -22,7 +23,7 @@ using namespace ff;
 const char* kUsage =
     "table create FILE.FF2 [--block-size N] --field NAME:TYPE[:UNITS[:DECIMALS]][:required] ...\n"
     "             [--index NAME:FIELD[;FIELD...][:unique][:desc][:nocase] ...]\n"
-    "table import FILE.FF2 [--commit-each]   (tab-separated rows on standard input)\n"
+    "table import FILE.FF2 [--commit-each]   (tab-separated UTF-8 rows on standard input)\n"
     "table export FILE.FF2 [--index NAME]\n"
     "table info FILE.FF2\n"
     "table verify FILE.FF2\n"
@@ -81,23 +82,23 @@ int Create(const std::vector<std::string>& args) {
   if (args.empty()) return tool::Fail(kUsage);
   const std::string& path = args[0];
   int64_t blockSize = 8192;
-  std::vector<std::string> fieldSpecs, indexSpecs;
+  std::vector<std::string> fieldDefinitions, indexDefinitions;
   for (size_t i = 1; i < args.size(); ++i) {
     if (i + 1 >= args.size()) return tool::Fail("missing value after " + args[i]);
     if (args[i] == "--block-size") {
       if (!ParseNumber(args[++i], blockSize)) return tool::Fail("bad block size " + args[i]);
     } else if (args[i] == "--field") {
-      fieldSpecs.push_back(args[++i]);
+      fieldDefinitions.push_back(args[++i]);
     } else if (args[i] == "--index") {
-      indexSpecs.push_back(args[++i]);
+      indexDefinitions.push_back(args[++i]);
     } else {
       return tool::Fail("unknown option " + args[i]);
     }
   }
   TffDataDictionary dictionary(static_cast<int32_t>(blockSize));
-  for (const auto& spec : fieldSpecs) {
-    auto parts = Split(spec, ':');
-    if (parts.size() < 2) return tool::Fail("bad field " + spec);
+  for (const auto& definition : fieldDefinitions) {
+    auto parts = Split(definition, ':');
+    if (parts.size() < 2) return tool::Fail("bad field " + definition);
     auto type = FieldTypeFromName(parts[1]);
     if (!type) return tool::Fail("unknown field type " + parts[1]);
     int64_t numbers[2] = {0, 0};
@@ -106,13 +107,13 @@ int Create(const std::vector<std::string>& args) {
     for (size_t p = 2; p < parts.size(); ++p) {
       if (parts[p] == "required") required = true;
       else if (count < 2 && ParseNumber(parts[p], numbers[count])) ++count;
-      else return tool::Fail("bad field " + spec);
+      else return tool::Fail("bad field " + definition);
     }
     dictionary.AddField(parts[0], "", *type, int32_t(numbers[0]), int32_t(numbers[1]), required);
   }
-  for (const auto& spec : indexSpecs) {
-    auto parts = Split(spec, ':');
-    if (parts.size() < 2) return tool::Fail("bad index " + spec);
+  for (const auto& definition : indexDefinitions) {
+    auto parts = Split(definition, ':');
+    if (parts.size() < 2) return tool::Fail("bad index " + definition);
     std::vector<int32_t> fields;
     for (const auto& name : Split(parts[1], ';')) {
       int32_t field = dictionary.GetFieldFromName(name);
@@ -154,6 +155,7 @@ int Import(const std::vector<std::string>& args) {
   try {
     while (std::getline(std::cin, line)) {
       ++row;
+      if (!line.empty() && line.back() == '\r') line.pop_back();  // rows saved on Windows
       auto cells = Split(line, '\t');
       if (line.empty()) cells.assign(1, "");
       if (int32_t(cells.size()) != dictionary.FieldCount())
@@ -166,6 +168,16 @@ int Import(const std::vector<std::string>& args) {
         const auto& field = dictionary.Field(f);
         if (!Unescape(cells[size_t(f)], cell))
           throw std::runtime_error("line " + std::to_string(row) + ": field " + field.name + ": bad escape");
+        // The terminal speaks UTF-8; tables hold Windows-1252.
+        char32_t bad = 0;
+        auto stored = platform::Utf8ToWin1252(cell, &bad);
+        if (!stored) {
+          char code[16];
+          std::snprintf(code, sizeof code, "U+%04X", unsigned(bad));
+          throw std::runtime_error("line " + std::to_string(row) + ": field " + field.name + ": character " + code +
+                                   " cannot be stored");
+        }
+        cell = *stored;
         std::string problem = ParseFieldText(dictionary, f, cell, record.data());
         if (!problem.empty()) throw std::runtime_error("line " + std::to_string(row) + ": field " + field.name + ": " + problem);
         if (field.type == fftAutoInc) {
@@ -221,7 +233,7 @@ int Export(const std::vector<std::string>& args) {
     out.clear();
     for (int32_t f = 0; f < dictionary.FieldCount(); ++f) {
       if (f > 0) out += '\t';
-      out += Escape(FormatFieldText(dictionary, f, record.data()));
+      out += Escape(platform::Win1252ToUtf8(FormatFieldText(dictionary, f, record.data())));
     }
     out += '\n';
     std::fwrite(out.data(), 1, out.size(), stdout);

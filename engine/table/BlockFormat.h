@@ -118,6 +118,16 @@ inline void Set16(uint8_t* b, size_t at, uint16_t v) { std::memcpy(b + at, &v, 2
 inline void Set32(uint8_t* b, size_t at, uint32_t v) { std::memcpy(b + at, &v, 4); }
 inline void Set64(uint8_t* b, size_t at, uint64_t v) { std::memcpy(b + at, &v, 8); }
 
+// Any plain value at any (unaligned) position of a block or record.
+template <typename T>
+T Load(const uint8_t* p) {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+template <typename T>
+void Store(uint8_t* p, T value) { std::memcpy(p, &value, sizeof value); }
+
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "table files are little-endian");
 
 }  // namespace ff::blk

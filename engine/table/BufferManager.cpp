@@ -21,6 +21,10 @@ struct BufferManager::Frame {
   Frame* next = nullptr;
 };
 
+Transaction::~Transaction() {
+  if (owner_ != nullptr) owner_->transactions_.erase(this);
+}
+
 size_t Transaction::ChangedBlockCount() const {
   size_t count = 0;
   for (const auto& level : levels_) count += level.size();
@@ -67,7 +71,16 @@ BlockRef::~BlockRef() {
 
 BufferManager::BufferManager(size_t maxRamBytes) : maxRam_(maxRamBytes) {}
 
-BufferManager::~BufferManager() = default;
+BufferManager::~BufferManager() {
+  for (Transaction* tx : transactions_) tx->owner_ = nullptr;
+}
+
+std::unique_ptr<Transaction> BufferManager::StartTransaction(uint32_t lsn) {
+  auto tx = std::make_unique<Transaction>(lsn);
+  tx->owner_ = this;
+  transactions_.insert(tx.get());
+  return tx;
+}
 
 void BufferManager::SetMaxRam(size_t bytes) {
   maxRam_ = bytes;
@@ -80,6 +93,13 @@ std::unique_ptr<BufferedFile> BufferManager::Attach(FileSystem& files, std::uniq
 }
 
 void BufferManager::DetachFile(BufferedFile& file) {
+  for (Transaction* tx : transactions_)
+    for (auto& level : tx->levels_)
+      for (auto it = level.begin(); it != level.end();) it = it->second.file == &file ? level.erase(it) : std::next(it);
+  ForgetCached(file);
+}
+
+void BufferManager::ForgetCached(BufferedFile& file) {
   std::vector<Frame*> doomed;
   for (auto& [key, frame] : frames_)
     if (frame->file == &file) doomed.push_back(frame.get());
@@ -241,7 +261,7 @@ void BufferManager::WriteAll(Transaction::Level& level) {
     }
   } catch (const EffException&) {
     // What the file now holds is uncertain: forget its cached blocks and re-measure it.
-    DetachFile(*current);
+    ForgetCached(*current);
     try {
       current->blocksOnDisk_ = current->handle_->Size() / current->blockSize_;
     } catch (const EffException&) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/common/FileAccess.h"
 #include "engine/table/Transaction.h"
@@ -84,7 +85,7 @@ class BufferManager {
   std::unique_ptr<BufferedFile> Attach(FileSystem& files, std::unique_ptr<FileHandle> handle, uint32_t blockSize,
                                        std::string name);
 
-  std::unique_ptr<Transaction> StartTransaction(uint32_t lsn) { return std::make_unique<Transaction>(lsn); }
+  std::unique_ptr<Transaction> StartTransaction(uint32_t lsn);
   void StartNested(Transaction& tx) { tx.levels_.emplace_back(); }
 
   // The block as the transaction sees it (tx may be null: committed content only). Raises
@@ -107,6 +108,7 @@ class BufferManager {
  private:
   friend class BufferedFile;
   friend class BlockRef;
+  friend class Transaction;
   struct Frame;
   static uint64_t Key(const BufferedFile& file, uint32_t block) { return (uint64_t{file.id_} << 32) | block; }
 
@@ -118,6 +120,7 @@ class BufferManager {
   void EvictToLimit();
   void Drop(Frame* frame);
   void DetachFile(BufferedFile& file);
+  void ForgetCached(BufferedFile& file);
   void Store(BufferedFile& file, uint32_t block, const uint8_t* data);
   void WriteAll(Transaction::Level& level);
 
@@ -126,6 +129,8 @@ class BufferManager {
   uint32_t nextFileId_ = 1;
   std::unordered_map<uint64_t, std::unique_ptr<Frame>> frames_;
   std::unique_ptr<Frame> spare_;
+  // Live transactions: a file that closes takes its blocks out of them, so no copy outlives it.
+  std::unordered_set<Transaction*> transactions_;
   Frame* lruHead_ = nullptr;  // most recently used
   Frame* lruTail_ = nullptr;
   uint64_t diskReads_ = 0;

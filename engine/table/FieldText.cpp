@@ -1,5 +1,6 @@
 #include "engine/table/FieldText.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -7,7 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <vector>
-#include <cerrno>
+
+#include "engine/table/BlockFormat.h"
 
 namespace ff {
 
@@ -19,14 +21,8 @@ const int64_t kStDateEpoch = DaysFromCivil(1600, 1, 1);
 const int64_t kDateTimeZero = DaysFromCivil(1899, 12, 30);
 constexpr double kDateTimeOffset = 693594.0;
 
-template <typename T>
-T Load(const uint8_t* p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-template <typename T>
-void Store(uint8_t* p, T v) { std::memcpy(p, &v, sizeof v); }
+using blk::Load;
+using blk::Store;
 
 std::string DateText(int64_t days) {
   int64_t y;

@@ -124,56 +124,48 @@ void IndexTree::CopyEntry(const ConstPage& page, uint32_t i, Entry& out) const {
 
 // ---- searching ----
 
-bool IndexTree::FirstAfter(const Transaction* tx, const Target& t, bool strict, IndexPosition& out) {
+// forward: the first entry after t (strict) or at or after it; otherwise the last entry before
+// t (strict) or at or before it.
+bool IndexTree::Search(const Transaction* tx, const Target& t, bool forward, bool strict, IndexPosition& out) {
   uint32_t node = Root(tx);
-  if (node == kNone) return false;
   bool found = false;
   uint32_t level = 0;
-  while (true) {
+  while (node != kNone) {
     BlockRef ref = ReadPage(tx, node, level);
     ConstPage page(ref.Data(), geometry_);
-    uint32_t pos = LowerBound(t, page, strict);
-    if (pos < page.Count()) {
-      Fill(page, pos, node, out);
+    uint32_t pos = LowerBound(t, page, forward ? strict : !strict);
+    if (forward ? pos < page.Count() : pos > 0) {
+      Fill(page, forward ? pos : pos - 1, node, out);
       found = true;
     }
-    if (page.Leaf()) return found;
+    if (page.Leaf()) break;
     level = page.Level() - 1;
     node = page.Child(pos);
   }
-}
-
-bool IndexTree::LastBefore(const Transaction* tx, const Target& t, bool strict, IndexPosition& out) {
-  uint32_t node = Root(tx);
-  if (node == kNone) return false;
-  bool found = false;
-  uint32_t level = 0;
-  while (true) {
-    BlockRef ref = ReadPage(tx, node, level);
-    ConstPage page(ref.Data(), geometry_);
-    uint32_t pos = LowerBound(t, page, !strict);
-    if (pos > 0) {
-      Fill(page, pos - 1, node, out);
-      found = true;
-    }
-    if (page.Leaf()) return found;
-    level = page.Level() - 1;
-    node = page.Child(pos);
-  }
+  return found;
 }
 
 bool IndexTree::Contains(const Transaction* tx, const uint8_t* key) {
   IndexPosition position;
-  if (!FirstAfter(tx, Target{key, 0, 0, 0, -1}, false, position)) return false;
+  if (!Search(tx, Target{key, 0, 0, 0, -1}, true, false, position)) return false;
   return comparer_.Compare(key, position.key.data()) == 0;
 }
 
 bool IndexTree::Seek(const Transaction* tx, const uint8_t* key, int32_t fieldCount, int32_t partialLength,
                      IndexPosition& out) {
-  return FirstAfter(tx, Target{key, 0, fieldCount, partialLength, -1}, false, out);
+  return Search(tx, Target{key, 0, fieldCount, partialLength, -1}, true, false, out);
 }
 
-bool IndexTree::First(const Transaction* tx, IndexPosition& out) {
+bool IndexTree::SeekLast(const Transaction* tx, const uint8_t* key, int32_t fieldCount, int32_t partialLength,
+                         IndexPosition& out) {
+  return Search(tx, Target{key, 0, fieldCount, partialLength, 1}, false, false, out);
+}
+
+bool IndexTree::SeekEntry(const Transaction* tx, const uint8_t* key, uint64_t ref, IndexPosition& out) {
+  return Search(tx, Target{key, ref, 0, 0, 0}, true, false, out);
+}
+
+bool IndexTree::Edge(const Transaction* tx, bool first, IndexPosition& out) {
   uint32_t node = Root(tx);
   uint32_t level = 0;
   while (node != kNone) {
@@ -181,31 +173,18 @@ bool IndexTree::First(const Transaction* tx, IndexPosition& out) {
     ConstPage page(ref.Data(), geometry_);
     if (page.Leaf()) {
       if (page.Count() == 0) return false;
-      Fill(page, 0, node, out);
+      Fill(page, first ? 0 : page.Count() - 1, node, out);
       return true;
     }
     level = page.Level() - 1;
-    node = page.Child(0);
+    node = page.Child(first ? 0 : page.Count());
   }
   return false;
 }
 
-bool IndexTree::Last(const Transaction* tx, IndexPosition& out) {
-  uint32_t node = Root(tx);
-  uint32_t level = 0;
-  while (node != kNone) {
-    BlockRef ref = ReadPage(tx, node, level);
-    ConstPage page(ref.Data(), geometry_);
-    if (page.Leaf()) {
-      if (page.Count() == 0) return false;
-      Fill(page, page.Count() - 1, node, out);
-      return true;
-    }
-    level = page.Level() - 1;
-    node = page.Child(page.Count());
-  }
-  return false;
-}
+bool IndexTree::First(const Transaction* tx, IndexPosition& out) { return Edge(tx, true, out); }
+
+bool IndexTree::Last(const Transaction* tx, IndexPosition& out) { return Edge(tx, false, out); }
 
 bool IndexTree::HintedStep(const Transaction* tx, IndexPosition& position, int direction) {
   if (position.leafHint == kNone) return false;
@@ -234,13 +213,13 @@ bool IndexTree::HintedStep(const Transaction* tx, IndexPosition& position, int d
 bool IndexTree::Next(const Transaction* tx, IndexPosition& position) {
   if (HintedStep(tx, position, 1)) return true;
   IndexPosition from = position;
-  return FirstAfter(tx, Target{from.key.data(), from.ref, 0, 0, 0}, true, position);
+  return Search(tx, Target{from.key.data(), from.ref, 0, 0, 0}, true, true, position);
 }
 
 bool IndexTree::Prior(const Transaction* tx, IndexPosition& position) {
   if (HintedStep(tx, position, -1)) return true;
   IndexPosition from = position;
-  return LastBefore(tx, Target{from.key.data(), from.ref, 0, 0, 0}, true, position);
+  return Search(tx, Target{from.key.data(), from.ref, 0, 0, 0}, false, true, position);
 }
 
 // ---- inserting ----

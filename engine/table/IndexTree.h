@@ -28,6 +28,10 @@ class IndexTree {
   void Delete(Transaction& tx, const uint8_t* key, uint64_t ref);
 
   bool Seek(const Transaction* tx, const uint8_t* key, int32_t fieldCount, int32_t partialLength, IndexPosition& out);
+  bool SeekLast(const Transaction* tx, const uint8_t* key, int32_t fieldCount, int32_t partialLength,
+                IndexPosition& out);
+  // The entry at or after (key, ref) in full index order.
+  bool SeekEntry(const Transaction* tx, const uint8_t* key, uint64_t ref, IndexPosition& out);
   bool First(const Transaction* tx, IndexPosition& out);
   bool Last(const Transaction* tx, IndexPosition& out);
   bool Next(const Transaction* tx, IndexPosition& position);
@@ -54,8 +58,8 @@ class IndexTree {
   int Compare(const Target& t, const ConstPage& page, uint32_t i) const;
   // First entry i with entry >= t (strict: entry > t).
   uint32_t LowerBound(const Target& t, const ConstPage& page, bool strict) const;
-  bool FirstAfter(const Transaction* tx, const Target& t, bool strict, IndexPosition& out);
-  bool LastBefore(const Transaction* tx, const Target& t, bool strict, IndexPosition& out);
+  bool Search(const Transaction* tx, const Target& t, bool forward, bool strict, IndexPosition& out);
+  bool Edge(const Transaction* tx, bool first, IndexPosition& out);
   void Fill(const ConstPage& page, uint32_t i, uint32_t block, IndexPosition& out) const;
   void CopyEntry(const ConstPage& page, uint32_t i, Entry& out) const;
   bool HintedStep(const Transaction* tx, IndexPosition& position, int direction);

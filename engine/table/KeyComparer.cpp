@@ -6,6 +6,7 @@
 
 #include "engine/common/Exceptions.h"
 #include "engine/common/MessageTables.h"
+#include "engine/table/BlockFormat.h"
 #include "engine/table/StringCollator.h"
 #include "platform/Win1252.h"
 
@@ -13,12 +14,7 @@ namespace ff {
 
 namespace {
 
-template <typename T>
-T Load(const uint8_t* p) {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
+using blk::Load;
 
 template <typename T>
 int Order(T x, T y) { return x < y ? -1 : (y < x ? 1 : 0); }

@@ -200,7 +200,8 @@ std::unique_ptr<TableFile> TableFile::Open(FileSystem& files, BufferManager& buf
     RaiseEngineError(msg::kNewerVersion, {name, version / 10000.0, kVersion / 10000.0});
   if (Get32(h, hdr::kEncrypted) != 0) RaiseEngineError(msg::kEncryptedFile, {path});
   uint32_t used = Get32(h, hdr::kUsedBlocks);
-  if (used < 3 || uint64_t(used) * blockSize > size) RaiseEngineError(msg::kFileTooSmall, {path});
+  if (used < 3) RaiseEngineError(msg::kNotFormattedFile, {path});
+  if (uint64_t(used) * blockSize > size) RaiseEngineError(msg::kFileTooSmall, {path});
   uint32_t dictionaryBlock = Get32(h, hdr::kDictionaryBlock);
   if (dictionaryBlock == 0) RaiseEngineError(msg::kDictionaryMissing, {name});
 

@@ -84,6 +84,12 @@ class TableFile {
   // compared on partialLength characters when given. False when there is none.
   bool Seek(const Transaction* tx, int32_t index, const uint8_t* key, int32_t fieldCount, int32_t partialLength,
             IndexPosition& position);
+  // Last entry whose key is <= key on those fields.
+  bool SeekLast(const Transaction* tx, int32_t index, const uint8_t* key, int32_t fieldCount, int32_t partialLength,
+                IndexPosition& position);
+  // The entry (key, ref) itself, or the first one after it when it is gone: where a cursor that
+  // stood on it continues.
+  bool SeekEntry(const Transaction* tx, int32_t index, const uint8_t* key, uint64_t ref, IndexPosition& position);
   bool First(const Transaction* tx, int32_t index, IndexPosition& position);
   bool Last(const Transaction* tx, int32_t index, IndexPosition& position);
   // Step from a position to the entry after (before) it; works after the tree has changed.

@@ -153,6 +153,14 @@ bool TableFile::Seek(const Transaction* tx, int32_t index, const uint8_t* key, i
                      int32_t partialLength, IndexPosition& position) {
   return Tree(index).Seek(tx, key, fieldCount, partialLength, position);
 }
+bool TableFile::SeekLast(const Transaction* tx, int32_t index, const uint8_t* key, int32_t fieldCount,
+                         int32_t partialLength, IndexPosition& position) {
+  return Tree(index).SeekLast(tx, key, fieldCount, partialLength, position);
+}
+bool TableFile::SeekEntry(const Transaction* tx, int32_t index, const uint8_t* key, uint64_t ref,
+                          IndexPosition& position) {
+  return Tree(index).SeekEntry(tx, key, ref, position);
+}
 bool TableFile::First(const Transaction* tx, int32_t index, IndexPosition& position) {
   return Tree(index).First(tx, position);
 }

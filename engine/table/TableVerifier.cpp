@@ -69,10 +69,13 @@ void TableVerifier::Verify() {
     if (uses_[block] == Use::kNone) Fail("block " + std::to_string(block) + " belongs to nothing");
 }
 
-void TableVerifier::CheckStream() {
+uint64_t TableVerifier::Header(size_t at, size_t size) {
   BlockRef header = table_.ReadBlock(nullptr, 0);
-  uint32_t block = Get32(header.Data(), hdr::kDictionaryBlock);
-  header = BlockRef();
+  return size == 8 ? Get64(header.Data(), at) : Get32(header.Data(), at);
+}
+
+void TableVerifier::CheckStream() {
+  uint32_t block = uint32_t(Header(hdr::kDictionaryBlock));
   while (block != kNone) {
     Claim(block, Use::kStream, "the dictionary stream");
     BlockRef ref = table_.ReadBlock(nullptr, block);
@@ -82,10 +85,8 @@ void TableVerifier::CheckStream() {
 }
 
 void TableVerifier::CheckFreeBlocks() {
-  BlockRef header = table_.ReadBlock(nullptr, 0);
-  uint32_t block = Get32(header.Data(), hdr::kFirstFreeBlock);
-  uint32_t expected = Get32(header.Data(), hdr::kAvailableBlocks);
-  header = BlockRef();
+  uint32_t block = uint32_t(Header(hdr::kFirstFreeBlock));
+  uint32_t expected = uint32_t(Header(hdr::kAvailableBlocks));
   uint32_t count = 0;
   while (block != kNone) {
     Claim(block, Use::kFree, "the free-block chain");
@@ -99,11 +100,9 @@ void TableVerifier::CheckFreeBlocks() {
 }
 
 void TableVerifier::CheckDataBlocks() {
-  BlockRef header = table_.ReadBlock(nullptr, 0);
-  uint32_t block = Get32(header.Data(), hdr::kFirstDataBlock);
-  uint32_t last = Get32(header.Data(), hdr::kLastDataBlock);
-  uint32_t records = Get32(header.Data(), hdr::kRecordCount);
-  header = BlockRef();
+  uint32_t block = uint32_t(Header(hdr::kFirstDataBlock));
+  uint32_t last = uint32_t(Header(hdr::kLastDataBlock));
+  uint32_t records = uint32_t(Header(hdr::kRecordCount));
   uint32_t perBlock = table_.RecordsPerBlock();
   liveSlots_.assign(size_t(used_) * perBlock, 0);
   liveCount_ = 0;
@@ -138,10 +137,8 @@ void TableVerifier::CheckDataBlocks() {
 }
 
 void TableVerifier::CheckFreeSlots() {
-  BlockRef header = table_.ReadBlock(nullptr, 0);
-  uint64_t ref = Get64(header.Data(), hdr::kFirstDeletedRecord);
-  uint32_t expected = Get32(header.Data(), hdr::kDeletedCount);
-  header = BlockRef();
+  uint64_t ref = Header(hdr::kFirstDeletedRecord, 8);
+  uint32_t expected = uint32_t(Header(hdr::kDeletedCount));
   uint32_t perBlock = table_.RecordsPerBlock();
   std::vector<uint8_t> seen(liveSlots_.size(), 0);
   uint64_t count = 0;

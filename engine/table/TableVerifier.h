@@ -36,6 +36,8 @@ class TableVerifier {
  private:
   enum class Use : uint8_t { kNone, kHeader, kIndexHeader, kStream, kData, kFree, kIndexPage, kOther };
   [[noreturn]] void Fail(const std::string& text) const;
+  // A value of the file header (4 or 8 bytes).
+  uint64_t Header(size_t at, size_t size = 4);
   void Claim(uint32_t block, Use use, const char* what);
   void CheckFreeBlocks();
   void CheckDataBlocks();

@@ -13,10 +13,12 @@
 namespace ff {
 
 class BufferedFile;
+class BufferManager;
 
 class Transaction {
  public:
   explicit Transaction(uint32_t lsn) : lsn_(lsn), levels_(1) {}
+  ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
@@ -38,6 +40,7 @@ class Transaction {
   };
   using Level = std::unordered_map<uint64_t, Copy>;
 
+  BufferManager* owner_ = nullptr;  // knows the transaction while it lives
   uint32_t lsn_;
   bool corrupted_ = false;
   bool ended_ = false;

@@ -32,6 +32,15 @@ check "info shows the record count" 0 $?
 "$tool" table dump Items.FF2 --block 0 | head -1 | grep -q "^block 0: signature 0x48024646"
 check "dump shows a block" 0 $?
 
+# Text crosses as UTF-8 and is stored as Windows-1252; é sorts between e and f.
+"$tool" table create Words.FF2 --field W:NullAnsiStr:10 --index ByW:W
+printf 'f\r\ncaf\xc3\xa9\r\ncafe\n' | "$tool" table import Words.FF2
+check "export by index in dictionary order, as UTF-8" $'cafe\ncaf\xc3\xa9\nf' "$("$tool" table export Words.FF2 --index ByW)"
+"$tool" table dump Words.FF2 | LC_ALL=C grep -q $'W=caf\xe9$'
+check "stored as one Windows-1252 byte" 0 $?
+err=$(printf '\xe2\x82\xac\xe2\x86\x92\n' | "$tool" table import Words.FF2 2>&1)
+check "a character without a Windows-1252 byte is refused" "quillery-tool: line 1: field W: character U+2192 cannot be stored" "$err"
+
 # One transaction for all rows: a bad row leaves nothing behind.
 err=$(printf '\tkiwi\t1\t\t\n\t\t1\t\t\n' | "$tool" table import Items.FF2 2>&1)
 check "a missing required value fails" 1 $?

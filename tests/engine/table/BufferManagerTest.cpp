@@ -151,6 +151,21 @@ TEST(BufferManager, AFailedWriteReportsTheCommitFailure) {
   EXPECT_EQ(f.buffers.Read(*f.file, 3, nullptr).Data()[0], f.At(3, 0));
 }
 
+TEST(BufferManager, ClosingAFileTakesItsBlocksOutOfRunningTransactions) {
+  Fixture f(2);
+  FaultFileSystem& files = f.files;
+  files.SetContents("/g", std::string(2 * kBlock, 'g'));
+  auto other = f.buffers.Attach(files, files.Open("/g", OpenMode::kReadWrite), kBlock, "g");
+  auto tx = f.buffers.StartTransaction(1);
+  f.buffers.Modify(*other, 1, *tx)[0] = 'M';
+  f.buffers.Modify(*f.file, 1, *tx)[0] = 'M';
+  other.reset();
+  EXPECT_EQ(tx->ChangedBlockCount(), 1u);
+  f.buffers.Commit(*tx);
+  EXPECT_EQ(f.At(1, 0), 'M');
+  EXPECT_EQ(files.Contents("/g"), std::string(2 * kBlock, 'g'));
+}
+
 TEST(BufferManager, CorruptedTransactionCannotCommit) {
   Fixture f(2);
   std::string before = f.files.Contents("/f");

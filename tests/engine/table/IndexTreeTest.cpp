@@ -106,13 +106,14 @@ class RandomTree : public ::testing::Test {
     }
   }
 
-  void Batch(int operations, bool rollback) {
+  // insertShare: percent of operations that add; the rest delete (two thirds) or modify.
+  void Batch(int operations, bool rollback, unsigned insertShare = 55) {
     auto saved = model;
     auto savedCodes = codes;
     auto tx = t.table->StartTransaction();
     for (int i = 0; i < operations; ++i) {
       unsigned kind = random() % 100;
-      if (kind < 55 || model.empty()) {
+      if (kind < insertShare || model.empty()) {
         Row row = RandomRow();
         uint64_t ref = t.table->AddRecord(*tx, Record(row).data());
         ASSERT_EQ(model.count(ref), 0u);
@@ -121,7 +122,7 @@ class RandomTree : public ::testing::Test {
       } else {
         auto it = model.begin();
         std::advance(it, random() % model.size());
-        if (kind < 85) {
+        if (kind < insertShare + (100 - insertShare) * 2 / 3) {
           t.table->DeleteRecord(*tx, it->first);
           codes.erase(it->second.code);
           model.erase(it);
@@ -151,6 +152,9 @@ class RandomTree : public ::testing::Test {
 TEST_F(RandomTree, ThousandsOfChangesKeepEveryIndexInOrder) {
   for (int batch = 0; batch < 40 && !HasFatalFailure(); ++batch) Batch(50 + int(random() % 250), batch % 7 == 6);
   EXPECT_GT(model.size(), 1000u);
+  // Then mostly deletes, so that pages at every level borrow from and merge with their siblings.
+  for (int batch = 0; batch < 25 && !HasFatalFailure(); ++batch) Batch(50 + int(random() % 250), batch % 7 == 6, 15);
+  EXPECT_LT(model.size(), 300u);
   t.Reopen();
   CheckAgainstModel(nullptr);
 }
@@ -197,6 +201,52 @@ TEST_F(RandomTree, DuplicateEntryInTheTreeIsRefused) {
     EXPECT_STREQ(e.what(), "Key was not found in index when attempting to delete it");
   }
   t.buffers.Rollback(*tx);
+}
+
+}  // namespace
+}  // namespace ff
+
+namespace ff {
+namespace {
+
+// The longest keys in the smallest blocks leave three entries per page: every insert splits
+// and every delete borrows or merges somewhere.
+TEST(SmallPages, ThreeKeyPagesStayBalanced) {
+  TestTable t;
+  TffDataDictionary d(4096);
+  d.AddField("Key", "", fftByteArray, 1023, 0, false);
+  d.AddIndex("ByKey", "", 0, 1, {0}, {}, true, true, false);
+  t.Create(d);
+  EXPECT_EQ(t.table->Geometry(1).leafMax, 3u);
+  EXPECT_EQ(t.table->Geometry(1).innerMax, 3u);
+  std::mt19937 random(3);
+  std::map<uint64_t, uint8_t> model;  // reference -> first key byte
+  for (int round = 0; round < 6; ++round) {
+    auto tx = t.table->StartTransaction();
+    for (int i = 0; i < 120; ++i) {
+      if (round % 3 != 2 || model.empty()) {
+        auto record = t.NewRecord();
+        std::vector<uint8_t> key(1023, 0);
+        key[0] = uint8_t(random() % 50);
+        t.table->Dictionary().SetRecordField(0, record.data(), key.data());
+        model[t.table->AddRecord(*tx, record.data())] = key[0];
+      } else {
+        auto it = model.begin();
+        std::advance(it, random() % model.size());
+        t.table->DeleteRecord(*tx, it->first);
+        model.erase(it);
+      }
+    }
+    t.buffers.Commit(*tx);
+    std::vector<std::pair<uint8_t, uint64_t>> expected;
+    for (const auto& [ref, first] : model) expected.emplace_back(first, ref);
+    std::sort(expected.begin(), expected.end());
+    std::vector<uint64_t> refs;
+    for (const auto& entry : expected) refs.push_back(entry.second);
+    ASSERT_EQ(t.Walk(1), refs);
+    TableVerifier verifier(*t.table);
+    ASSERT_NO_THROW(verifier.Verify());
+  }
 }
 
 }  // namespace

@@ -265,6 +265,28 @@ TEST(TableFile, SeekFindsTheFirstEntryOfAPartialKey) {
   EXPECT_FALSE(t.table->Seek(nullptr, 2, key.data(), 1, 2, position));
 }
 
+TEST(TableFile, SeekLastAndSeekEntryBracketEqualKeys) {
+  TestTable t;
+  t.Create(Items());
+  std::vector<uint64_t> refs;
+  for (int i = 0; i < 6; ++i) refs.push_back(t.Add(Item(t, i, i < 3 ? "same" : "zz")));
+  auto key = std::vector<uint8_t>(size_t(t.table->Dictionary().GetIndexKeyLength(2)), 0);
+  std::memcpy(key.data(), "SAME", 4);
+  IndexPosition position;
+  ASSERT_TRUE(t.table->SeekLast(nullptr, 2, key.data(), 1, 0, position));
+  EXPECT_EQ(position.ref, refs[2]);  // the last of the equal keys
+  std::memcpy(key.data(), "a", 2);
+  EXPECT_FALSE(t.table->SeekLast(nullptr, 2, key.data(), 1, 0, position));
+  std::memcpy(key.data(), "same", 5);
+  ASSERT_TRUE(t.table->SeekEntry(nullptr, 2, key.data(), refs[1], position));
+  EXPECT_EQ(position.ref, refs[1]);
+  auto tx = t.table->StartTransaction();
+  t.table->DeleteRecord(*tx, refs[1]);
+  t.buffers.Commit(*tx);
+  ASSERT_TRUE(t.table->SeekEntry(nullptr, 2, key.data(), refs[1], position));
+  EXPECT_EQ(position.ref, refs[2]);
+}
+
 TEST(TableFile, WalkResumesAfterTheCurrentEntryIsDeleted) {
   TestTable t;
   t.Create(Items());
