@@ -1,0 +1,85 @@
+#include "designer/DateEntryField.h"
+
+#include <QCalendarWidget>
+#include <QRegularExpression>
+
+#include "designer/Clock.h"
+
+namespace designer {
+
+int YearByEpoch(int twoDigitYear, int epoch) {
+  const int year = epoch - epoch % 100 + twoDigitYear;
+  return year < epoch ? year + 100 : year;
+}
+
+std::optional<QDate> ParseEntryDate(const QString& text, int epoch) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return QDate();
+  static const QRegularExpression kDate(
+      QStringLiteral(R"(^(\d{1,2})\s*[/.\-]\s*(\d{1,2})(?:\s*[/.\-]\s*(\d{1,4}))?$)"));
+  const QRegularExpressionMatch match = kDate.match(trimmed);
+  if (!match.hasMatch()) return std::nullopt;
+  const int month = match.captured(1).toInt();
+  const int day = match.captured(2).toInt();
+  const QString yearText = match.captured(3);
+  int year = Today().year();
+  if (!yearText.isEmpty()) {
+    year = yearText.toInt();
+    if (yearText.size() <= 2) year = YearByEpoch(year, epoch);
+  }
+  const QDate date(year, month, day);
+  if (!date.isValid()) return std::nullopt;
+  return date;
+}
+
+DateEntryField::DateEntryField(QWidget* parent) : QWidget(parent), edit_(this), button_(this) {
+  edit_.setMaxLength(10);
+  button_.setArrowType(Qt::DownArrow);
+  button_.setFocusPolicy(Qt::NoFocus);
+  setFocusProxy(&edit_);
+  connect(&edit_, &QLineEdit::editingFinished, this, [this] { FinishEntry(); });
+  connect(&button_, &QToolButton::clicked, this, [this] { ShowCalendar(); });
+}
+
+DateEntryField::~DateEntryField() = default;
+
+void DateEntryField::resizeEvent(QResizeEvent*) {
+  const int buttonWidth = std::min(height(), 20);
+  edit_.setGeometry(0, 0, width() - buttonWidth, height());
+  button_.setGeometry(width() - buttonWidth, 0, buttonWidth, height());
+}
+
+void DateEntryField::SetDate(QDate date) {
+  date_ = date.isValid() ? date : QDate();
+  edit_.setText(date_.isValid() ? date_.toString(kDisplayFormat) : QString());
+}
+
+void DateEntryField::SetText(const QString& text) {
+  edit_.setText(text);
+  FinishEntry();
+}
+
+void DateEntryField::FinishEntry() {
+  const std::optional<QDate> parsed = ParseEntryDate(edit_.text(), epoch_);
+  SetDate(parsed.value_or(date_));
+}
+
+void DateEntryField::ShowCalendar() {
+  if (!calendar_) {
+    // A child of the field, so it goes with it; the Popup flag makes it a window of its own.
+    calendar_ = std::make_unique<QCalendarWidget>(this);
+    calendar_->setWindowFlags(Qt::Popup);
+    connect(calendar_.get(), &QCalendarWidget::clicked, this, [this](QDate picked) {
+      SetDate(picked);
+      calendar_->hide();
+      edit_.setFocus(Qt::PopupFocusReason);
+    });
+  }
+  calendar_->setSelectedDate(date_.isValid() ? date_ : Today());
+  calendar_->adjustSize();
+  calendar_->move(mapToGlobal(QPoint(0, height())));
+  calendar_->show();
+  calendar_->setFocus(Qt::PopupFocusReason);
+}
+
+}  // namespace designer
