@@ -1,6 +1,8 @@
 #include "designer/DateEntryField.h"
 
+#include <QAction>
 #include <QCalendarWidget>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include "designer/Clock.h"
@@ -32,35 +34,44 @@ std::optional<QDate> ParseEntryDate(const QString& text, int epoch) {
   return date;
 }
 
-DateEntryField::DateEntryField(QWidget* parent) : QWidget(parent), edit_(this), button_(this) {
-  edit_.setMaxLength(10);
-  button_.setArrowType(Qt::DownArrow);
-  button_.setFocusPolicy(Qt::NoFocus);
-  setFocusProxy(&edit_);
-  connect(&edit_, &QLineEdit::editingFinished, this, [this] { FinishEntry(); });
-  connect(&button_, &QToolButton::clicked, this, [this] { ShowCalendar(); });
+namespace {
+
+// A small down-pointing triangle: the calendar button's face.
+QIcon CalendarButtonIcon() {
+  QPixmap face(12, 12);
+  face.fill(Qt::transparent);
+  QPainter painter(&face);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(80, 80, 80));
+  painter.drawPolygon(QPolygonF({QPointF(2, 4), QPointF(10, 4), QPointF(6, 9)}));
+  return QIcon(face);
+}
+
+}  // namespace
+
+DateEntryField::DateEntryField(QWidget* parent)
+    : QLineEdit(parent),
+      calendarButton_(addAction(CalendarButtonIcon(), QLineEdit::TrailingPosition)) {
+  setMaxLength(10);
+  connect(this, &QLineEdit::editingFinished, this, [this] { FinishEntry(); });
+  connect(calendarButton_, &QAction::triggered, this, [this] { ShowCalendar(); });
 }
 
 DateEntryField::~DateEntryField() = default;
 
-void DateEntryField::resizeEvent(QResizeEvent*) {
-  const int buttonWidth = std::min(height(), 20);
-  edit_.setGeometry(0, 0, width() - buttonWidth, height());
-  button_.setGeometry(width() - buttonWidth, 0, buttonWidth, height());
-}
-
 void DateEntryField::SetDate(QDate date) {
   date_ = date.isValid() ? date : QDate();
-  edit_.setText(date_.isValid() ? date_.toString(kDisplayFormat) : QString());
+  setText(date_.isValid() ? date_.toString(kDisplayFormat) : QString());
 }
 
-void DateEntryField::SetText(const QString& text) {
-  edit_.setText(text);
+void DateEntryField::SetEntryText(const QString& text) {
+  setText(text);
   FinishEntry();
 }
 
 void DateEntryField::FinishEntry() {
-  const std::optional<QDate> parsed = ParseEntryDate(edit_.text(), epoch_);
+  const std::optional<QDate> parsed = ParseEntryDate(text(), epoch_);
   SetDate(parsed.value_or(date_));
 }
 
@@ -72,7 +83,7 @@ void DateEntryField::ShowCalendar() {
     connect(calendar_.get(), &QCalendarWidget::clicked, this, [this](QDate picked) {
       SetDate(picked);
       calendar_->hide();
-      edit_.setFocus(Qt::PopupFocusReason);
+      setFocus(Qt::PopupFocusReason);
     });
   }
   calendar_->setSelectedDate(date_.isValid() ? date_ : Today());

@@ -1,4 +1,5 @@
-// A date entry: a text field taking month/day/year, with a button that pops up a calendar.
+// A date entry: a text field taking month/day/year, with a button inside it that pops up a
+// calendar.
 // Empty means no date. A year typed with one or two digits is read by the epoch: it is the year
 // from the epoch to the epoch + 99 that ends in those digits. A date typed without a year takes
 // today's year. A text that is no date is refused when the entry is finished and the last good
@@ -7,8 +8,6 @@
 
 #include <QDate>
 #include <QLineEdit>
-#include <QToolButton>
-#include <QWidget>
 #include <memory>
 #include <optional>
 
@@ -21,7 +20,7 @@ int YearByEpoch(int twoDigitYear, int epoch);
 // date.
 std::optional<QDate> ParseEntryDate(const QString& text, int epoch);
 
-class DateEntryField : public QWidget {
+class DateEntryField : public QLineEdit {
  public:
   static constexpr int kDefaultEpoch = 1925;
   static inline const QString kDisplayFormat = QStringLiteral("MM/dd/yyyy");
@@ -36,25 +35,19 @@ class DateEntryField : public QWidget {
   QDate Date() const { return date_; }
   void SetDate(QDate date);
   void Clear() { SetDate(QDate()); }
-  QString Text() const { return edit_.text(); }
   // Takes a text as if typed and finished.
-  void SetText(const QString& text);
+  void SetEntryText(const QString& text);
 
-  QLineEdit& Edit() { return edit_; }
   // The pop-up calendar, or null before it was first shown.
   QCalendarWidget* Calendar() const { return calendar_.get(); }
   void ShowCalendar();
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void FinishEntry();
 
   int epoch_ = kDefaultEpoch;
   QDate date_;
-  QLineEdit edit_;
-  QToolButton button_;
+  QAction* calendarButton_;  // owned by the field
   std::unique_ptr<QCalendarWidget> calendar_;
 };
 

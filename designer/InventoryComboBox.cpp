@@ -107,8 +107,10 @@ bool TInventoryComboBox::HandlePress(QObject&, const QMouseEvent& event) {
 void TInventoryComboBox::HandleFocusOut(const QFocusEvent& event) {
   // Opening its own list, or the whole window losing the focus, is not leaving the field.
   if (event.reason() == Qt::PopupFocusReason || event.reason() == Qt::ActiveWindowFocusReason) return;
-  const QWidget* next = QApplication::focusWidget();
-  if (next != nullptr && (next == this || isAncestorOf(next))) return;
+  // The list pop-up is a window of its own, so its parents are walked across windows.
+  for (const QWidget* next = QApplication::focusWidget(); next != nullptr; next = next->parentWidget()) {
+    if (next == this) return;
+  }
   CheckListEntry();
 }
 

@@ -120,8 +120,14 @@ bool InventoryElement::FilterEvent(QObject& watched, QEvent& event) {
       return false;
     }
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-      return HandlePress(watched, static_cast<QMouseEvent&>(event));
+    case QEvent::MouseButtonDblClick: {
+      // A press the control inside ignores travels on to its parents as a copy; it is one press.
+      const auto& press = static_cast<QMouseEvent&>(event);
+      const PressId id{press.type(), press.button(), press.timestamp(), press.globalPosition().toPoint()};
+      if (id == lastPress_) return false;
+      lastPress_ = id;
+      return HandlePress(watched, press);
+    }
     case QEvent::MouseButtonRelease:
       return SwallowsContextMenu() && static_cast<QMouseEvent&>(event).button() == Qt::RightButton;
     case QEvent::ContextMenu:

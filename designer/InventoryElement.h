@@ -105,6 +105,14 @@ class InventoryElement {
   int xLoc_ = 0;
   int yLoc_ = 0;
   QPointer<TInventoryLabel> attachedLabel_;
+  struct PressId {
+    int type = 0;
+    int button = 0;
+    quint64 timestamp = 0;
+    QPoint globalPosition;
+    bool operator==(const PressId&) const = default;
+  };
+  PressId lastPress_;
   std::unique_ptr<EventFilter> filter_;
 };
 
