@@ -34,9 +34,8 @@ TInventoryComboBox::TInventoryComboBox(InventoryFormHost& owner, int elementMode
 }
 
 void TInventoryComboBox::SetFieldLength(int n) {
-  StoreFieldLength(n);
-  if (n > 0) lineEdit()->setMaxLength(n);
-  resize(WidthForFieldLength(n), height());
+  StoreFieldLengthAndWidth(n);
+  lineEdit()->setMaxLength(MaxLengthForFieldLength(n));
 }
 
 void TInventoryComboBox::SetListKind(int kind) {

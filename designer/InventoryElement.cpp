@@ -72,6 +72,11 @@ QPoint InventoryElement::BottomRight() const {
   return {xLoc_ + extent.width(), yLoc_ + extent.height()};
 }
 
+void InventoryElement::StoreFieldLengthAndWidth(int n) {
+  fieldLength_ = n;
+  widget_.resize(WidthForFieldLength(n), widget_.height());
+}
+
 QSize InventoryElement::Extent() const { return widget_.size(); }
 
 void InventoryElement::SetElementName(const QString& name) {

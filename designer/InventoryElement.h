@@ -25,6 +25,9 @@ class TInventoryLabel;
 
 // The width an element of field length n takes (text, drop-down, money, quantity).
 inline int WidthForFieldLength(int n) { return n * 85 / 10; }
+// The entry limit for field length n; a length of 0 or less, as a hand-made definition might
+// hold, limits nothing.
+inline int MaxLengthForFieldLength(int n) { return n > 0 ? n : 32767; }
 
 class InventoryElement {
  public:
@@ -87,7 +90,8 @@ class InventoryElement {
   virtual void HandleFocusOut(const QFocusEvent&) {}
 
   bool InDesign() const;
-  void StoreFieldLength(int n) { fieldLength_ = n; }
+  // Keeps n as the field length and makes the control n * 85 / 10 pixels wide.
+  void StoreFieldLengthAndWidth(int n);
   void StoreElementName(const QString& name) { elementName_ = name; }
   void OpenSetupDialog();
 

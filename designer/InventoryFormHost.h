@@ -22,7 +22,8 @@ class InventoryFormHost {
   // The form's tab sequence; every windowed element joins it when created.
   virtual TabOrderModel& TabOrders() = 0;
 
-  // Design mode: a left press on an element starts dragging it.
+  // Design mode: a left press on an element starts dragging it. The press then goes on to the
+  // element's control, so the form takes the mouse (grabMouse) to see the drag's moves and release.
   virtual void BeginMove(InventoryElement& element) = 0;
   // Design mode: a right press opens the setup dialog for the element at a screen point.
   virtual void OpenSetupDialog(InventoryElement& element, QPoint screenPoint) = 0;

@@ -22,8 +22,7 @@ TInventoryMoneyField::TInventoryMoneyField(InventoryFormHost& owner, int element
 }
 
 void TInventoryMoneyField::SetFieldLength(int n) {
-  StoreFieldLength(n);
-  resize(WidthForFieldLength(n), height());
+  StoreFieldLengthAndWidth(n);
   SetDigits(n - kDecimalPlaces, kDecimals);
 }
 

@@ -15,8 +15,7 @@ TInventoryQtyField::TInventoryQtyField(InventoryFormHost& owner, int elementMode
 }
 
 void TInventoryQtyField::SetFieldLength(int n) {
-  StoreFieldLength(n);
-  resize(WidthForFieldLength(n), height());
+  StoreFieldLengthAndWidth(n);
   SetDigits(n, 0);
 }
 

@@ -4,10 +4,6 @@
 
 namespace designer {
 
-namespace {
-constexpr int kUnlimitedLength = 32767;
-}  // namespace
-
 TInventoryTextField::TInventoryTextField(InventoryFormHost& owner, int elementMode, int height,
                                          int width, int left, int top, int fieldLength,
                                          const QString& name)
@@ -17,10 +13,8 @@ TInventoryTextField::TInventoryTextField(InventoryFormHost& owner, int elementMo
 }
 
 void TInventoryTextField::SetFieldLength(int n) {
-  StoreFieldLength(n);
-  // A length of 0 or less, as a hand-made definition might hold, limits nothing.
-  setMaxLength(n > 0 ? n : kUnlimitedLength);
-  resize(WidthForFieldLength(n), height());
+  StoreFieldLengthAndWidth(n);
+  setMaxLength(MaxLengthForFieldLength(n));
 }
 
 }  // namespace designer
