@@ -45,7 +45,8 @@ class TInventoryComboBox : public QComboBox, public InventoryElement {
  protected:
   bool HandlePress(QObject& watched, const QMouseEvent& event) override;
   void HandleFocusOut(const QFocusEvent& event) override;
-  bool SwallowsContextMenu() const override { return false; }
+  // The designer takes every press on a design drop-down, a right click's menu included.
+  bool SwallowsContextMenu() const override { return InDesign(); }
 
  private:
   bool pressArmed_ = true;

@@ -219,6 +219,14 @@ TEST(InventoryElement, NoContextMenuOnTheEntryElementsLabelsAndMenusInAnyMode) {
   }
 }
 
+TEST(InventoryElement, NoContextMenuOnADesignDropDownAfterItsSetupDialog) {
+  FakeFormHost host;
+  InventoryElement& combo = MakeElement(host, ElementClass::ComboBox, mdDesign, 24, 40);
+  ShowForm(host);
+  EXPECT_FALSE(RightClickOpensAMenu(host.FormWidget(), combo.Widget().geometry().topLeft() + QPoint(10, 10)));
+  EXPECT_EQ(host.setups.size(), 1u);
+}
+
 TEST(InventoryElement, ADoubleClickOnTheRecordPictureOpensTheViewer) {
   FakeFormHost host;
   auto& picture = host.Add<TInventoryPictureP>(mdView, 116, 174, 8, 8, "Picture 2");
