@@ -38,13 +38,13 @@ namespace {
 
 // A small down-pointing triangle: the calendar button's face.
 QIcon CalendarButtonIcon() {
-  QPixmap face(12, 12);
+  QPixmap face(16, 16);
   face.fill(Qt::transparent);
   QPainter painter(&face);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(80, 80, 80));
-  painter.drawPolygon(QPolygonF({QPointF(2, 4), QPointF(10, 4), QPointF(6, 9)}));
+  painter.setBrush(QColor(90, 90, 90));
+  painter.drawPolygon(QPolygonF({QPointF(4.5, 6), QPointF(11.5, 6), QPointF(8, 10)}));
   return QIcon(face);
 }
 
@@ -52,8 +52,10 @@ QIcon CalendarButtonIcon() {
 
 DateEntryField::DateEntryField(QWidget* parent)
     : QLineEdit(parent),
-      calendarButton_(addAction(CalendarButtonIcon(), QLineEdit::TrailingPosition)) {
-  setMaxLength(10);
+      calendarButton_(addAction(CalendarButtonIcon(), QLineEdit::TrailingPosition)),
+      // Only digits and date separators may be typed at all.
+      typeable_(QRegularExpression(QStringLiteral(R"([0-9/.\- ]{0,10})"))) {
+  setValidator(&typeable_);
   connect(this, &QLineEdit::editingFinished, this, [this] { FinishEntry(); });
   connect(calendarButton_, &QAction::triggered, this, [this] { ShowCalendar(); });
 }

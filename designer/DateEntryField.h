@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <memory>
 #include <optional>
 
@@ -48,6 +49,7 @@ class DateEntryField : public QLineEdit {
   int epoch_ = kDefaultEpoch;
   QDate date_;
   QAction* calendarButton_;  // owned by the field
+  QRegularExpressionValidator typeable_;
   std::unique_ptr<QCalendarWidget> calendar_;
 };
 

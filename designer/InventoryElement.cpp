@@ -128,7 +128,8 @@ bool InventoryElement::FilterEvent(QObject& watched, QEvent& event) {
     case QEvent::MouseButtonDblClick: {
       // A press the control inside ignores travels on to its parents as a copy; it is one press.
       const auto& press = static_cast<QMouseEvent&>(event);
-      const PressId id{press.type(), press.button(), press.timestamp(), press.globalPosition().toPoint()};
+      const PressId id{press.type(), static_cast<int>(press.button()), press.timestamp(),
+                        press.globalPosition().toPoint()};
       if (id == lastPress_) return false;
       lastPress_ = id;
       return HandlePress(watched, press);

@@ -55,6 +55,7 @@ TEST(DateEntryField, AFinishedEntryIsShownInFullAndANonDateBringsBackTheLastGood
   field.SetEntryText("7/44/24");
   EXPECT_EQ(field.Date(), QDate(2024, 7, 4));
   EXPECT_EQ(field.text(), "07/04/2024");
+  EXPECT_EQ(testing::TypeInto(field, "7/x4/24!"), "7/4/24");
   field.SetEntryText("");
   EXPECT_FALSE(field.Date().isValid());
   EXPECT_EQ(field.text(), "");
