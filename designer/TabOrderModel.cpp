@@ -40,7 +40,14 @@ void TabOrderModel::Remove(const QObject* child) {
 }
 
 void TabOrderModel::ApplyToFocusChain() const {
-  for (size_t i = 1; i < children_.size(); ++i) QWidget::setTabOrder(children_[i - 1], children_[i]);
+  // Qt keeps children that never take the focus (labels) out of tab ordering altogether, so the
+  // chain is built over the others; they hold their numbers all the same.
+  QWidget* previous = nullptr;
+  for (QWidget* child : children_) {
+    if (child->focusPolicy() == Qt::NoFocus) continue;
+    if (previous != nullptr) QWidget::setTabOrder(previous, child);
+    previous = child;
+  }
 }
 
 }  // namespace designer

@@ -7,7 +7,9 @@
 //   3. giving a child position n removes it from the sequence and inserts it at n, clamped to
 //      0 .. count - 1, so the children between move one place on or back;
 //   4. a destroyed child leaves the sequence and those after it move one place back.
-// After every change the order is applied to Qt's focus chain, so Tab walks the same sequence.
+// After every change the order is applied to Qt's focus chain, so Tab walks the same sequence
+// (skipping the children that never take the focus, such as labels). A child's focus policy is
+// set before it is appended.
 #pragma once
 
 #include <QObject>

@@ -115,6 +115,40 @@ TEST(InventoryElement, TabOrdersFollowCreationAndRenumberWhenOneIsSet) {
   EXPECT_EQ(label.TabOrder(), 2);
 }
 
+// The element that has the focus, or whose control inside has it.
+InventoryElement* FocusedElement(const std::vector<InventoryElement*>& elements) {
+  for (InventoryElement* element : elements) {
+    const QWidget& w = element->Widget();
+    if (w.hasFocus() || (QApplication::focusWidget() && w.isAncestorOf(QApplication::focusWidget()))) return element;
+  }
+  return nullptr;
+}
+
+TEST(InventoryElement, TheTabKeyWalksTheElementsInTabOrder) {
+  FakeFormHost host;
+  std::vector<InventoryElement*> elements;
+  for (const ElementClass c : {ElementClass::Text, ElementClass::ComboBox, ElementClass::Memo,
+                               ElementClass::Date, ElementClass::Qty, ElementClass::Button}) {
+    host.Add<TInventoryLabel>(mdAdd, 16, 65, 8, 8 + 100 * static_cast<int>(elements.size()), "Label");
+    elements.push_back(&MakeElement(host, c, mdAdd, 8, 32 + 100 * static_cast<int>(elements.size())));
+  }
+  // Reorder: the quantity first, the memo last.
+  elements[4]->SetElementTabOrder(0);
+  elements[2]->SetElementTabOrder(99);
+  const std::vector<InventoryElement*> expected = {elements[4], elements[0], elements[1],
+                                                   elements[3], elements[5], elements[2]};
+  host.FormWidget().show();
+  host.FormWidget().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host.FormWidget()));
+  expected[0]->Widget().setFocus(Qt::TabFocusReason);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(FocusedElement(elements), expected[i]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_EQ(FocusedElement(elements), expected[0]);  // round again
+}
+
 TEST(InventoryElement, APictureKeepsItsTabOrderOnItsMenu) {
   FakeFormHost host;
   host.Add<TInventoryButton>(mdDesign, 25, 65, 1, 1, "Save");
