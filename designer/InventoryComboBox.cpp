@@ -1,0 +1,136 @@
+#include "designer/InventoryComboBox.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+
+#include "designer/Clock.h"
+#include "designer/FormMode.h"
+#include "designer/InventoryFormHost.h"
+#include "platform/MessageService.h"
+
+namespace designer {
+
+namespace {
+
+constexpr int kYearsInList = 20;
+
+QString ListKey(const QString& text) { return text.trimmed().toUpper(); }
+
+}  // namespace
+
+TInventoryComboBox::TInventoryComboBox(InventoryFormHost& owner, int elementMode, int height,
+                                       int width, int left, int top, int fieldLength,
+                                       const QString& name)
+    : QComboBox(&owner.FormWidget()), InventoryElement(*this, owner, elementMode, name, fieldLength) {
+  setEditable(true);
+  // Typed entries join the list only through the list check.
+  setInsertPolicy(QComboBox::NoInsert);
+  setCompleter(nullptr);
+  FinishCreation(left, top, width, height, /*tabStop=*/true);
+  SetFieldLength(fieldLength);
+}
+
+void TInventoryComboBox::SetFieldLength(int n) {
+  StoreFieldLengthAndWidth(n);
+  lineEdit()->setMaxLength(MaxLengthForFieldLength(n));
+}
+
+void TInventoryComboBox::SetListKind(int kind) {
+  QString text = QStringLiteral("Empty List");
+  switch (kind) {
+    case ekDropDownDays:
+      text = QStringLiteral("Days List");
+      SetItems({"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"});
+      break;
+    case ekDropDownMonths:
+      text = QStringLiteral("Months List");
+      SetItems({"Jan", "Feb", "Mar", "April", "May", "June", "July", "Aug", "Sept", "Oct", "Nov", "Dec"});
+      break;
+    case ekDropDownYears: {
+      text = QStringLiteral("Years List");
+      // Added to what is there, newest year first.
+      const int thisYear = Today().year();
+      for (int year = thisYear; year > thisYear - kYearsInList; --year) AddItem(QString::number(year));
+      break;
+    }
+    default:
+      break;
+  }
+  setEditText(text);
+}
+
+QStringList TInventoryComboBox::Items() const {
+  QStringList items;
+  items.reserve(count());
+  for (int i = 0; i < count(); ++i) items.append(itemText(i));
+  return items;
+}
+
+void TInventoryComboBox::SetItems(const QStringList& items) {
+  const QString text = currentText();
+  clear();
+  addItems(items);
+  setEditText(text);
+}
+
+void TInventoryComboBox::AddItem(const QString& item) {
+  const QString text = currentText();
+  addItem(item);
+  setEditText(text);
+}
+
+void TInventoryComboBox::MoveTo(int x, int y) {
+  InventoryElement::MoveTo(x, y);
+  ArmPressInterception();
+}
+
+void TInventoryComboBox::SetElementName(const QString& name) {
+  InventoryElement::SetElementName(name);
+  ArmPressInterception();
+}
+
+bool TInventoryComboBox::HandlePress(QObject&, const QMouseEvent& event) {
+  if (!pressArmed_) return false;
+  pressArmed_ = false;
+  // In the record modes the press is the combo box's own: swallowing it would lose the user's
+  // first click on the list.
+  if (!InDesign()) return false;
+  if (event.button() == Qt::LeftButton) Owner().BeginMove(*this);
+  if (event.button() == Qt::RightButton) OpenSetupDialog();
+  return true;
+}
+
+void TInventoryComboBox::HandleFocusOut(const QFocusEvent& event) {
+  // Opening its own list, or the whole window losing the focus, is not leaving the field.
+  if (event.reason() == Qt::PopupFocusReason || event.reason() == Qt::ActiveWindowFocusReason) return;
+  // The list pop-up is a window of its own, so its parents are walked across windows.
+  for (const QWidget* next = QApplication::focusWidget(); next != nullptr; next = next->parentWidget()) {
+    if (next == this) return;
+  }
+  CheckListEntry();
+}
+
+void TInventoryComboBox::CheckListEntry() {
+  if (ElementMode() <= mdDesignTemplate || checking_) return;
+  const QString typed = currentText();
+  const QString key = ListKey(typed);
+  if (key.isEmpty()) return;
+  for (int i = 0; i < count(); ++i) {
+    if (ListKey(itemText(i)) == key) return;
+  }
+  // The question box takes the focus; its return must not ask again.
+  const QScopedValueRollback<bool> guard(checking_, true);
+  const bool add = platform::Messages().AskYesNo(
+      QStringLiteral("Add To List?"),
+      QStringLiteral("\"") + typed + QStringLiteral("\" is not currently in this list.\n") +
+          QStringLiteral("\nDo Wish to add it?"));
+  if (add) {
+    AddItem(typed);
+    Owner().AppendListItem(*this, typed);
+  }
+}
+
+}  // namespace designer
