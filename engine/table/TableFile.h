@@ -96,6 +96,12 @@ class TableFile {
   bool Next(const Transaction* tx, int32_t index, IndexPosition& position);
   bool Prior(const Transaction* tx, int32_t index, IndexPosition& position);
 
+  // Adds an index to the table inside tx: the stored dictionary and the index header get it, and
+  // it is filled with the key of every record (a duplicate in a unique index raises "Key
+  // violation."). On failure the table is as before (the caller rolls tx back). Returns its number.
+  int32_t AddIndex(Transaction& tx, const std::string& name, const std::string& description,
+                   const std::vector<int32_t>& fields, bool allowDuplicates, bool ascending, bool caseInsensitive);
+
   // ---- blocks, for the layers inside the table and the verifier ----
   BlockRef ReadBlock(const Transaction* tx, uint32_t block);
   uint8_t* ModifyBlock(Transaction& tx, uint32_t block);
