@@ -237,6 +237,23 @@ TEST(TableFile, RollbackLeavesTheFileByteForByte) {
   EXPECT_EQ(t.Walk(1).size(), 1u);
 }
 
+TEST(TableFile, CrashDuringCommitLeavesTheLastCommittedTable) {
+  TestTable t;
+  t.Create(Items());
+  for (int i = 0; i < 50; ++i) t.Add(Item(t, i, "before"));
+  std::string committed = t.files.Contents(t.path);
+  auto tx = t.table->StartTransaction();
+  for (int i = 50; i < 400; ++i) t.table->AddRecord(*tx, Item(t, i, "lost").data());
+  t.files.FailWriteNumber(3);
+  EXPECT_THROW(t.buffers.Commit(*tx), EffException);
+  t.table.reset();
+  t.files.Crash();
+  EXPECT_EQ(t.files.Contents(t.path), committed);
+  t.Reopen();
+  EXPECT_EQ(t.table->RecordCount(nullptr), 50u);
+  ExpectVerified(*t.table);
+}
+
 TEST(TableFile, HeaderCarriesTheHighestLsn) {
   TestTable t;
   t.Create(Items());
