@@ -107,9 +107,7 @@ TEST(TableFile, DeletedSlotIsReusedWithTheSameReference) {
   t.Create(Items());
   uint64_t a = t.Add(Item(t, 1, "a"));
   uint64_t b = t.Add(Item(t, 2, "b"));
-  auto tx = t.table->StartTransaction();
-  t.table->DeleteRecord(*tx, a);
-  t.buffers.Commit(*tx);
+  t.Delete(a);
   EXPECT_EQ(t.Add(Item(t, 3, "c")), a);
   EXPECT_EQ(t.Walk(0), (std::vector<uint64_t>{a, b}));
   ExpectVerified(*t.table);
@@ -136,9 +134,7 @@ TEST(TableFile, DeletedAndInvalidReferencesAreRefused) {
   TestTable t;
   t.Create(Items());
   uint64_t a = t.Add(Item(t, 1, "a"));
-  auto tx = t.table->StartTransaction();
-  t.table->DeleteRecord(*tx, a);
-  t.buffers.Commit(*tx);
+  t.Delete(a);
   auto record = t.NewRecord();
   EXPECT_EQ(ErrorOf([&] { t.table->ReadRecord(nullptr, a, record.data()); }),
             "Record has been deleted, cannot read/delete/update it [T, ref " + std::to_string(a) + "]");
@@ -297,9 +293,7 @@ TEST(TableFile, SeekLastAndSeekEntryBracketEqualKeys) {
   std::memcpy(key.data(), "same", 5);
   ASSERT_TRUE(t.table->SeekEntry(nullptr, 2, key.data(), refs[1], position));
   EXPECT_EQ(position.ref, refs[1]);
-  auto tx = t.table->StartTransaction();
-  t.table->DeleteRecord(*tx, refs[1]);
-  t.buffers.Commit(*tx);
+  t.Delete(refs[1]);
   ASSERT_TRUE(t.table->SeekEntry(nullptr, 2, key.data(), refs[1], position));
   EXPECT_EQ(position.ref, refs[2]);
 }
