@@ -79,7 +79,7 @@ KeyComparer::KeyComparer(const TffDataDictionary& dictionary, int32_t index) {
   flagsOffset_ = offset;
 }
 
-int KeyComparer::CompareValues(const Part& part, const uint8_t* a, const uint8_t* b, int32_t partial) const {
+int KeyComparer::CompareValues(const KeyField& part, const uint8_t* a, const uint8_t* b, int32_t partial) const {
   size_t length = static_cast<size_t>(part.length);
   switch (part.type) {
     case fftBoolean: return Order(a[0] != 0, b[0] != 0);
@@ -143,7 +143,7 @@ int KeyComparer::Compare(const uint8_t* a, const uint8_t* b, int32_t fieldCount,
   const uint8_t* aFlags = a + flagsOffset_;
   const uint8_t* bFlags = b + flagsOffset_;
   for (int32_t i = 0; i < count; ++i) {
-    const Part& part = parts_[static_cast<size_t>(i)];
+    const KeyField& part = parts_[static_cast<size_t>(i)];
     bool aNull = (aFlags[i / 8] >> (i % 8)) & 1;
     bool bNull = (bFlags[i / 8] >> (i % 8)) & 1;
     int result;

@@ -26,14 +26,14 @@ class KeyComparer {
   int32_t FieldCount() const { return static_cast<int32_t>(parts_.size()); }
 
  private:
-  struct Part {
+  struct KeyField {
     int32_t keyOffset;
     int32_t length;
     TffFieldType type;
   };
-  int CompareValues(const Part& part, const uint8_t* a, const uint8_t* b, int32_t partialLength) const;
+  int CompareValues(const KeyField& part, const uint8_t* a, const uint8_t* b, int32_t partialLength) const;
 
-  std::vector<Part> parts_;
+  std::vector<KeyField> parts_;
   int32_t keyLength_;
   int32_t flagsOffset_ = 0;
   bool descending_ = false;

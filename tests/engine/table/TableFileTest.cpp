@@ -107,9 +107,7 @@ TEST(TableFile, DeletedSlotIsReusedWithTheSameReference) {
   t.Create(Items());
   uint64_t a = t.Add(Item(t, 1, "a"));
   uint64_t b = t.Add(Item(t, 2, "b"));
-  auto tx = t.table->StartTransaction();
-  t.table->DeleteRecord(*tx, a);
-  t.buffers.Commit(*tx);
+  t.Delete(a);
   EXPECT_EQ(t.Add(Item(t, 3, "c")), a);
   EXPECT_EQ(t.Walk(0), (std::vector<uint64_t>{a, b}));
   ExpectVerified(*t.table);
@@ -136,9 +134,7 @@ TEST(TableFile, DeletedAndInvalidReferencesAreRefused) {
   TestTable t;
   t.Create(Items());
   uint64_t a = t.Add(Item(t, 1, "a"));
-  auto tx = t.table->StartTransaction();
-  t.table->DeleteRecord(*tx, a);
-  t.buffers.Commit(*tx);
+  t.Delete(a);
   auto record = t.NewRecord();
   EXPECT_EQ(ErrorOf([&] { t.table->ReadRecord(nullptr, a, record.data()); }),
             "Record has been deleted, cannot read/delete/update it [T, ref " + std::to_string(a) + "]");
@@ -237,6 +233,23 @@ TEST(TableFile, RollbackLeavesTheFileByteForByte) {
   EXPECT_EQ(t.Walk(1).size(), 1u);
 }
 
+TEST(TableFile, CrashDuringCommitLeavesTheLastCommittedTable) {
+  TestTable t;
+  t.Create(Items());
+  for (int i = 0; i < 50; ++i) t.Add(Item(t, i, "before"));
+  std::string committed = t.files.Contents(t.path);
+  auto tx = t.table->StartTransaction();
+  for (int i = 50; i < 400; ++i) t.table->AddRecord(*tx, Item(t, i, "lost").data());
+  t.files.FailWriteNumber(3);
+  EXPECT_THROW(t.buffers.Commit(*tx), EffException);
+  t.table.reset();
+  t.files.Crash();
+  EXPECT_EQ(t.files.Contents(t.path), committed);
+  t.Reopen();
+  EXPECT_EQ(t.table->RecordCount(nullptr), 50u);
+  ExpectVerified(*t.table);
+}
+
 TEST(TableFile, HeaderCarriesTheHighestLsn) {
   TestTable t;
   t.Create(Items());
@@ -280,9 +293,7 @@ TEST(TableFile, SeekLastAndSeekEntryBracketEqualKeys) {
   std::memcpy(key.data(), "same", 5);
   ASSERT_TRUE(t.table->SeekEntry(nullptr, 2, key.data(), refs[1], position));
   EXPECT_EQ(position.ref, refs[1]);
-  auto tx = t.table->StartTransaction();
-  t.table->DeleteRecord(*tx, refs[1]);
-  t.buffers.Commit(*tx);
+  t.Delete(refs[1]);
   ASSERT_TRUE(t.table->SeekEntry(nullptr, 2, key.data(), refs[1], position));
   EXPECT_EQ(position.ref, refs[2]);
 }

@@ -62,6 +62,11 @@ struct TestTable {
     buffers.Commit(*tx);
     return ref;
   }
+  void Delete(uint64_t ref) {
+    auto tx = table->StartTransaction();
+    table->DeleteRecord(*tx, ref);
+    buffers.Commit(*tx);
+  }
   // Reference numbers in an index's order.
   std::vector<uint64_t> Walk(int32_t index, bool backwards = false, const Transaction* tx = nullptr) {
     std::vector<uint64_t> refs;
