@@ -18,8 +18,8 @@ BlockPool::Chain* BlockPool::ChainFor(size_t capacity, bool create) {
 void BlockPool::NotePeak() { peak_ = std::max(peak_, inUse_ + pooled_); }
 
 TrbBlock BlockPool::Take(size_t size) {
-  size = std::max<size_t>(size, block::kCompressedHeaderSize);
-  const size_t capacity = RoundUp16(size);
+  // Room for the header fields even when a caller asks for less.
+  const size_t capacity = RoundUp16(std::max<size_t>(size, 16));
   std::unique_ptr<uint8_t[]> data;
   Chain* chain = ChainFor(capacity, false);
   if (chain && !chain->empty()) {

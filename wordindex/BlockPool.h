@@ -31,7 +31,7 @@ class TrbBlock {
 
 class BlockPool {
  public:
-  // A block of at least size bytes (at least 24) whose size field says size.
+  // A block of at least size bytes whose size field says size.
   TrbBlock Take(size_t size);
   void Give(TrbBlock block);
   // Releases the pooled memory, letting the user interface catch up after each chain.

@@ -36,6 +36,8 @@ void TrbCustomMake::Execute() {
   } catch (...) {
     try {
       LeaveMake();
+      // The record sets belong to an index that was not written.
+      if (Cache()) Cache()->Clear();
     } catch (...) {
       // The run's own failure is the one the caller needs to see.
     }

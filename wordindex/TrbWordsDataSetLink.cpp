@@ -328,19 +328,32 @@ void TrbWordsDataSetLink::EnterMake() {
   TrbWordsDataSet& table = Table();
   table.Close();
   table.SetExclusive(true);
-  if (BoolParam("CreateDataSet", true)) {
-    try {
-      table.DeleteTable();
-    } catch (...) {
-      // A table that is not there yet is what we want anyway.
+  bool controlsDisabled = false;
+  try {
+    if (BoolParam("CreateDataSet", true)) {
+      try {
+        table.DeleteTable();
+      } catch (...) {
+        // A table that is not there yet is what we want anyway.
+      }
+      table.CreateTable(FieldDefs());
     }
-    table.CreateTable(FieldDefs());
+    if (BoolParam("AddWordIndexAtStart", false)) AddWordIndex();
+    table.DisableControls();
+    controlsDisabled = true;
+    ResetCounters();
+    table.Open();
+    CheckDataSet();
+  } catch (...) {
+    // Not entered: the table must not stay exclusive or with its controls off.
+    try {
+      if (controlsDisabled) table.EnableControls();
+      table.Close();
+      table.SetExclusive(false);
+    } catch (...) {
+    }
+    throw;
   }
-  if (BoolParam("AddWordIndexAtStart", false)) AddWordIndex();
-  table.DisableControls();
-  ResetCounters();
-  table.Open();
-  CheckDataSet();
 }
 
 void TrbWordsDataSetLink::LeaveMake(TrbEngine& engine) {
