@@ -84,7 +84,7 @@ void JoinStoredBytes(const StoredParts& parts, size_t length, int bytesFieldSize
     at += n;
   }
   if (parts.blob.size() != length - at) RaiseScrivel(msg::kInconsistentBlobSize);
-  std::memcpy(out + at, parts.blob.data(), parts.blob.size());
+  if (!parts.blob.empty()) std::memcpy(out + at, parts.blob.data(), parts.blob.size());
 }
 
 }  // namespace rb

@@ -77,7 +77,9 @@ TEST(BlockCompression, ChoosesTheMethodAndLayoutOfEachShape) {
     EXPECT_EQ(Field(block, kFirst), c.set.empty() ? 0 : c.set.front());
     EXPECT_EQ(Field(block, kLast), c.last);
     EXPECT_EQ(Field(block, kMethod), c.method);
-    if (!c.payload.empty()) EXPECT_EQ(std::vector<uint8_t>(block.begin() + 24, block.end()), c.payload);
+    if (!c.payload.empty()) {
+      EXPECT_EQ(std::vector<uint8_t>(block.begin() + 24, block.end()), c.payload);
+    }
 
     rb::TtaBits back(c.max);
     back.Set(c.max);  // stale content must not survive decompression

@@ -32,7 +32,7 @@ class FakeTextTable : public rb::TrbTextDataSet {
 
   void AddRow(Row row) {
     rows_.push_back(std::move(row));
-    Reorder();
+    orderStale_ = true;
   }
   bool descending = false;
 
@@ -71,18 +71,26 @@ class FakeTextTable : public rb::TrbTextDataSet {
   std::string FirstIndexField() override { return indexFields_.substr(0, indexFields_.find(';')); }
   bool IndexDescending() override { return descending && !indexFields_.empty(); }
 
-  void First() override { position_ = 0; }
-  void Last() override { position_ = static_cast<int>(rows_.size()) - 1; }
+  void First() override {
+    Order();
+    position_ = 0;
+  }
+  void Last() override {
+    Order();
+    position_ = static_cast<int>(rows_.size()) - 1;
+  }
   void Next() override { position_ = std::min<int>(position_ + 1, static_cast<int>(rows_.size())); }
   void Prior() override { position_ = std::max(position_ - 1, -1); }
   bool Eof() override { return rows_.empty() || position_ >= static_cast<int>(rows_.size()); }
   bool Bof() override { return rows_.empty() || position_ < 0; }
   bool FindKey(int32_t key) override {
+    Order();
     for (size_t i = 0; i < order_.size(); ++i)
       if (KeyOf(order_[i]) == key) return position_ = static_cast<int>(i), true;
     return false;
   }
   void FindNearest(int32_t key) override {
+    Order();
     position_ = static_cast<int>(order_.size());
     for (size_t i = 0; i < order_.size(); ++i)
       if (KeyOf(order_[i]) >= key) {
@@ -92,24 +100,31 @@ class FakeTextTable : public rb::TrbTextDataSet {
   }
   std::string GetBookmark() override {
     if (Eof() || Bof()) return {};
-    return std::to_string(order_[position_]);
+    return std::to_string(Order()[position_]);
   }
   void GotoBookmark(const std::string& bookmark) override {
     const int row = std::stoi(bookmark);
+    Order();
     position_ = static_cast<int>(std::find(order_.begin(), order_.end(), row) - order_.begin());
   }
   int64_t RecordCount() override { return static_cast<int64_t>(rows_.size()); }
 
-  int CurrentKey() { return KeyOf(order_.at(position_)); }
+  int CurrentKey() { return KeyOf(Order().at(position_)); }
   int indexChanges = 0;
 
  private:
   const Row& Current() {
     if (Eof() || Bof()) throw std::logic_error("no current row");
-    return rows_[order_[position_]];
+    return rows_[Order()[position_]];
+  }
+  // Rows are sorted once after a batch of additions, not on every one.
+  const std::vector<int>& Order() {
+    if (orderStale_) Reorder();
+    return order_;
   }
   int KeyOf(int row) const { return std::stoi(*rows_[row].at(key_)); }
   void Reorder() {
+    orderStale_ = false;
     order_.resize(rows_.size());
     std::iota(order_.begin(), order_.end(), 0);
     if (indexFields_ == key_) {
@@ -125,6 +140,7 @@ class FakeTextTable : public rb::TrbTextDataSet {
   std::string indexFields_;
   int position_ = 0;
   bool active_ = false;
+  bool orderStale_ = false;
 };
 
 // The Words side: rows of typed values with an insert/edit buffer, ordered by rbWord (and
