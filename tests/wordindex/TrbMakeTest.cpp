@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "EngineHelpers.h"
 #include "FakeTables.h"
 #include "wordindex/BlockCompression.h"
 #include "wordindex/EScrivel.h"
@@ -357,6 +358,139 @@ TEST_F(MakeTest, TheCacheLeftByAnEarlierEngineIsNotExtended) {
   cache.Add("RED", std::move(stale));
   make.Execute();
   EXPECT_EQ(RecordsOf("RED"), std::set<int>{1});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MakeTest, ParametersChooseWhatTheWordsLinkDoes) {
+  struct Case {
+    std::vector<std::string> params;
+    std::vector<std::string> indexes;
+    bool properties;
+  };
+  const Case cases[] = {
+      {{}, {"rbWord", "rbLike"}, true},
+      {{"AddWordIndex=0"}, {"rbLike"}, true},
+      {{"AddLikeIndex=false", "AddReverseIndex=T"}, {"rbWord"}, true},
+      {{"AddWordIndexAtStart=1"}, {"rbWord", "rbLike"}, true},
+      {{"SaveProperties=0"}, {"rbWord", "rbLike"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params.empty() ? "defaults" : c.params.front());
+    words = FakeWordsTable();
+    wordsLink.Params() = c.params;
+    Add(static_cast<int>(inventory.RecordCount()) + 1, "red");
+    make.Execute();
+    std::vector<std::string> names;
+    for (const rb::WordsIndexDef& index : words.indexes) names.push_back(index.name);
+    EXPECT_EQ(names, c.indexes);
+    EXPECT_EQ(PropertiesRow() != nullptr, c.properties);
+    EXPECT_EQ(RecordsOf("RED").size(), inventory.RecordCount());
+  }
+}
+
+TEST_F(MakeTest, AReverseFieldGetsItsIndex) {
+  wordsLink.SetReverseField(true);
+  Add(1, "red");
+  make.Execute();
+  EXPECT_EQ(FakeWordsTable::StringOf(*words.FindRow("RED"), "rbReverse"), "DER");
+  EXPECT_EQ(words.indexes.back(), (rb::WordsIndexDef{"rbReverse", "rbReverse", false}));
+}
+
+TEST_F(MakeTest, TransactionsCommitEveryNChanges) {
+  wordsLink.SetTransactions(2);
+  Add(1, "one two three four five");
+  make.Execute();
+  EXPECT_EQ(words.transactionsStarted, 3);  // at the start of writing, then after posts 2 and 4
+  EXPECT_EQ(words.commits, 3);
+}
+
+TEST_F(MakeTest, SegmentRangeLimitsTheRun) {
+  make.SetSegmentSize(16);
+  for (int id = 1; id <= 80; ++id) Add(id, "w" + std::to_string(id));
+  make.SetLastSegment(2);
+  make.SetFirstSegment(1);
+  make.SetFirstSegment(3);  // above LastSegment: refused
+  EXPECT_EQ(make.FirstSegment(), 1);
+  make.Execute();
+  std::set<std::string> expected;
+  for (int id = 17; id <= 48; ++id) expected.insert("W" + std::to_string(id));
+  EXPECT_EQ(WordsWritten(), expected);
+  EXPECT_EQ(RecordsOf("W17", 1), std::set<int>{17});
+  EXPECT_EQ(RecordsOf("W48", 2), std::set<int>{48});
+}
+
+TEST_F(MakeTest, ADescendingKeyIndexIsReadFromItsLowestLocation) {
+  inventory.descending = true;
+  Add(4, "red");
+  Add(9, "red blue");
+  Add(2, "blue");
+  minId = 2;
+  make.Execute();
+  EXPECT_EQ(text.GetMinIndex(), 2);
+  EXPECT_EQ(text.GetMaxIndex(), 9);
+  EXPECT_EQ(RecordsOf("RED"), (std::set<int>{4, 9}));
+  EXPECT_EQ(RecordsOf("BLUE"), (std::set<int>{2, 9}));
+}
+
+TEST_F(MakeTest, AReadingEngineTakesTheCuttingRulesFromTheIndex) {
+  make.SetOmitList({"and"});
+  make.SetMinWordLen(2);
+  make.SetSegmentSize(32);
+  make.SetWordDelims("-^M<<<");
+  Add(1, "red");
+  make.Execute();
+
+  rbtest::RecordingEngine reader;
+  rb::TrbTextDataSetLink readerText;
+  readerText.SetDataSet(&inventory);
+  rb::TrbWordsDataSetLink readerWords(false);
+  readerWords.SetDataSet(&words);
+  reader.SetTextLink(&readerText);
+  reader.SetWordsLink(&readerWords);
+  reader.SetState({TEngineState::esSearch});
+  EXPECT_EQ(readerText.FieldNames(), (std::vector<std::string>{"Name", "Notes", "Price"}));
+  EXPECT_EQ(readerText.IndexFieldName(), "ID");
+  EXPECT_EQ(reader.OmitList(), std::vector<std::string>{"AND"});
+  EXPECT_EQ(reader.MinWordLen(), 2);
+  EXPECT_EQ(reader.SegmentSize(), 32);
+  EXPECT_EQ(reader.WordDelims(), "-^M<<<");
+  EXPECT_TRUE(reader.Delimiters().IsDelimiter(0x01));
+  EXPECT_TRUE(readerWords.Segmented());
+  EXPECT_EQ(reader.RecordSet()->GetCapacity(), 1);
+}
+
+TEST_F(MakeTest, OlderPropertiesStreamsAreRead) {
+  // Version 200 has a flag after the field list and no word-pair flag; integers and strings may
+  // come in their longer forms.
+  const Bytes stream = {4, 200, 0, 0, 0, 4, 32, 0, 0, 0, 1, 12, 4, 0, 0, 0, 'N', 'a', 'm', 'e', 0, 9,
+                        20, 2, 0, 0, 0, 'I', 'D', 3, 3, 0, 1, 0, 4, 0, 0, 0, 0, 6, 1, ',', 8};
+  rbtest::RecordingEngine reader;
+  rb::TrbTextDataSetLink readerText;
+  reader.SetTextLink(&readerText);
+  reader.ReadProperties(stream);
+  EXPECT_EQ(readerText.FieldNames(), std::vector<std::string>{"Name"});
+  EXPECT_EQ(readerText.IndexFieldName(), "ID");
+  EXPECT_EQ(reader.MinWordLen(), 3);
+  EXPECT_FALSE(reader.Segmented());
+  EXPECT_EQ(reader.WordDelims(), ",");
+  EXPECT_FALSE(reader.Ansi());
+  EXPECT_FALSE(reader.WordPairs());
+}
+
+TEST_F(MakeTest, DataSetInformationKinds) {
+  text.Open();
+  inventory.SetIndexFieldNames("ID");
+  const std::pair<int, std::string> cases[] = {{0, "dbInventory"}, {1, "Inventory"}, {2, "ByID"}, {3, "ID"}, {4, "ID"}, {5, "A"}};
+  for (const auto& [kind, expected] : cases) EXPECT_EQ(text.GetDataSetInfo(kind), expected) << kind;
+  try {
+    text.GetDataSetInfo(6);
+    FAIL();
+  } catch (const rb::EScrivel& e) {
+    EXPECT_EQ(e.ErrorCode(), 30480);
+  }
 }
 
 }  // namespace
