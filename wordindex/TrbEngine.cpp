@@ -224,6 +224,17 @@ void TrbEngine::ReadProperties(std::vector<uint8_t> stream) {
   wordPairs_ = propertiesVersion_ >= kFirstVersionWithWordPairs && reader.ReadBoolean();
 }
 
+void TrbEngine::FlushCache() {
+  if (!cache_) return;
+  cache_->Iterate(
+      this,
+      [&](TrbEngine*, const std::string& word, uint8_t* block, bool&) {
+        if (block && block::Get(block, block::kUseStamp) < 0) WriteBlock(word, block);
+        return true;
+      },
+      true, true);
+}
+
 void TrbEngine::WriteBlock(const std::string& word, uint8_t* block) {
   if (!wordsLink_ || !recordSet_) return;
   const bool found = wordsLink_->GotoWord(word, segment_);

@@ -104,6 +104,8 @@ class TrbEngine : public TrbBase {
 
   // Writes one cached block to its row of the Words table (insert or edit) and marks it written.
   virtual void WriteBlock(const std::string& word, uint8_t* block);
+  // Writes every modified cached block, then frees every block and empties the cache.
+  void FlushCache();
 
   void BeforeState(TrbEngine& engine, TEngineState state) override;
   void AfterState(TrbEngine& engine, TEngineState state) override;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BitsHelpers.h"
+#include "ErrorCode.h"
 #include "wordindex/EScrivel.h"
 
 namespace {
@@ -29,15 +30,6 @@ std::vector<int> BitsOfCopyBlock(const std::vector<uint8_t>& block) {
     for (int b = 0; b < 8; ++b)
       if (block[i] >> b & 1) out.push_back(static_cast<int>((i - 12) * 8 + b));
   return out;
-}
-
-int CapacityError(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const rb::EScrivel& e) {
-    return e.ErrorCode();
-  }
-  return 0;
 }
 
 TEST(TrbBits, SizesFollowTheCapacity) {
@@ -94,9 +86,9 @@ TEST(TrbBits, WorkingOnABlockOfAnotherSizeIsRefused) {
   rb::TrbBits bits;
   bits.SetCapacity(64);
   std::vector<uint8_t> wrong = CopyBlockOf(200, {1});
-  EXPECT_EQ(CapacityError([&] { bits.ControlBit(nullptr, wrong.data(), true, 1); }), 30477);
+  EXPECT_EQ(rbtest::ErrorCodeOf([&] { bits.ControlBit(nullptr, wrong.data(), true, 1); }), 30477);
   std::vector<uint8_t> compressed = rbtest::CompressedBlock(rbtest::MakeBits(63, {1, 2}));
-  EXPECT_EQ(CapacityError([&] { bits.ControlBit(compressed.data(), compressed.data(), true, 1); }), 30477);
+  EXPECT_EQ(rbtest::ErrorCodeOf([&] { bits.ControlBit(compressed.data(), compressed.data(), true, 1); }), 30477);
 }
 
 TEST(TrbBits, EmptyCompressedBlockIsAnEmptySetNotABitmap) {
@@ -145,7 +137,7 @@ TEST(TrbBits, SegmentsArePlacedAtTheirByteAndCountsAdded) {
   // is cut at Max 319.
   EXPECT_EQ(rbtest::SetBitsOf(bits.Bits()), (std::vector<int>{0, 95, 96, 101, 191, 289, 319}));
   EXPECT_EQ(bits.GetCount(), 7);
-  EXPECT_EQ(CapacityError([&] { bits.Decompress(first.data(), first.size(), 4, 96); }), 30480);
+  EXPECT_EQ(rbtest::ErrorCodeOf([&] { bits.Decompress(first.data(), first.size(), 4, 96); }), 30480);
 }
 
 TEST(TrbBits, DecompressOfACopyBlockResizes) {

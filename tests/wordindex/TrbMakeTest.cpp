@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "EngineHelpers.h"
+#include "ErrorCode.h"
 #include "FakeTables.h"
 #include "wordindex/BlockCompression.h"
 #include "wordindex/EScrivel.h"
@@ -71,12 +72,7 @@ class MakeTest : public ::testing::Test {
   Bytes PropertiesStream() { return FakeWordsTable::BytesOf(*PropertiesRow(), "rbBlob"); }
 
   int ErrorOfExecute() {
-    try {
-      make.Execute();
-    } catch (const rb::EScrivel& e) {
-      return e.ErrorCode();
-    }
-    return 0;
+    return rbtest::ErrorCodeOf([&] { make.Execute(); });
   }
 
   rbtest::FakeTextTable inventory{{{"ID", TextFieldKind::tfValue},

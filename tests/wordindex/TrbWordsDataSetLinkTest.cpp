@@ -3,22 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "BitsHelpers.h"
+#include "ErrorCode.h"
 #include "FakeTables.h"
 #include "wordindex/EScrivel.h"
+#include "wordindex/TrbCache.h"
+#include "wordindex/TrbEngine.h"
 
 namespace {
 
 using rb::WordsFieldDef;
 using rb::WordsFieldType;
-
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const rb::EScrivel& e) {
-    return e.ErrorCode();
-  }
-  return 0;
-}
 
 TEST(TrbWordsDataSetLink, FieldLayoutFollowsTheSettings) {
   rb::TrbWordsDataSetLink plain(true);
@@ -64,10 +58,10 @@ TEST(TrbWordsDataSetLink, FieldSizeRulesAndCapabilities) {
     c.set();
     EXPECT_EQ(c.get(), c.expected);
   }
-  EXPECT_EQ(ErrorOf([&] { link.SetCharFieldSize(64); }), 30471);
+  EXPECT_EQ(rbtest::ErrorCodeOf([&] { link.SetCharFieldSize(64); }), 30471);
   rb::TrbWordsDataSetLink reading(false);
-  EXPECT_EQ(ErrorOf([&] { reading.SetBytesFieldSize(64); }), 30471);
-  EXPECT_EQ(ErrorOf([&] { reading.SetTransactions(10); }), 0);
+  EXPECT_EQ(rbtest::ErrorCodeOf([&] { reading.SetBytesFieldSize(64); }), 30471);
+  EXPECT_EQ(rbtest::ErrorCodeOf([&] { reading.SetTransactions(10); }), 0);
   reading.SetWordFieldSize(30);
   EXPECT_EQ(reading.WordFieldSize(), 20) << "only a make link sets sizes";
 }
@@ -105,7 +99,7 @@ TEST_F(WordsRowTest, StoredRecordSetRoundTripsThroughARow) {
   EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + 4, buffer.begin() + size), std::vector<uint8_t>(block.begin() + 4, block.end()));
 
   std::vector<uint8_t> small(static_cast<size_t>(size) - 1);
-  EXPECT_EQ(ErrorOf([&] { link.ReadData(small.data(), small.size()); }), 30470);
+  EXPECT_EQ(rbtest::ErrorCodeOf([&] { link.ReadData(small.data(), small.size()); }), 30470);
 }
 
 TEST_F(WordsRowTest, RowWhoseBlockDisagreesWithItsSizeIsRefused) {
@@ -118,11 +112,11 @@ TEST_F(WordsRowTest, RowWhoseBlockDisagreesWithItsSizeIsRefused) {
   link.Post();
   ASSERT_TRUE(link.GotoWord("RED", 0));
   std::vector<uint8_t> buffer(200);
-  EXPECT_EQ(ErrorOf([&] { link.ReadData(buffer.data(), buffer.size()); }), 30477);
+  EXPECT_EQ(rbtest::ErrorCodeOf([&] { link.ReadData(buffer.data(), buffer.size()); }), 30477);
 }
 
 TEST_F(WordsRowTest, PropertiesRowIsFoundEditedAndSkipped) {
-  EXPECT_EQ(ErrorOf([&] { link.ReadProperties(); }), 30495);
+  EXPECT_EQ(rbtest::ErrorCodeOf([&] { link.ReadProperties(); }), 30495);
   link.SaveProperties({1, 2, 3});
   link.SaveProperties({4, 5});
   ASSERT_EQ(table.rows.size(), 1u) << "the second save edits the row";
@@ -152,8 +146,46 @@ TEST(TrbWordsDataSetLink, AReadingLinkTakesItsLayoutFromTheTable) {
   EXPECT_EQ(reading.MaxWordLen(), 12);
   EXPECT_EQ(reading.LikeFieldSize(), 0);
   EXPECT_TRUE(reading.Segmented());
-  EXPECT_EQ(ErrorOf([&] { reading.SetOrder(rb::TWordsOrder::woLike); }), 30483);
-  EXPECT_EQ(ErrorOf([&] { reading.SetOrder(rb::TWordsOrder::woReverse); }), 30502);
+  EXPECT_EQ(rbtest::ErrorCodeOf([&] { reading.SetOrder(rb::TWordsOrder::woLike); }), 30483);
+  EXPECT_EQ(rbtest::ErrorCodeOf([&] { reading.SetOrder(rb::TWordsOrder::woReverse); }), 30502);
+}
+
+}  // namespace
+
+namespace {
+
+// Write-back of cached record sets that a search or update changed.
+TEST_F(WordsRowTest, FlushWritesModifiedBlocksAsRowsAndEmptiesTheCache) {
+  class FlushingEngine : public rb::TrbEngine {
+   public:
+    void HandleWord(const std::string&) override {}
+    void WriteProperties() override {}
+  } engine;
+  rb::TrbCache cache;
+  engine.SetCache(&cache);
+  engine.SetWordsLink(&link);
+  engine.RecordSet()->SetCapacity(200);
+  link.SaveProperties(engine.BuildProperties());  // an update reads the index's properties first
+  engine.SetState({rb::TEngineState::esUpdate});
+  auto put = [&](const std::string& word, std::vector<int> bits, bool modified) {
+    rb::TrbRetrieval r = cache.Retrieve(word, true, cache.Counter());
+    engine.RecordSet()->ControlBit(nullptr, r.newBlock, true, bits.front());
+    for (size_t i = 1; i < bits.size(); ++i) engine.RecordSet()->ControlBit(r.newBlock, r.newBlock, true, bits[i]);
+    if (modified) rb::block::Put(r.newBlock, rb::block::kUseStamp, -rb::block::Get(r.newBlock, rb::block::kUseStamp));
+  };
+  link.Insert();  // an existing row of RED that the flush edits
+  link.SetWord("RED");
+  link.SaveData(rbtest::CompressedBlock(rbtest::MakeBits(199, {1})).data());
+  link.Post();
+  put("RED", {1, 150}, true);
+  put("BLUE", {7}, true);
+  put("GREEN", {9}, false);
+  engine.FlushCache();
+  EXPECT_EQ(cache.GetCount(), 0);
+  ASSERT_EQ(table.rows.size(), 3u) << "RED edited, BLUE inserted, GREEN unchanged and not written";
+  EXPECT_EQ(rbtest::FakeWordsTable::IntOf(*table.FindRow("RED"), "rbCount"), 2);
+  EXPECT_EQ(rbtest::FakeWordsTable::IntOf(*table.FindRow("BLUE"), "rbCount"), 1);
+  EXPECT_EQ(rbtest::FakeWordsTable::StringOf(*table.FindRow("BLUE"), "rbLike"), "BL000");
 }
 
 }  // namespace
