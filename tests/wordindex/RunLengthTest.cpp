@@ -23,8 +23,8 @@ TEST(RunLength, GroupsRunsAndLiterals) {
   std::vector<uint8_t> literals130;
   for (int i = 0; i < 130; ++i) literals130.push_back(static_cast<uint8_t>(i));
   literals130.insert(literals130.end(), 100, 0);
-  std::vector<uint8_t> literalsCoded{127};
-  literalsCoded.insert(literalsCoded.end(), literals130.begin(), literals130.begin() + 127);
+  std::vector<uint8_t> literalsCoded(literals130.begin(), literals130.begin() + 127);
+  literalsCoded.insert(literalsCoded.begin(), 127);
   literalsCoded.insert(literalsCoded.end(), {3, 127, 128, 129, 0x80 + 100, 0});
   const Case cases[] = {
       {{0, 0, 0, 0}, {0x84, 0}},
