@@ -185,7 +185,8 @@ void DecompressBlock(TtaBits& bits, const uint8_t* block, size_t available) {
       RaiseScrivel(msg::kDecompressBufferTooSmall);
     }
     bits.MaskTail();
-    bits.Recount();
+    // Bytes outside the span are zero; counting the span alone spares a scan of the set.
+    bits.SetCount(CountBits(data + from, span));
     return;
   }
 
