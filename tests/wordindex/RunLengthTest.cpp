@@ -1,0 +1,61 @@
+#include "wordindex/RunLength.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Encode(const std::vector<uint8_t>& source) {
+  std::vector<uint8_t> out(source.size() + 4);
+  const int length = rb::RunLengthEncode(source.data(), source.size(), out.data());
+  if (length < 0) return {};
+  out.resize(static_cast<size_t>(length));
+  return out;
+}
+
+TEST(RunLength, GroupsRunsAndLiterals) {
+  struct Case {
+    std::vector<uint8_t> source;
+    std::vector<uint8_t> coded;  // empty: coding fails
+  };
+  std::vector<uint8_t> run200(200, 0xAA);
+  std::vector<uint8_t> literals130;
+  for (int i = 0; i < 130; ++i) literals130.push_back(static_cast<uint8_t>(i));
+  literals130.insert(literals130.end(), 100, 0);
+  std::vector<uint8_t> literalsCoded(literals130.begin(), literals130.begin() + 127);
+  literalsCoded.insert(literalsCoded.begin(), 127);
+  literalsCoded.insert(literalsCoded.end(), {3, 127, 128, 129, 0x80 + 100, 0});
+  const Case cases[] = {
+      {{0, 0, 0, 0}, {0x84, 0}},
+      {{5, 5, 5, 5, 1, 2, 7, 7, 7, 7, 7, 7}, {0x84, 5, 2, 1, 2, 0x86, 7}},
+      {run200, {0xFF, 0xAA, 0x80 + 73, 0xAA}},
+      {literals130, literalsCoded},
+      {{1, 2, 3, 4, 5, 6}, {}},  // literals never shrink
+      {{9, 9}, {}},              // too short to gain
+      {{9, 9, 9}, {}},           // two bytes would reach n - 1
+      {{9}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Encode(c.source), c.coded) << "source of " << c.source.size();
+}
+
+TEST(RunLength, RunOf128LeavesASingleLiteral) {
+  std::vector<uint8_t> source(128, 3);
+  source.push_back(4);
+  EXPECT_EQ(Encode(source), (std::vector<uint8_t>{0xFF, 3, 2, 3, 4}));
+}
+
+TEST(RunLength, DecodeRefusesGroupsThatOverrunTheTargetOrTheInput) {
+  uint8_t target[4] = {};
+  const uint8_t fits[] = {0x82, 1, 2, 2, 3};
+  EXPECT_EQ(rb::RunLengthDecode(fits, sizeof fits, target, 4), 4);
+  EXPECT_EQ(target[3], 3);
+  const uint8_t tooLong[] = {0x85, 1};
+  EXPECT_EQ(rb::RunLengthDecode(tooLong, sizeof tooLong, target, 4), -1);
+  const uint8_t truncatedLiteral[] = {3, 1, 2};
+  EXPECT_EQ(rb::RunLengthDecode(truncatedLiteral, sizeof truncatedLiteral, target, 4), -1);
+  const uint8_t truncatedRepeat[] = {0x82};
+  EXPECT_EQ(rb::RunLengthDecode(truncatedRepeat, sizeof truncatedRepeat, target, 4), -1);
+}
+
+}  // namespace

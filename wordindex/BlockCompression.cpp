@@ -1,0 +1,211 @@
+#include "wordindex/BlockCompression.h"
+
+#include <cstring>
+#include <optional>
+
+#include "wordindex/BlockLayout.h"
+#include "wordindex/EScrivel.h"
+#include "wordindex/RunLength.h"
+
+namespace rb {
+
+using namespace block;
+
+namespace {
+
+// Writes the bit numbers after first and before last as 32-bit integers at out.
+void WriteList(const TtaBits& bits, int first, int last, uint8_t* out) {
+  for (int n = bits.NextSet(first + 1); n >= 0 && n < last; n = bits.NextSet(n + 1)) {
+    Put(out, 0, n);
+    out += 4;
+  }
+}
+
+// Writes the 16-bit gaps of every set bit after first up to last; false when one does not fit.
+bool WriteGaps(const TtaBits& bits, int first, int last, uint8_t* out) {
+  bool fits = true;
+  int previous = first;
+  for (int n = bits.NextSet(first + 1); n >= 0 && n <= last; n = bits.NextSet(n + 1)) {
+    const int gap = n - previous;
+    if (gap > 0xFFFF) fits = false;
+    Put16(out, static_cast<uint16_t>(gap));
+    out += 2;
+    previous = n;
+  }
+  return fits;
+}
+
+struct Choice {
+  int method = 1;
+  int size = kCompressedHeaderSize;
+};
+
+// Four or more bits: choose by cost, then produce.
+Choice CompressMany(const TtaBits& bits, int c, int first, int last, uint8_t* out) {
+  const int64_t bitmapBytes = static_cast<int64_t>(bits.ByteCount());
+  const int64_t copySize = bitmapBytes + kCopyHeaderSize;
+  const int64_t compressSize = bitmapBytes + kCompressedHeaderSize;
+  const int span = last / 8 - first / 8 + 1;
+  const uint8_t* spanBytes = bits.Data() + first / 8;
+  uint8_t* payload = out + kPayload;
+
+  int method = 4;
+  int64_t size = span + kCompressedHeaderSize;
+  std::optional<int64_t> cost3;
+  std::optional<int64_t> cost2;
+  const int64_t spread = static_cast<int64_t>(last) - first - c;
+  if (c <= 256 && spread < 65534) {
+    const int64_t cost = 2 * c + 22;
+    if (cost <= copySize) {
+      cost3 = cost;
+      if (cost < size) method = 3, size = cost;
+    }
+  }
+  if (c <= 256 && spread >= 65534) {
+    cost2 = 4 * c + 16;
+    if (*cost2 < size) method = 2, size = *cost2;
+  }
+  int64_t estimate = ((static_cast<int64_t>(last) - first) / 4) / 127 + 24;
+  if (c < span)
+    estimate += c;
+  else if (c > 7 * static_cast<int64_t>(span))
+    estimate += 8 * static_cast<int64_t>(span) - c;
+  if (estimate < size) method = 5, size = estimate;
+
+  const int gapBytes = 2 * (c - 1);
+  switch (method) {
+    case 2: {
+      WriteList(bits, first, last, payload);
+      if (static_cast<int64_t>(c - 1) * 6 < bitmapBytes) {
+        uint8_t* gaps = payload + 4 * (c - 2);
+        if (WriteGaps(bits, first, last, gaps)) {
+          std::memmove(payload, gaps, gapBytes);
+          return {3, 2 * c + 22};
+        }
+      }
+      return {2, static_cast<int>(size)};
+    }
+    case 3:
+      WriteGaps(bits, first, last, payload);
+      return {3, static_cast<int>(size)};
+    case 5: {
+      const int coded = RunLengthEncode(spanBytes, span, payload);
+      if (coded < 0) break;
+      size = coded + kCompressedHeaderSize;
+      if (cost3 && *cost3 < size) {
+        WriteGaps(bits, first, last, payload);
+        return {3, static_cast<int>(*cost3)};
+      }
+      if (cost2 && *cost2 < size) {
+        WriteList(bits, first, last, payload);
+        return {2, static_cast<int>(*cost2)};
+      }
+      if (c < 256 && gapBytes < size - 24 && size + gapBytes < compressSize) {
+        uint8_t* gaps = out + size;
+        if (WriteGaps(bits, first, last, gaps)) {
+          std::memmove(payload, gaps, gapBytes);
+          return {3, kCompressedHeaderSize + gapBytes};
+        }
+      }
+      return {5, static_cast<int>(size)};
+    }
+    default:
+      break;
+  }
+  std::memcpy(payload, spanBytes, span);
+  return {4, span + kCompressedHeaderSize};
+}
+
+void SetChecked(TtaBits& bits, int64_t n) {
+  if (n < 0 || n > bits.Max()) RaiseScrivel(msg::kDecompressBufferTooSmall);
+  bits.Set(static_cast<int>(n));
+}
+
+}  // namespace
+
+int CompressBitSet(const TtaBits& bits, int32_t useStamp, uint8_t* out) {
+  const int c = bits.Count();
+  const int first = c > 0 ? bits.FirstSet() : 0;
+  int last = first;
+  Choice choice;
+  if (c == 2) {
+    last = bits.LastSet();
+  } else if (c == 3) {
+    last = bits.LastSet();
+    const int span = last / 8 - first / 8 + 1;
+    if (span < 4) {
+      std::memcpy(out + kPayload, bits.Data() + first / 8, span);
+      choice = {4, span + kCompressedHeaderSize};
+    } else {
+      Put(out, kPayload, bits.NextSet(first + 1));
+      choice = {1, kCompressedHeaderSize + 4};
+    }
+  } else if (c >= 4) {
+    last = bits.LastSet();
+    choice = CompressMany(bits, c, first, last, out);
+  }
+  Put(out, kUseStamp, useStamp);
+  Put(out, kCount, -c);
+  Put(out, kSize, choice.size);
+  Put(out, kFirst, first);
+  Put(out, kLast, last);
+  Put(out, kMethod, choice.method);
+  return choice.size;
+}
+
+void DecompressBlock(TtaBits& bits, const uint8_t* block, size_t available) {
+  if (available < static_cast<size_t>(kCompressedHeaderSize)) RaiseScrivel(msg::kInvalidBlockSize);
+  const int32_t count = Get(block, kCount);
+  const int32_t size = Get(block, kSize);
+  const int32_t first = Get(block, kFirst);
+  const int32_t last = Get(block, kLast);
+  const int32_t method = Get(block, kMethod);
+  if (count == 0) {  // an empty set in either form (BlockLayout invariant 4)
+    bits.ClearAll();
+    return;
+  }
+  if (count > 0) RaiseScrivel(msg::kInvalidBlockSize);
+  if (size < kCompressedHeaderSize || static_cast<size_t>(size) > available || first < 0 ||
+      last < first || method < 1 || method > 5)
+    RaiseScrivel(msg::kInvalidBlockSize);
+  if (last > bits.Max()) RaiseScrivel(msg::kDecompressBufferTooSmall);
+  const uint8_t* payload = block + kPayload;
+  const size_t payloadBytes = static_cast<size_t>(size) - kCompressedHeaderSize;
+
+  if (method == 4 || method == 5) {
+    const size_t from = static_cast<size_t>(first) / 8;
+    const size_t span = static_cast<size_t>(last) / 8 - from + 1;
+    uint8_t* data = bits.Data();
+    std::memset(data, 0, bits.ByteCount());
+    if (method == 4) {
+      if (payloadBytes < span) RaiseScrivel(msg::kInvalidBlockSize);
+      std::memcpy(data + from, payload, span);
+    } else if (RunLengthDecode(payload, payloadBytes, data + from, span) < 0) {
+      bits.ClearAll();
+      RaiseScrivel(msg::kDecompressBufferTooSmall);
+    }
+    bits.MaskTail();
+    // Bytes outside the span are zero; counting the span alone spares a scan of the set.
+    bits.SetCount(CountBits(data + from, span));
+    return;
+  }
+
+  bits.ClearAll();
+  SetChecked(bits, first);
+  if (count < -1) SetChecked(bits, last);
+  if (count >= -2) return;
+  if (method == 1) {
+    if (payloadBytes < 4) RaiseScrivel(msg::kInvalidBlockSize);
+    SetChecked(bits, Get(payload, 0));
+  } else if (method == 2) {
+    for (size_t i = 0; i + 4 <= payloadBytes; i += 4) SetChecked(bits, Get(payload, static_cast<int>(i)));
+  } else {
+    int64_t n = first;
+    for (size_t i = 0; i + 2 <= payloadBytes; i += 2) {
+      n += Get16(payload + i);
+      SetChecked(bits, n);
+    }
+  }
+}
+
+}  // namespace rb

@@ -1,0 +1,171 @@
+#include "wordindex/TrbMake.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "platform/PendingEvents.h"
+#include "wordindex/BlockLayout.h"
+#include "wordindex/EScrivel.h"
+#include "wordindex/TrbCache.h"
+#include "wordindex/TrbTextLink.h"
+#include "wordindex/TrbWordsLink.h"
+
+namespace rb {
+
+using TEngineState::esMake;
+using TEngineState::esReading;
+using TEngineState::esWriting;
+
+TrbCustomMake::TrbCustomMake() { stateMask_ = stateMask_.With(esReading).With(esWriting); }
+
+void TrbCustomMake::SetFirstSegment(int segment) {
+  if (segment >= 0 && segment <= lastSegment_) firstSegment_ = segment;
+}
+
+void TrbCustomMake::SetLastSegment(int segment) {
+  if (segment >= firstSegment_ && segment <= kLastSegmentDefault) lastSegment_ = segment;
+}
+
+void TrbCustomMake::Execute() {
+  // Record sets left by a search or update belong to the index about to be replaced (and maybe
+  // to another range of records); extending them would carry stale bits into the new index.
+  if (Cache()) Cache()->Clear();
+  SetState(TEngineStates{esMake});
+  try {
+    RunRecords();
+  } catch (...) {
+    try {
+      LeaveMake();
+      // The record sets belong to an index that was not written.
+      if (Cache()) Cache()->Clear();
+    } catch (...) {
+      // The run's own failure is the one the caller needs to see.
+    }
+    throw;
+  }
+  LeaveMake();
+}
+
+void TrbCustomMake::RunRecords() {
+  SetState(State().With(esReading));
+  TrbTextLink& text = *TextLink();
+  if (Segmented() && firstSegment_ > 0)
+    text.GotoNearestLocation(static_cast<int>(static_cast<int64_t>(text.GetMinIndex()) +
+                                              static_cast<int64_t>(firstSegment_) * SegmentSize()));
+  else
+    text.Lowest();
+  if (!text.Eof()) SetLocation(text.GetLocation());
+  while (!text.Eof() && !Aborted() && (counterLimit_ == 0 || recordCounter_ < counterLimit_) &&
+         Segment() <= lastSegment_) {
+    ++recordCounter_;
+    recordStamp_ = Cache() ? Cache()->Counter() : 0;
+    text.Process(*this);
+    text.Next();
+    if (Segment() == lastSegment_ && !text.Eof()) SetLocation(text.GetLocation());
+    platform::ProcessPendingEvents();
+  }
+  if (Cache() && Cache()->GetCount() > 0) Post(true);
+}
+
+void TrbCustomMake::LeaveMake() {
+  if (State().Has(esReading) || State().Has(esWriting)) SetState(State().Without(esReading).Without(esWriting));
+  SetState(State().Without(esMake));
+}
+
+void TrbCustomMake::Post(bool final) {
+  SetState(State().Without(esReading).With(esWriting));
+  TrbWordsLink& words = *WordsLink();
+  TrbBaseBits& bits = *RecordSet();
+  Cache()->Iterate(
+      this,
+      [&](TrbEngine*, const std::string& word, uint8_t* block, bool& remove) {
+        if (!block) return true;
+        if (Aborted()) return false;
+        const uint8_t* data = block;
+        if (!block::IsCompressed(block)) {
+          bits.Compress(block, Buffer());
+          data = Buffer();
+        }
+        words.Insert();
+        words.SetLike(Like(word));
+        words.SetSegment(Segment());
+        words.SetWord(word);
+        words.SaveData(data);
+        words.Post();
+        remove = true;
+        return true;
+      },
+      true, true);
+  SetState(State().Without(esWriting));
+  if (!final) SetState(State().With(esReading));
+}
+
+void TrbCustomMake::LoadOmitWords() {
+  TrbCustomCache* cache = Cache();
+  if (!cache) return;
+  for (const std::string& word : OmitList()) {
+    try {
+      cache->Add(Upcased(word), TrbBlock());
+    } catch (const std::invalid_argument&) {
+      // An omit word listed twice is simply already there.
+    }
+  }
+}
+
+void TrbCustomMake::HandleWord(const std::string& word) {
+  TrbCustomCache* cache = Cache();
+  if (!cache || !RecordSet()) return;
+  TrbRetrieval retrieval = cache->Retrieve(word, true, recordStamp_);
+  if (!retrieval.newBlock) return;
+  try {
+    RecordSet()->ControlBit(retrieval.oldBlock, retrieval.newBlock, true, Offset());
+  } catch (...) {
+    cache->FreeMemory(std::move(retrieval.replaced));
+    throw;
+  }
+  cache->FreeMemory(std::move(retrieval.replaced));
+  cache->Compress(*this);
+}
+
+void TrbCustomMake::WriteProperties() {
+  const std::vector<uint8_t> stream = BuildProperties();
+  if (WordsLink() && WordsLink()->BoolParam("SaveProperties", true)) WordsLink()->SaveProperties(stream);
+}
+
+void TrbCustomMake::SetSegment(int segment) {
+  if (segment != Segment() && State().Has(esReading) && Cache() && Cache()->GetCount() > 0) Post(false);
+  TrbEngine::SetSegment(segment);
+}
+
+void TrbCustomMake::BeforeState(TrbEngine& engine, TEngineState state) {
+  if (state == esMake) {
+    if (!Cache() && BoolParam("CacheRequired", true)) RaiseScrivel(msg::kCacheNotAssigned);
+    if (!TextLink()) RaiseScrivel(msg::kTextLinkNotAssigned);
+    if (!WordsLink()) RaiseScrivel(msg::kWordsLinkNotAssigned);
+    WordsLink()->SetSegmented(Segmented());
+    recordCounter_ = 0;
+    ForgetLocation();
+    TrbEngine::SetSegment(0);
+  }
+  TrbEngine::BeforeState(engine, state);
+  if (state == esReading) LoadOmitWords();
+}
+
+void TrbCustomMake::AfterState(TrbEngine& engine, TEngineState state) {
+  if (state != esMake) {
+    TrbEngine::AfterState(engine, state);
+    return;
+  }
+  FreeBuffer();
+  std::exception_ptr failure;
+  try {
+    WriteProperties();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // The links are put back even when the Properties row could not be written.
+  TrbEngine::AfterState(engine, state);
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace rb

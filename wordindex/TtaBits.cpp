@@ -1,0 +1,140 @@
+#include "wordindex/TtaBits.h"
+
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+namespace rb {
+
+namespace {
+
+uint32_t LoadWord(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+}  // namespace
+
+int CountBits(const uint8_t* bytes, size_t length) {
+  size_t i = 0;
+  int count = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, bytes + i, 8);
+    count += std::popcount(v);
+  }
+  for (; i < length; ++i) count += std::popcount(static_cast<unsigned>(bytes[i]));
+  return count;
+}
+
+TtaBits::TtaBits() : TtaBits(0) {}
+
+TtaBits::TtaBits(int max) : max_(max < 0 ? 0 : max), own_(BytesFor(max_), 0) { bits_ = own_.data(); }
+
+void TtaBits::SetMax(int max) {
+  if (max < 0) max = 0;
+  if (Borrowed()) Return();
+  const bool shrinking = max < max_;
+  max_ = max;
+  own_.resize(BytesFor(max_), 0);
+  bits_ = own_.data();
+  if (shrinking) {
+    MaskTail();
+    Recount();
+  }
+}
+
+void TtaBits::Release() {
+  if (Borrowed()) Return();
+  max_ = 0;
+  count_ = 0;
+  std::vector<uint8_t>(1, 0).swap(own_);
+  bits_ = own_.data();
+}
+
+bool TtaBits::Test(int n) const {
+  if (n < 0 || n > max_) return false;
+  return (bits_[n >> 3] >> (n & 7)) & 1;
+}
+
+void TtaBits::Set(int n) {
+  if (n < 0 || n > max_) throw std::out_of_range("Bit number out of range");
+  uint8_t& byte = bits_[n >> 3];
+  const uint8_t mask = static_cast<uint8_t>(1u << (n & 7));
+  if (!(byte & mask)) {
+    byte |= mask;
+    ++count_;
+  }
+}
+
+void TtaBits::Clear(int n) {
+  if (n < 0 || n > max_) throw std::out_of_range("Bit number out of range");
+  uint8_t& byte = bits_[n >> 3];
+  const uint8_t mask = static_cast<uint8_t>(1u << (n & 7));
+  if (byte & mask) {
+    byte &= static_cast<uint8_t>(~mask);
+    --count_;
+  }
+}
+
+void TtaBits::ClearAll() {
+  std::memset(bits_, 0, ByteCount());
+  count_ = 0;
+}
+
+int TtaBits::FirstSet() const {
+  const size_t bytes = ByteCount();
+  const size_t words = bytes / 4;
+  for (size_t w = 0; w < words; ++w) {
+    const uint32_t v = LoadWord(bits_ + 4 * w);
+    if (v) return static_cast<int>(32 * w) + std::countr_zero(v);
+  }
+  for (size_t i = words * 4; i < bytes; ++i)
+    if (bits_[i]) return static_cast<int>(8 * i) + std::countr_zero(static_cast<unsigned>(bits_[i]));
+  return -1;
+}
+
+int TtaBits::LastSet() const {
+  const size_t bytes = ByteCount();
+  const size_t words = bytes / 4;
+  for (size_t i = bytes; i > words * 4; --i)
+    if (bits_[i - 1])
+      return static_cast<int>(8 * (i - 1)) + 7 - std::countl_zero(static_cast<uint8_t>(bits_[i - 1]));
+  for (size_t w = words; w > 0; --w) {
+    const uint32_t v = LoadWord(bits_ + 4 * (w - 1));
+    if (v) return static_cast<int>(32 * (w - 1)) + 31 - std::countl_zero(v);
+  }
+  return -1;
+}
+
+int TtaBits::NextSet(int n) const {
+  if (n < 0) n = 0;
+  if (n > max_) return -1;
+  size_t i = static_cast<size_t>(n) >> 3;
+  unsigned byte = bits_[i] & (0xFFu << (n & 7));
+  const size_t bytes = ByteCount();
+  while (true) {
+    if (byte) return static_cast<int>(8 * i) + std::countr_zero(byte);
+    if (++i >= bytes) return -1;
+    byte = bits_[i];
+  }
+}
+
+void TtaBits::MaskTail() {
+  const int used = (max_ & 7) + 1;
+  if (used < 8) bits_[ByteCount() - 1] &= static_cast<uint8_t>((1u << used) - 1);
+}
+
+void TtaBits::Recount() { count_ = CountBits(bits_, ByteCount()); }
+
+void TtaBits::Borrow(uint8_t* bitmap, int count) {
+  if (!Borrowed()) ownCount_ = count_;
+  bits_ = bitmap;
+  count_ = count;
+}
+
+void TtaBits::Return() {
+  bits_ = own_.data();
+  count_ = ownCount_;
+}
+
+}  // namespace rb

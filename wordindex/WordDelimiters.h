@@ -1,0 +1,38 @@
+// The characters that separate words, set from a delimiter text.
+//
+// In the text "^" followed by a code 65..95 stands for the control character of that code minus
+// 64, "^^" for "^"; "<<<" makes every code 0..31 a delimiter and ">>>" every code 128..255. An
+// empty text stands for the default delimiters.
+#pragma once
+
+#include <bitset>
+#include <string>
+#include <string_view>
+
+namespace rb {
+
+class WordDelimiters {
+ public:
+  WordDelimiters();
+
+  // Sets the delimiters from a text in the encoded form.
+  void SetText(std::string_view encoded);
+  // The delimiters in the encoded form (40 characters ending in "^M^J^I" for the default). The
+  // "<<<" and ">>>" ranges are written back so that a reader of the text cuts words alike.
+  std::string Text() const;
+
+  bool IsDelimiter(unsigned char c) const { return set_[c]; }
+  const std::bitset<256>& Set() const { return set_; }
+
+  static std::string Decode(std::string_view encoded);
+  static std::string Encode(std::string_view decoded);
+  static const std::string& DefaultText();
+
+ private:
+  std::string decoded_;
+  bool controls_ = false;
+  bool highCodes_ = false;
+  std::bitset<256> set_;
+};
+
+}  // namespace rb
