@@ -1,13 +1,16 @@
 #include "engine/client/TffTable.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "engine/client/EDatabaseError.h"
 #include "engine/client/TffDatabase.h"
 #include "engine/common/Exceptions.h"
 #include "engine/server/TffBaseServerEngine.h"
 #include "platform/PathResolver.h"
+#include "platform/PendingEvents.h"
 #include "platform/Win1252.h"
 
 namespace ff {
@@ -297,6 +300,56 @@ void TffBaseTable::CreateTable() {
                         (def.options & ixCaseInsensitive) != 0);
   }
   Ffdbbase::Check(db.Engine().TableBuild(db.DatabaseID(), true, tableName_, false, dictionary));
+}
+
+void TffBaseTable::AddIndex(const std::string& name, const std::string& fieldNames, uint8_t options) {
+  bool wasOpen = Active();
+  std::string position;
+  if (wasOpen) {
+    CheckBrowseMode();
+    position = GetBookmark();
+    Close();
+  }
+  TffBaseDatabase& db = OpenDatabase();
+  std::unique_ptr<TffDataDictionary> dictionary;
+  Ffdbbase::Check(db.Engine().TableGetDictionary(db.DatabaseID(), tableName_, dictionary));
+  TffIndexDescriptor index;
+  index.name = name;
+  for (const std::string& field : SplitNames(fieldNames)) {
+    if (index.fields.size() == TffDataDictionary::kMaxIndexFields) break;
+    int32_t number = dictionary->GetFieldFromName(field);
+    if (number < 0) throw EDatabaseError("Field '" + field + "' not found");
+    index.fields.push_back(number);
+  }
+  index.fieldCount = static_cast<int32_t>(index.fields.size());
+  index.allowDuplicates = !(options & ixUnique);
+  index.ascending = !(options & ixDescending);
+  index.caseInsensitive = (options & ixCaseInsensitive) != 0;
+  Ffdbbase::Check(db.Engine().TableAddIndex(db.DatabaseID(), 0, tableName_, index));
+  uint32_t task = 0;
+  Ffdbbase::Check(db.Engine().TableRebuildIndex(db.DatabaseID(), tableName_, name, 0, task));
+  // The fill runs on the engine's worker; ask after it every quarter second.
+  for (;;) {
+    bool finished = false;
+    TffResult result = res::kOk;
+    Ffdbbase::Check(db.Engine().RebuildGetStatus(task, finished, result));
+    if (finished) {
+      Ffdbbase::Check(result);
+      break;
+    }
+    platform::ProcessPendingEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  if (wasOpen) {
+    Open();
+    if (!position.empty()) {
+      try {
+        GotoBookmark(position);
+      } catch (const std::exception&) {
+        First();  // the record went meanwhile: start from the top
+      }
+    }
+  }
 }
 
 void TffBaseTable::EmptyTable() {

@@ -40,6 +40,11 @@ class TffBaseTable : public TffDataSet {
   // Finds the first record whose fields equal the values (given as text); true when found.
   bool Locate(const std::string& fieldNames, const std::vector<std::string>& values, uint8_t options = 0);
 
+  // Adds an index on the ";"-separated fields (options: ixUnique, ixDescending,
+  // ixCaseInsensitive) and fills it from the records, waiting for the engine's worker; an open
+  // dataset is reopened where it was.
+  void AddIndex(const std::string& name, const std::string& fieldNames, uint8_t options);
+
   // Creates the table from FieldDefs and IndexDefs, replacing any table of that name.
   void CreateTable();
   // Removes every record by rebuilding the table with the same dictionary; stays open if it was.

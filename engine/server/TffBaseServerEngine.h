@@ -85,6 +85,13 @@ class TffBaseServerEngine {
                               const std::string& indexName, int32_t indexID, TffOpenMode openMode,
                               TffShareMode shareMode, int32_t timeout, TffCursorID& cursorID,
                               TffTableOpenReply& reply) = 0;
+  // Adds an index (empty) to a table's dictionary and index header; TableRebuildIndex then fills
+  // it on a worker thread, whose status RebuildGetStatus reports until it is finished.
+  virtual TffResult TableAddIndex(TffDatabaseID dbID, TffCursorID cursorID, const std::string& tableName,
+                                  const TffIndexDescriptor& index) = 0;
+  virtual TffResult TableRebuildIndex(TffDatabaseID dbID, const std::string& tableName, const std::string& indexName,
+                                      int32_t indexID, uint32_t& rebuildID) = 0;
+  virtual TffResult RebuildGetStatus(uint32_t rebuildID, bool& finished, TffResult& taskResult) = 0;
   virtual TffResult TableGetDictionary(TffDatabaseID dbID, const std::string& tableName,
                                        std::unique_ptr<TffDataDictionary>& dictionary) = 0;
   virtual TffResult TableGetRecCount(TffCursorID cursorID, uint32_t& count) = 0;

@@ -25,6 +25,13 @@ TffServerEngine::~TffServerEngine() { Shutdown(); }
 void TffServerEngine::Startup() { state_ = TffEngineState::Started; }
 
 void TffServerEngine::Shutdown() {
+  {
+    // Index fills finish before the tables they work on go.
+    std::lock_guard tasks(rebuildLock_);
+    for (auto& [id, task] : rebuilds_)
+      if (task->worker.joinable()) task->worker.join();
+    rebuilds_.clear();
+  }
   std::lock_guard guard(lock_);
   // Running transactions are rolled back: nothing uncommitted reaches the files.
   for (auto& [id, db] : databases_)

@@ -6,7 +6,9 @@
 // or an implicit one committed before the call returns.
 #pragma once
 
+#include <atomic>
 #include <map>
+#include <thread>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -99,6 +101,11 @@ class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
   TffResult TableOpen(TffDatabaseID dbID, const std::string& tableName, bool forServer, const std::string& indexName,
                       int32_t indexID, TffOpenMode openMode, TffShareMode shareMode, int32_t timeout,
                       TffCursorID& cursorID, TffTableOpenReply& reply) override;
+  TffResult TableAddIndex(TffDatabaseID dbID, TffCursorID cursorID, const std::string& tableName,
+                          const TffIndexDescriptor& index) override;
+  TffResult TableRebuildIndex(TffDatabaseID dbID, const std::string& tableName, const std::string& indexName,
+                              int32_t indexID, uint32_t& rebuildID) override;
+  TffResult RebuildGetStatus(uint32_t rebuildID, bool& finished, TffResult& taskResult) override;
   TffResult TableGetDictionary(TffDatabaseID dbID, const std::string& tableName,
                                std::unique_ptr<TffDataDictionary>& dictionary) override;
   TffResult TableGetRecCount(TffCursorID cursorID, uint32_t& count) override;
@@ -217,6 +224,18 @@ class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
   bool readOnly_ = false;
   bool autoSaveCfg_ = true;
   uint32_t nextHandle_ = 1;
+
+  // Index fills running on worker threads (guarded by their own lock, so polling never waits
+  // for a fill).
+  struct RebuildTask {
+    std::thread worker;
+    std::atomic<bool> finished{false};
+    TffResult result = res::kOk;
+  };
+  std::mutex rebuildLock_;
+  std::map<uint32_t, std::unique_ptr<RebuildTask>> rebuilds_;
+  // Index definitions added but not yet filled: the fill adds them to the file in one transaction.
+  std::map<std::string, TffIndexDescriptor> pendingIndexes_;
 };
 
 }  // namespace ff

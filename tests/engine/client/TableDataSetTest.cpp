@@ -283,3 +283,38 @@ TEST_F(TableDataSet, CreateTableFromDefinitionsMapsTypes) {
 
 }  // namespace
 }  // namespace ff
+
+namespace ff {
+namespace {
+
+TEST_F(TableDataSet, AnIndexAddedLaterHoldsEveryRecordAndTheDatasetStaysPut) {
+  inventory.Open();
+  for (int id : {3, 1, 2}) AddRecord(id, "title " + std::to_string(4 - id), id);
+  inventory.First();
+  inventory.Next();  // on ID 1
+  inventory.AddIndex("ByTitle", "Title", ixCaseInsensitive);
+  EXPECT_TRUE(inventory.Active());
+  EXPECT_EQ(inventory.FieldByName("ID").AsInteger(), 1);
+  inventory.SetIndexName("ByTitle");
+  std::vector<std::string> titles;
+  for (inventory.First(); !inventory.Eof(); inventory.Next()) titles.push_back(inventory.FieldByName("Title").AsString());
+  EXPECT_EQ(titles, (std::vector<std::string>{"title 1", "title 2", "title 3"}));
+  // The index is in the file: a fresh open finds it.
+  inventory.Close();
+  inventory.Open();
+  EXPECT_GT(inventory.Dictionary()->GetIndexFromName("ByTitle"), 0);
+}
+
+TEST_F(TableDataSet, AUniqueIndexOverDuplicatesIsRefusedAndTheTableUnchanged) {
+  inventory.Open();
+  AddRecord(1, "same", 1);
+  AddRecord(2, "same", 2);
+  EXPECT_EQ(CodeOf([&] { inventory.AddIndex("ByTitle", "Title", ixUnique); }), res::kKeyViolation);
+  inventory.Close();
+  inventory.Open();
+  EXPECT_LT(inventory.Dictionary()->GetIndexFromName("ByTitle"), 0);
+  EXPECT_EQ(inventory.RecordCount(), 2);
+}
+
+}  // namespace
+}  // namespace ff
