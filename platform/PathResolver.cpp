@@ -26,6 +26,21 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 bool SameNameNoCase(std::string_view a, std::string_view b) {
+  // Most names are plain ASCII: compare them in place, without building folded copies.
+  bool ascii = true;
+  if (a.size() == b.size()) {
+    bool same = true;
+    for (size_t i = 0; i < a.size() && ascii; ++i) {
+      unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+      if (x >= 0x80 || y >= 0x80) ascii = false;
+      else if (same && x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')) same = false;
+    }
+    if (ascii) return same;
+  } else {
+    for (char c : a) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    for (char c : b) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) return false;
+  }
   return FoldName(a) == FoldName(b);
 }
 
