@@ -3,5 +3,13 @@
 set -euo pipefail
 dir=$1
 shift
-cmake -S "$(dirname "$0")/.." -B "$dir" -G Ninja "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
+root=$(cd "$(dirname "$0")/.." && pwd)
+launcher=()
+if command -v ccache > /dev/null; then
+  # Paths inside the tree are hashed relative to it, so a fresh clone reuses earlier results.
+  export CCACHE_BASEDIR=$root
+  export CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$root" -B "$dir" -G Ninja "${launcher[@]}" "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
 cmake --build "$dir" --parallel "${QUILLERY_JOBS:-$(nproc)}"

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev
   qt6-base-dev libgl-dev fonts-dejavu-core
