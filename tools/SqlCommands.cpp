@@ -1,5 +1,6 @@
 // quillery-tool sql FOLDER "STATEMENT": runs one statement against the tables of a folder.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,22 +10,12 @@
 #include "engine/client/TffSession.h"
 #include "engine/server/TffServerEngine.h"
 #include "platform/Win1252.h"
+#include "tools/TextCells.h"
 #include "tools/ToolCommand.h"
 
 namespace {
 
 using namespace ff;
-
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\t') out += "\\t";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\\') out += "\\\\";
-    else out += c;
-  }
-  return out;
-}
 
 int RunSql(const std::vector<std::string>& args) {
   if (args.size() != 2) return tool::Fail("usage: sql FOLDER \"STATEMENT\"");
@@ -45,7 +36,11 @@ int RunSql(const std::vector<std::string>& args) {
   TffQuery query;
   query.SetDatabaseName("dbTool");
   query.SetSessionName("sTool");
-  query.SetSQLText(args[1]);
+  // Statements and tables speak Windows-1252; the command line speaks UTF-8.
+  char32_t bad = 0;
+  std::optional<std::string> statement = platform::Utf8ToWin1252(args[1], &bad);
+  if (!statement) return tool::Fail("the statement holds a character tables cannot store (U+" + std::to_string(bad) + ")");
+  query.SetSQLText(*statement);
   query.Prepare();
   if (!query.Prepared()) return tool::Fail("statement not prepared");
   // A select opens a result; anything else runs and reports what it changed.
@@ -65,7 +60,7 @@ int RunSql(const std::vector<std::string>& args) {
     for (int i = 0; i < query.FieldCount(); ++i) {
       TField& field = query.Fields(i);
       std::string text = field.IsBlob() ? (field.IsNull() ? "" : "<blob>") : field.AsString();
-      std::printf("%s%s", i ? "\t" : "", Escape(text).c_str());
+      std::printf("%s%s", i ? "\t" : "", tool::EscapeCell(platform::Win1252ToUtf8(text)).c_str());
     }
     std::printf("\n");
   }

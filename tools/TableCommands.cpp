@@ -14,6 +14,7 @@
 #include "engine/table/TableFile.h"
 #include "engine/table/TableVerifier.h"
 #include "platform/Win1252.h"
+#include "tools/TextCells.h"
 #include "tools/ToolCommand.h"
 
 namespace {
@@ -43,17 +44,6 @@ bool ParseNumber(const std::string& text, int64_t& value) {
   char* end = nullptr;
   value = std::strtoll(text.c_str(), &end, 10);
   return *end == '\0';
-}
-
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\t') out += "\\t";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\\') out += "\\\\";
-    else out += c;
-  }
-  return out;
 }
 
 bool Unescape(const std::string& text, std::string& out) {
@@ -233,7 +223,7 @@ int Export(const std::vector<std::string>& args) {
     out.clear();
     for (int32_t f = 0; f < dictionary.FieldCount(); ++f) {
       if (f > 0) out += '\t';
-      out += Escape(platform::Win1252ToUtf8(FormatFieldText(dictionary, f, record.data())));
+      out += tool::EscapeCell(platform::Win1252ToUtf8(FormatFieldText(dictionary, f, record.data())));
     }
     out += '\n';
     std::fwrite(out.data(), 1, out.size(), stdout);

@@ -16,6 +16,14 @@ void Erase(std::vector<T*>& list, T* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
+template <typename T, typename Match>
+std::vector<T*> Matching(const std::vector<T*>& list, Match match) {
+  std::vector<T*> found;
+  for (T* item : list)
+    if (match(*item)) found.push_back(item);
+  return found;
+}
+
 bool SameName(const std::string& a, const std::string& b) { return platform::SameNameNoCase(a, b); }
 
 }  // namespace
@@ -81,27 +89,20 @@ TffBaseDatabase* ClientRegistry::FindDatabase(const std::string& sessionName, co
 
 std::vector<TffSession*> ClientRegistry::SessionsOf(const std::string& clientName) const {
   std::lock_guard guard(lock_);
-  std::vector<TffSession*> found;
-  for (TffSession* s : sessions_)
-    if (SameName(s->ClientName(), clientName)) found.push_back(s);
-  return found;
+  return Matching(sessions_, [&](const TffSession& s) { return SameName(s.ClientName(), clientName); });
 }
 
 std::vector<TffBaseDatabase*> ClientRegistry::DatabasesOf(const std::string& sessionName) const {
   std::lock_guard guard(lock_);
-  std::vector<TffBaseDatabase*> found;
-  for (TffBaseDatabase* d : databases_)
-    if (SameName(d->SessionName(), sessionName)) found.push_back(d);
-  return found;
+  return Matching(databases_, [&](const TffBaseDatabase& d) { return SameName(d.SessionName(), sessionName); });
 }
 
 std::vector<TffDataSetLink*> ClientRegistry::DataSetsOf(const std::string& sessionName,
                                                         const std::string& databaseName) const {
   std::lock_guard guard(lock_);
-  std::vector<TffDataSetLink*> found;
-  for (TffDataSetLink* d : datasets_)
-    if (SameName(d->DatabaseName(), databaseName) && SameName(d->SessionName(), sessionName)) found.push_back(d);
-  return found;
+  return Matching(datasets_, [&](const TffDataSetLink& d) {
+    return SameName(d.DatabaseName(), databaseName) && SameName(d.SessionName(), sessionName);
+  });
 }
 
 }  // namespace ff

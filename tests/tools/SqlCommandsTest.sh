@@ -3,16 +3,7 @@
 # failures the client's message with exit status 1.
 set -u
 tool=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [[ "$2" != "$3" ]]; then
-    echo "FAILED: $1"; echo "  expected: $(printf %q "$2")"; echo "  actual:   $(printf %q "$3")"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/check.sh"
 
 "$tool" table create Images.FF2 --field ID:Int32:required --field SecID:Int32:required \
   --field GraphicType:NullAnsiStr:4:required --index InvID:ID:nocase --index ImageID:ID\;SecID:nocase

@@ -3,16 +3,7 @@
 # failures that exit 1 with the engine's message.
 set -u
 tool=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [[ "$2" != "$3" ]]; then
-    echo "FAILED: $1"; echo "  expected: $(printf %q "$2")"; echo "  actual:   $(printf %q "$3")"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/check.sh"
 
 "$tool" table create Items.FF2 --field ID:AutoInc --field Name:NullAnsiStr:30:required \
   --field Price:Currency --field Added:DateTime --field Day:StDate --index ByName:Name:nocase --index ByID:ID:unique

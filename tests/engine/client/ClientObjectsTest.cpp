@@ -7,19 +7,13 @@
 #include "engine/client/TffSession.h"
 #include "engine/common/Exceptions.h"
 #include "engine/server/TffServerEngine.h"
+#include "tests/support/EngineErrors.h"
 #include "tests/support/TempFolder.h"
 
 namespace ff {
 namespace {
 
-TffResult CodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EffDatabaseError& e) {
-    return e.ErrorCode();
-  }
-  return res::kOk;
-}
+using testsupport::CodeOf;
 
 // The object tree the main window sets up, on a fresh engine.
 class ClientObjects : public ::testing::Test {

@@ -7,19 +7,13 @@
 #include "engine/client/TffTable.h"
 #include "engine/common/Exceptions.h"
 #include "engine/server/TffServerEngine.h"
+#include "tests/support/EngineErrors.h"
 #include "tests/support/TempFolder.h"
 
 namespace ff {
 namespace {
 
-TffResult CodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EffDatabaseError& e) {
-    return e.ErrorCode();
-  }
-  return res::kOk;
-}
+using testsupport::CodeOf;
 
 // The program's own tables, as the design is saved into them.
 TffDataDictionary DefinitionDictionary() {
