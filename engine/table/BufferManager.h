@@ -79,6 +79,7 @@ class BufferManager {
   BufferManager& operator=(const BufferManager&) = delete;
 
   void SetMaxRam(size_t bytes);
+  size_t MaxRam() const { return maxRam_; }
   size_t CachedBytes() const { return cachedBytes_; }
 
   std::unique_ptr<BufferedFile> Attach(FileSystem& files, std::unique_ptr<FileHandle> handle, uint32_t blockSize,

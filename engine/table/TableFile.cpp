@@ -8,6 +8,7 @@
 #include "engine/common/EngineMessages.h"
 #include "engine/common/Exceptions.h"
 #include "engine/table/BinaryValueStream.h"
+#include "engine/table/BlobStore.h"
 #include "engine/table/IndexTree.h"
 
 namespace ff {

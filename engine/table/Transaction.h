@@ -5,6 +5,7 @@
 // drops the copies. An inner level's commit folds its copies into the level below.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -16,7 +17,7 @@ class BufferedFile;
 
 class Transaction {
  public:
-  explicit Transaction(uint32_t lsn) : lsn_(lsn), levels_(1) {}
+  explicit Transaction(uint32_t lsn) : lsn_(lsn), serial_(NextSerial()), levels_(1) {}
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
@@ -28,6 +29,8 @@ class Transaction {
   void MarkCorrupted() { corrupted_ = true; }
   bool Ended() const { return ended_; }
   size_t ChangedBlockCount() const;
+  // Unique within the run, so per-transaction caches never mistake a new transaction for an old.
+  uint64_t Serial() const { return serial_; }
 
  private:
   friend class BufferManager;
@@ -38,7 +41,13 @@ class Transaction {
   };
   using Level = std::unordered_map<uint64_t, Copy>;
 
+  static uint64_t NextSerial() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+  }
+
   uint32_t lsn_;
+  uint64_t serial_;
   bool corrupted_ = false;
   bool ended_ = false;
   std::vector<Level> levels_;
