@@ -7,49 +7,34 @@
 #include <vector>
 
 #include "bench/support/BenchReport.h"
-#include "engine/common/FileAccess.h"
+#include "engine/common/ForwardingFileSystem.h"
 #include "engine/table/BufferManager.h"
 #include "engine/table/TableFile.h"
 
 namespace {
 
 // Counts flushes on the way to the real files.
-class CountingFiles : public ff::FileSystem {
+class CountingFiles : public ff::ForwardingFileSystem {
  public:
+  CountingFiles() : ForwardingFileSystem(ff::PosixFiles()) {}
   int flushes = 0;
   std::unique_ptr<ff::FileHandle> Open(const std::string& p, ff::OpenMode m) override {
-    return std::make_unique<Handle>(*this, real_.Open(p, m));
+    return std::make_unique<Handle>(*this, inner_.Open(p, m));
   }
-  bool Exists(const std::string& p) override { return real_.Exists(p); }
-  bool IsReadOnlyFile(const std::string& p) override { return real_.IsReadOnlyFile(p); }
-  void Rename(const std::string& a, const std::string& b) override { real_.Rename(a, b); }
-  void Delete(const std::string& p) override { real_.Delete(p); }
-  std::vector<std::string> List(const std::string& f) override { return real_.List(f); }
-  uint64_t FreeSpace(const std::string& p) override { return real_.FreeSpace(p); }
-  int64_t ModificationStamp(const std::string& p) override { return real_.ModificationStamp(p); }
-  uint64_t MaxFileSize(const std::string& p) override { return real_.MaxFileSize(p); }
 
  private:
-  class Handle : public ff::FileHandle {
+  class Handle : public ff::ForwardingFileHandle {
    public:
-    Handle(CountingFiles& owner, std::unique_ptr<ff::FileHandle> inner) : owner_(owner), inner_(std::move(inner)) {}
-    void ReadAt(uint64_t o, void* b, size_t s) override { inner_->ReadAt(o, b, s); }
-    void WriteAt(uint64_t o, const void* b, size_t s) override { inner_->WriteAt(o, b, s); }
+    Handle(CountingFiles& owner, std::unique_ptr<ff::FileHandle> inner)
+        : ForwardingFileHandle(std::move(inner)), owner_(owner) {}
     void Flush() override {
       ++owner_.flushes;
-      inner_->Flush();
+      ForwardingFileHandle::Flush();
     }
-    void Truncate(uint64_t s) override { inner_->Truncate(s); }
-    uint64_t Size() override { return inner_->Size(); }
-    bool TryLock(bool e) override { return inner_->TryLock(e); }
-    const std::string& Path() const override { return inner_->Path(); }
-    bool ReadOnly() const override { return inner_->ReadOnly(); }
 
    private:
     CountingFiles& owner_;
-    std::unique_ptr<ff::FileHandle> inner_;
   };
-  ff::FileSystem& real_ = ff::PosixFiles();
 };
 
 double RawWriteFlushPerSecond(const std::string& folder, int count) {

@@ -5,6 +5,7 @@
 
 #include "engine/common/Exceptions.h"
 #include "engine/common/FaultFileSystem.h"
+#include "engine/common/ForwardingFileSystem.h"
 #include "engine/server/ConfigTables.h"
 #include "engine/server/TffServerEngine.h"
 #include "engine/table/TableFile.h"
@@ -85,24 +86,13 @@ TEST(ConfigTables, DeletingTheLastAliasLeavesAnEmptyTable) {
 }
 
 // Passes everything through, but refuses to rename the scratch table into place.
-class RefusingRename : public FileSystem {
+class RefusingRename : public ForwardingFileSystem {
  public:
-  explicit RefusingRename(FaultFileSystem& inner) : inner_(inner) {}
-  std::unique_ptr<FileHandle> Open(const std::string& p, OpenMode m) override { return inner_.Open(p, m); }
-  bool Exists(const std::string& p) override { return inner_.Exists(p); }
-  bool IsReadOnlyFile(const std::string& p) override { return inner_.IsReadOnlyFile(p); }
+  using ForwardingFileSystem::ForwardingFileSystem;
   void Rename(const std::string& from, const std::string& to) override {
     if (from.find("XXSALIAS") != std::string::npos) throw EffException(0, "rename refused");
     inner_.Rename(from, to);
   }
-  void Delete(const std::string& p) override { inner_.Delete(p); }
-  std::vector<std::string> List(const std::string& f) override { return inner_.List(f); }
-  uint64_t FreeSpace(const std::string& p) override { return inner_.FreeSpace(p); }
-  int64_t ModificationStamp(const std::string& p) override { return inner_.ModificationStamp(p); }
-  uint64_t MaxFileSize(const std::string& p) override { return inner_.MaxFileSize(p); }
-
- private:
-  FaultFileSystem& inner_;
 };
 
 TEST(ConfigTables, AFailureAfterTheFirstRenameKeepsThePreviousTable) {

@@ -14,6 +14,7 @@
 
 #include "engine/common/Exceptions.h"
 #include "engine/common/FaultFileSystem.h"
+#include "engine/common/ForwardingFileSystem.h"
 #include "engine/table/BlobStore.h"
 #include "engine/table/TableVerifier.h"
 #include "tests/engine/table/TableTestSupport.h"
@@ -88,49 +89,33 @@ void Change(TableFile& table, BufferManager& buffers, int32_t id, int32_t versio
 }
 
 // Passes through to the test file system, but the power fails at a chosen flush.
-class PowerCut : public FileSystem {
+class PowerCut : public ForwardingFileSystem {
  public:
-  explicit PowerCut(FaultFileSystem& inner) : inner_(inner) {}
+  explicit PowerCut(FaultFileSystem& inner) : ForwardingFileSystem(inner) {}
   int flushesBeforeCut = -1;  // -1: never
   bool keepJournals = false;  // the power fails right before a journal is removed
 
   std::unique_ptr<FileHandle> Open(const std::string& p, OpenMode m) override {
     return std::make_unique<Handle>(*this, inner_.Open(p, m));
   }
-  bool Exists(const std::string& p) override { return inner_.Exists(p); }
-  bool IsReadOnlyFile(const std::string& p) override { return inner_.IsReadOnlyFile(p); }
-  void Rename(const std::string& from, const std::string& to) override { inner_.Rename(from, to); }
   void Delete(const std::string& p) override {
     if (keepJournals && p.size() > 4 && p.substr(p.size() - 4) == ".FF$") throw EffException(0, "power cut");
     inner_.Delete(p);
   }
-  std::vector<std::string> List(const std::string& f) override { return inner_.List(f); }
-  uint64_t FreeSpace(const std::string& p) override { return inner_.FreeSpace(p); }
-  int64_t ModificationStamp(const std::string& p) override { return inner_.ModificationStamp(p); }
-  uint64_t MaxFileSize(const std::string& p) override { return inner_.MaxFileSize(p); }
 
  private:
-  class Handle : public FileHandle {
+  class Handle : public ForwardingFileHandle {
    public:
-    Handle(PowerCut& owner, std::unique_ptr<FileHandle> inner) : owner_(owner), inner_(std::move(inner)) {}
-    void ReadAt(uint64_t o, void* b, size_t s) override { inner_->ReadAt(o, b, s); }
-    void WriteAt(uint64_t o, const void* b, size_t s) override { inner_->WriteAt(o, b, s); }
+    Handle(PowerCut& owner, std::unique_ptr<FileHandle> inner) : ForwardingFileHandle(std::move(inner)), owner_(owner) {}
     void Flush() override {
       if (owner_.flushesBeforeCut == 0) throw EffException(0, "power cut");
       if (owner_.flushesBeforeCut > 0) --owner_.flushesBeforeCut;
-      inner_->Flush();
+      ForwardingFileHandle::Flush();
     }
-    void Truncate(uint64_t s) override { inner_->Truncate(s); }
-    uint64_t Size() override { return inner_->Size(); }
-    bool TryLock(bool e) override { return inner_->TryLock(e); }
-    const std::string& Path() const override { return inner_->Path(); }
-    bool ReadOnly() const override { return inner_->ReadOnly(); }
 
    private:
     PowerCut& owner_;
-    std::unique_ptr<FileHandle> inner_;
   };
-  FaultFileSystem& inner_;
 };
 
 // A table with three committed records, then one more commit that adds a record and rewrites
