@@ -1,6 +1,7 @@
 #include "engine/client/TffDataSet.h"
 
 #include "engine/client/EDatabaseError.h"
+#include "engine/client/TffBlobStream.h"
 #include "engine/client/TffDatabase.h"
 #include "engine/common/Exceptions.h"
 #include "engine/server/TffBaseServerEngine.h"
@@ -127,8 +128,8 @@ void TffDataSet::InternalGotoBookmark(const std::string& bookmark) {
   Ffdbbase::Check(Engine().RecordGet(cursorID_, ffltNoLock, RecordBuffer()));
 }
 
-std::unique_ptr<TBlobStream> TffDataSet::InternalCreateBlobStream(TField& field, TBlobStreamMode) {
-  throw EDatabaseError("BLOB field '" + field.FieldName() + "' cannot be opened by this engine");
+std::unique_ptr<TBlobStream> TffDataSet::InternalCreateBlobStream(TField& field, TBlobStreamMode mode) {
+  return std::make_unique<TffBlobStream>(*this, field, mode, Engine(), cursorID_, readOnly_);
 }
 
 }  // namespace ff

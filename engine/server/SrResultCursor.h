@@ -23,6 +23,9 @@ class TffSrResultCursor : public TffSrBaseCursor {
   TffResult GetBookmark(std::string& bookmark) const override;
   TffResult SetToBookmark(const Transaction* tx, const std::string& bookmark) override;
 
+  // The table the rows came from: their BLOB numbers are that table's.
+  const std::string& BaseTableName() const { return result_->Schema().TableName(); }
+
   // The dictionary a result with this schema is read with.
   static std::unique_ptr<TffDataDictionary> DictionaryFor(const sql::SqlTableSchema& schema);
 

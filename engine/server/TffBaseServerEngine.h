@@ -129,6 +129,20 @@ class TffBaseServerEngine {
   virtual TffResult RecordRelLock(TffCursorID cursorID, bool allLocks) = 0;
   virtual TffResult RecordIsLocked(TffCursorID cursorID, TffLockType lockType, bool& isLocked) = 0;
 
+  // BLOBs of a cursor's table (a query result's cursor reads those of the table it came from).
+  // Changes run in the database's transaction, or an implicit one when none is running.
+  virtual TffResult BLOBCreate(TffCursorID cursorID, uint64_t& blobNr) = 0;
+  virtual TffResult BLOBWrite(TffCursorID cursorID, uint64_t blobNr, uint32_t offset, uint32_t length,
+                              const uint8_t* data) = 0;
+  virtual TffResult BLOBRead(TffCursorID cursorID, uint64_t blobNr, uint32_t offset, uint32_t length, uint8_t* data,
+                             uint32_t& bytesRead) = 0;
+  virtual TffResult BLOBGetLength(TffCursorID cursorID, uint64_t blobNr, uint32_t& length) = 0;
+  virtual TffResult BLOBTruncate(TffCursorID cursorID, uint64_t blobNr, uint32_t length) = 0;
+  virtual TffResult BLOBDelete(TffCursorID cursorID, uint64_t blobNr) = 0;
+  // Done with a BLOB: one left empty by a writer is deleted and the answer is 13058, so the
+  // caller sets its field null.
+  virtual TffResult BLOBFree(TffCursorID cursorID, uint64_t blobNr, bool readOnly) = 0;
+
   // SQL (answered by the attached SQL engine; 15522 without one). A failure's text comes back in
   // reply as a 32-bit length and the text.
   virtual TffResult SQLAlloc(TffClientID clientID, TffDatabaseID dbID, int32_t timeout, TffSqlStmtID& stmtID) = 0;

@@ -22,7 +22,10 @@ TffServerEngine::TffServerEngine(FileSystem& files) : files_(files) {}
 
 TffServerEngine::~TffServerEngine() { Shutdown(); }
 
-void TffServerEngine::Startup() { state_ = TffEngineState::Started; }
+void TffServerEngine::Startup() {
+  if (!configDir_.empty()) LoadConfiguration();
+  state_ = TffEngineState::Started;
+}
 
 void TffServerEngine::Shutdown() {
   {
@@ -152,12 +155,18 @@ TffResult TffServerEngine::DatabaseAddAlias(const std::string& alias, const std:
                                             TffClientID) {
   return GuardedCall([&] {
     if (NameTooLong(alias) || path.size() > kMaxPathLength) return res::kNameTooLong;
-    return aliases_.Add(alias, path, checkSpace);
+    TffResult result = aliases_.Add(alias, path, checkSpace);
+    if (result == res::kOk) SaveAliases();
+    return result;
   });
 }
 
 TffResult TffServerEngine::DatabaseDeleteAlias(const std::string& alias, TffClientID) {
-  return GuardedCall([&] { return aliases_.Remove(alias); });
+  return GuardedCall([&] {
+    TffResult result = aliases_.Remove(alias);
+    if (result == res::kOk) SaveAliases();
+    return result;
+  });
 }
 
 TffResult TffServerEngine::DatabaseAliasList(std::vector<TffAlias>& aliases, TffClientID) {
@@ -179,7 +188,9 @@ TffResult TffServerEngine::DatabaseChgAliasPath(const std::string& alias, const 
   return GuardedCall([&] {
     TffResult result = aliases_.Remove(alias);
     if (result != res::kOk) return result;
-    return aliases_.Add(alias, newPath, checkSpace);
+    result = aliases_.Add(alias, newPath, checkSpace);
+    SaveAliases();
+    return result;
   });
 }
 

@@ -141,6 +141,16 @@ class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
   TffResult RecordRelLock(TffCursorID cursorID, bool allLocks) override;
   TffResult RecordIsLocked(TffCursorID cursorID, TffLockType lockType, bool& isLocked) override;
 
+  TffResult BLOBCreate(TffCursorID cursorID, uint64_t& blobNr) override;
+  TffResult BLOBWrite(TffCursorID cursorID, uint64_t blobNr, uint32_t offset, uint32_t length,
+                      const uint8_t* data) override;
+  TffResult BLOBRead(TffCursorID cursorID, uint64_t blobNr, uint32_t offset, uint32_t length, uint8_t* data,
+                     uint32_t& bytesRead) override;
+  TffResult BLOBGetLength(TffCursorID cursorID, uint64_t blobNr, uint32_t& length) override;
+  TffResult BLOBTruncate(TffCursorID cursorID, uint64_t blobNr, uint32_t length) override;
+  TffResult BLOBDelete(TffCursorID cursorID, uint64_t blobNr) override;
+  TffResult BLOBFree(TffCursorID cursorID, uint64_t blobNr, bool readOnly) override;
+
   TffResult SQLAlloc(TffClientID clientID, TffDatabaseID dbID, int32_t timeout, TffSqlStmtID& stmtID) override;
   TffResult SQLPrepare(TffSqlStmtID stmtID, const std::string& text, std::string& reply) override;
   TffResult SQLExec(TffSqlStmtID stmtID, TffOpenMode openMode, TffCursorID& cursorID, std::string& reply) override;
@@ -174,6 +184,10 @@ class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
   class SqlTransaction;
   class SqlDatabase;
 
+  // The engine's own tables: read (and rewritten) at start, the alias table after every change.
+  void LoadConfiguration();
+  void SaveAliases();
+
   TffResult OpenFolder(TffClientID clientID, const std::string& path, TffOpenMode openMode,
                        TffShareMode shareMode, int32_t timeout, TffDatabaseID& dbID);
   void CloseDatabaseLocked(TffDatabaseID dbID);
@@ -199,6 +213,11 @@ class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
   void CheckWritable(TffSrCursor& cursor, bool onRecord);
   void AssignAutoIncrements(TffSrCursor& cursor, Transaction& tx, uint8_t* record);
   void CheckRequiredFields(const TffSrCursor& cursor, const uint8_t* record);
+  // The table whose BLOBs a cursor reads: its own, or the one a query result came from.
+  TableFile& BlobTableLocked(TffSrBaseCursor& cursor);
+  // Runs a BLOB change on a writable table cursor.
+  template <typename Change>
+  TffResult ChangeBlob(TffCursorID cursorID, Change&& change);
 
   std::string TableKey(const TffSrFolder& folder, const std::string& name) const;
   std::string TablePath(const TffSrFolder& folder, const std::string& name) const;

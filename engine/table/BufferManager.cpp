@@ -7,6 +7,7 @@
 #include "engine/common/EngineMessages.h"
 #include "engine/common/Exceptions.h"
 #include "engine/table/BlockFormat.h"
+#include "engine/table/CommitJournal.h"
 
 namespace ff {
 
@@ -230,7 +231,8 @@ void BufferManager::Store(BufferedFile& file, uint32_t block, const uint8_t* dat
   EvictToLimit();
 }
 
-void BufferManager::WriteAll(Transaction::Level& level) {
+void BufferManager::WriteAll(Transaction::Level& level, uint32_t lsn) {
+  if (level.empty()) return;
   std::vector<Transaction::Copy*> order;
   order.reserve(level.size());
   for (auto& [key, copy] : level) order.push_back(&copy);
@@ -240,14 +242,26 @@ void BufferManager::WriteAll(Transaction::Level& level) {
     if (a->file != b->file) return a->file->id_ < b->file->id_;
     return rank(a) < rank(b);
   });
-  // The disk must hold the blocks the transaction adds before anything is written.
+  std::vector<JournalBlock> images;
+  images.reserve(order.size());
+  for (const auto* copy : order)
+    images.push_back({copy->file->handle_->Path(), copy->block, copy->file->blockSize_, copy->data.get()});
+  // The disk must hold the journal and the blocks the transaction adds before anything is written.
+  uint64_t journalBytes = CommitJournal::SizeOf(images);
   for (size_t i = 0; i < order.size();) {
     BufferedFile* file = order[i]->file;
-    uint64_t added = 0;
+    uint64_t needed = i == 0 ? journalBytes : 0;
     for (; i < order.size() && order[i]->file == file; ++i)
-      if (order[i]->block >= file->blocksOnDisk_) ++added;
-    if (added > 0 && file->files_.FreeSpace(file->handle_->Path()) < added * file->blockSize_)
-      RaiseEngineError(msg::kDiskFull);
+      if (order[i]->block >= file->blocksOnDisk_) needed += file->blockSize_;
+    if (needed > 0 && file->files_.FreeSpace(file->handle_->Path()) < needed) RaiseEngineError(msg::kDiskFull);
+  }
+  // Invariant 5: nothing is written in place before the journal is durable.
+  FileSystem& journalFiles = order.front()->file->files_;
+  std::string journal;
+  try {
+    journal = CommitJournal::Write(journalFiles, lsn, images);
+  } catch (const EffException&) {
+    RaiseEngineError(msg::kCommitFailed);
   }
   BufferedFile* current = nullptr;
   try {
@@ -268,6 +282,7 @@ void BufferManager::WriteAll(Transaction::Level& level) {
     }
     RaiseEngineError(msg::kCommitFailed);
   }
+  CommitJournal::Remove(journalFiles, journal);
 }
 
 bool BufferManager::Commit(Transaction& tx) {
@@ -289,7 +304,7 @@ bool BufferManager::Commit(Transaction& tx) {
   for (BufferedFile* file : files) Modify(*file, 0, tx);
   for (auto& [key, copy] : level) blk::Set32(copy.data.get(), blk::kLsn, tx.lsn_);
   try {
-    WriteAll(level);
+    WriteAll(level, tx.lsn_);
   } catch (...) {
     level.clear();
     tx.ended_ = true;

@@ -8,6 +8,9 @@
 //     file's other blocks first and blocks 0, 1 and 2 last (they name everything else), then
 //     flushes the file. Block 0 is always among them, so its LSN is the highest in the file.
 //  4. A cached block equals its block on disk.
+//  5. Commit first writes every block image to a flushed journal and removes it only after the
+//     files are flushed, so a crash at any point leaves the commit wholly in or wholly out once
+//     the folder is opened again (CommitJournal.h).
 #pragma once
 
 #include <cstddef>
@@ -80,6 +83,7 @@ class BufferManager {
   BufferManager& operator=(const BufferManager&) = delete;
 
   void SetMaxRam(size_t bytes);
+  size_t MaxRam() const { return maxRam_; }
   size_t CachedBytes() const { return cachedBytes_; }
 
   std::unique_ptr<BufferedFile> Attach(FileSystem& files, std::unique_ptr<FileHandle> handle, uint32_t blockSize,
@@ -122,7 +126,7 @@ class BufferManager {
   void DetachFile(BufferedFile& file);
   void ForgetCached(BufferedFile& file);
   void Store(BufferedFile& file, uint32_t block, const uint8_t* data);
-  void WriteAll(Transaction::Level& level);
+  void WriteAll(Transaction::Level& level, uint32_t lsn);
 
   size_t maxRam_;
   size_t cachedBytes_ = 0;

@@ -8,6 +8,8 @@
 #include "engine/common/EngineMessages.h"
 #include "engine/common/Exceptions.h"
 #include "engine/table/BinaryValueStream.h"
+#include "engine/table/BlobStore.h"
+#include "engine/table/CommitJournal.h"
 #include "engine/table/IndexTree.h"
 
 namespace ff {
@@ -180,6 +182,9 @@ void TableFile::WriteDictionaryStream(Transaction& tx, const std::string& bytes)
 // ---- opening ----
 
 std::unique_ptr<TableFile> TableFile::Open(FileSystem& files, BufferManager& buffers, const std::string& path) {
+  // A commit cut short by a crash is finished (or dropped) before anything of the folder is read.
+  size_t slash = path.find_last_of('/');
+  CommitJournal::Recover(files, slash == std::string::npos ? std::string(".") : path.substr(0, std::max<size_t>(slash, 1)));
   bool readOnly = files.IsReadOnlyFile(path);
   auto handle = files.Open(path, readOnly ? OpenMode::kReadOnly : OpenMode::kReadWrite);
   if (!handle->TryLock(!readOnly)) RaiseEngineError(msg::kFileLockedByOther, {path});

@@ -30,6 +30,7 @@
 
 namespace ff {
 
+class BlobStore;
 class IndexTree;
 
 // A place in an index: the entry's key and reference number, so a walk can resume after the tree
@@ -73,6 +74,10 @@ class TableFile {
   void ReadRecord(const Transaction* tx, uint64_t ref, uint8_t* record);
   void ModifyRecord(Transaction& tx, uint64_t ref, const uint8_t* record);
   void DeleteRecord(Transaction& tx, uint64_t ref);
+
+  // ---- BLOBs ----
+  BlobStore& Blobs();
+  uint32_t BlobCount(const Transaction* tx);
 
   // ---- indexes ----
   int32_t IndexCount() const { return dictionary_->IndexCount(); }
@@ -124,6 +129,8 @@ class TableFile {
             std::string name);
   void SetUpIndexes(uint32_t indexHeaderBlock);
   void CheckWritable() const;
+  // Frees the BLOBs a record's BLOB fields name (the record is being deleted).
+  void DeleteRecordBlobs(Transaction& tx, const uint8_t* record);
   uint32_t AddDataBlock(Transaction& tx);
   void CheckUniqueKeys(const Transaction& tx, const uint8_t* record, uint64_t ownRef, const uint8_t* oldRecord);
   static std::string ReadDictionaryStream(BufferManager& buffers, BufferedFile& file, uint32_t firstBlock,
@@ -147,6 +154,7 @@ class TableFile {
   std::vector<uint8_t> keyScratch_;
   std::vector<uint8_t> oldKeyScratch_;
   std::vector<uint8_t> recordScratch_;
+  std::unique_ptr<BlobStore> blobs_;
 };
 
 }  // namespace ff

@@ -3,6 +3,8 @@
 
 #include "engine/common/EngineMessages.h"
 #include "engine/common/Exceptions.h"
+#include "engine/table/BlobStore.h"
+#include "engine/table/FieldTypes.h"
 #include "engine/table/IndexTree.h"
 #include "engine/table/TableFile.h"
 
@@ -131,6 +133,7 @@ void TableFile::DeleteRecord(Transaction& tx, uint64_t ref) {
   CheckWritable();
   uint8_t* old = recordScratch_.data();
   ReadRecord(&tx, ref, old);
+  DeleteRecordBlobs(tx, old);
   for (int32_t i = 0; i < IndexCount(); ++i) {
     BuildKey(i, old, ref, keyScratch_.data());
     trees_[size_t(i)]->Delete(tx, keyScratch_.data(), ref);
@@ -145,6 +148,30 @@ void TableFile::DeleteRecord(Transaction& tx, uint64_t ref) {
   Set64(h, hdr::kFirstDeletedRecord, ref);
   Set32(h, hdr::kRecordCount, Get32(h, hdr::kRecordCount) - 1);
   Set32(h, hdr::kDeletedCount, Get32(h, hdr::kDeletedCount) + 1);
+}
+
+BlobStore& TableFile::Blobs() {
+  if (!blobs_) blobs_ = std::make_unique<BlobStore>(*this);
+  return *blobs_;
+}
+
+uint32_t TableFile::BlobCount(const Transaction* tx) {
+  BlockRef header = ReadBlock(tx, 0);
+  return Get32(header.Data(), hdr::kBlobCount);
+}
+
+void TableFile::DeleteRecordBlobs(Transaction& tx, const uint8_t* record) {
+  for (int32_t field = 0; field < dictionary_->FieldCount(); ++field) {
+    if (!IsBlobType(dictionary_->Field(field).type) || dictionary_->IsRecordFieldNull(field, record)) continue;
+    uint64_t number = Get64(record, size_t(dictionary_->GetFieldOffset(field)));
+    if (number == 0) continue;
+    try {
+      Blobs().Delete(tx, number);
+    } catch (const EffException& e) {
+      // Already gone: nothing is left to free, and the record must still be deletable.
+      if (e.MessageNumber() != msg::kBlobDeleted) throw;
+    }
+  }
 }
 
 // ---- index walks ----

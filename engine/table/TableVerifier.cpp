@@ -65,6 +65,7 @@ void TableVerifier::Verify() {
   CheckDataBlocks();
   CheckFreeSlots();
   for (int32_t i = 0; i < table_.IndexCount(); ++i) CheckIndex(i);
+  CheckBlobs();
   for (uint32_t block = 1; block < used_; ++block)
     if (uses_[block] == Use::kNone) Fail("block " + std::to_string(block) + " belongs to nothing");
 }

@@ -44,6 +44,8 @@ class TableVerifier {
   void CheckFreeSlots();
   void CheckStream();
   void CheckIndex(int32_t index);
+  // BLOB blocks, segments, the deleted chain, the BLOB count and the records' BLOB numbers.
+  void CheckBlobs();
   uint32_t WalkPage(int32_t index, uint32_t block, uint32_t level, bool isRoot, uint64_t& entries, uint32_t& pages);
   void CheckEntry(int32_t index, const uint8_t* key, uint64_t ref);
   static const char* UseName(Use use);

@@ -5,6 +5,7 @@
 // drops the copies. An inner level's commit folds its copies into the level below.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -17,7 +18,7 @@ class BufferManager;
 
 class Transaction {
  public:
-  explicit Transaction(uint32_t lsn) : lsn_(lsn), levels_(1) {}
+  explicit Transaction(uint32_t lsn) : lsn_(lsn), serial_(NextSerial()), levels_(1) {}
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
@@ -30,6 +31,8 @@ class Transaction {
   void MarkCorrupted() { corrupted_ = true; }
   bool Ended() const { return ended_; }
   size_t ChangedBlockCount() const;
+  // Unique within the run, so per-transaction caches never mistake a new transaction for an old.
+  uint64_t Serial() const { return serial_; }
 
  private:
   friend class BufferManager;
@@ -40,8 +43,14 @@ class Transaction {
   };
   using Level = std::unordered_map<uint64_t, Copy>;
 
+  static uint64_t NextSerial() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+  }
+
   BufferManager* owner_ = nullptr;  // knows the transaction while it lives
   uint32_t lsn_;
+  uint64_t serial_;
   bool corrupted_ = false;
   bool ended_ = false;
   std::vector<Level> levels_;

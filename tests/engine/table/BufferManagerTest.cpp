@@ -47,7 +47,8 @@ TEST(BufferManager, CommitStampsTheLsnAndWritesBlocksZeroToTwoLast) {
   f.files.ClearWriteLog();
   f.buffers.Commit(*tx);
   std::vector<uint64_t> blocks;
-  for (const auto& [path, offset] : f.files.WriteLog()) blocks.push_back(offset / kBlock);
+  for (const auto& [path, offset] : f.files.WriteLog())
+    if (path == "/f") blocks.push_back(offset / kBlock);  // the commit journal is written first
   EXPECT_EQ(blocks, (std::vector<uint64_t>{4, 5, 0, 1, 2}));
   for (uint32_t b : {0u, 1u, 2u, 4u, 5u}) {
     uint32_t lsn;
