@@ -240,7 +240,10 @@ TEST(TableFile, CrashDuringCommitLeavesTheLastCommittedTable) {
   std::string committed = t.files.Contents(t.path);
   auto tx = t.table->StartTransaction();
   for (int i = 50; i < 400; ++i) t.table->AddRecord(*tx, Item(t, i, "lost").data());
-  t.files.FailWriteNumber(3);
+  // The first write of the commit goes to its journal: failing it leaves nothing of the
+  // transaction. (A failure after the journal is complete is replayed instead; the commit tests
+  // of the journal cover that side.)
+  t.files.FailWriteNumber(1);
   EXPECT_THROW(t.buffers.Commit(*tx), EffException);
   t.table.reset();
   t.files.Crash();
