@@ -12,7 +12,7 @@ namespace {
 bool IsFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Renders one argument through snprintf with a specification we built and checked ourselves.
+// Renders one argument through snprintf with a conversion we built and checked ourselves.
 std::string RenderOne(const std::string& spec, char conversion, const FormatArg* arg) {
   if (arg == nullptr) return "?";
   char buffer[512];

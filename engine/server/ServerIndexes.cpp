@@ -17,7 +17,7 @@ TffResult TffServerEngine::TableAddIndex(TffDatabaseID dbID, TffCursorID, const 
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
     TffSrDatabase& db = DatabaseLocked(dbID);
-    if (readOnly_ || db.openMode != omReadWrite) return res::kDatabaseReadOnly;
+    if (!CanChangeTables(db)) return res::kDatabaseReadOnly;
     std::shared_ptr<TffSrTable> table = OpenTableLocked(db, tableName);
     if (table->cursorCount > 0) return res::kTableIsOpen;
     // Check the definition now, so the caller hears of a bad one before any work starts.

@@ -176,7 +176,7 @@ class TffServerEngine::SqlDatabase : public sql::SqlDatabaseAccess {
     TffSrDatabase& db = engine_.DatabaseLocked(dbID_);
     auto& table = static_cast<SqlTable&>(openTable).Table();
     bool owns = !db.transaction;
-    if (exclusiveLock && (engine_.readOnly_ || db.openMode != omReadWrite))
+    if (exclusiveLock && !engine_.CanChangeTables(db))
       RaiseEngineError(msg::kDatabaseReadOnly, {table.name});
     if (owns) {
       auto transaction = std::make_unique<TffSrTransaction>();

@@ -80,7 +80,7 @@ TffResult TffServerEngine::TableBuild(TffDatabaseID dbID, bool overwrite, const 
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
     TffSrDatabase& db = DatabaseLocked(dbID);
-    if (readOnly_ || db.openMode != omReadWrite) return res::kDatabaseReadOnly;
+    if (!CanChangeTables(db)) return res::kDatabaseReadOnly;
     DropTableLocked(*db.folder, tableName);
     if (!IsValidTableName(tableName)) return res::kInvalidTableName;
     std::string path = TablePath(*db.folder, tableName);
@@ -97,7 +97,7 @@ TffResult TffServerEngine::TableDelete(TffDatabaseID dbID, const std::string& ta
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
     TffSrDatabase& db = DatabaseLocked(dbID);
-    if (readOnly_ || db.openMode != omReadWrite) return res::kDatabaseReadOnly;
+    if (!CanChangeTables(db)) return res::kDatabaseReadOnly;
     if (!IsValidTableName(tableName)) return res::kInvalidTableName;
     DropTableLocked(*db.folder, tableName);
     std::string path = TablePath(*db.folder, tableName);
@@ -111,7 +111,7 @@ TffResult TffServerEngine::TableEmpty(TffDatabaseID dbID, TffCursorID, const std
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
     TffSrDatabase& db = DatabaseLocked(dbID);
-    if (readOnly_ || db.openMode != omReadWrite) return res::kDatabaseReadOnly;
+    if (!CanChangeTables(db)) return res::kDatabaseReadOnly;
     std::shared_ptr<TffSrTable> table = OpenTableLocked(db, tableName);
     if (table->cursorCount > 0) return res::kTableIsOpen;
     TffDataDictionary dictionary = table->file->Dictionary();

@@ -209,6 +209,9 @@ class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
   void RunChange(TffSrDatabase& db, Change&& change);
   std::unique_ptr<Transaction> StartBufferTransaction(TffSrDatabase& db);
 
+  // Tables of a database may be built, emptied, deleted or changed: neither the engine nor the
+  // database is read-only.
+  bool CanChangeTables(const TffSrDatabase& db) const { return !readOnly_ && db.openMode == omReadWrite; }
   // The checks before a cursor may write (10763, 10245; with onRecord also 8709 and the lock).
   void CheckWritable(TffSrCursor& cursor, bool onRecord);
   void AssignAutoIncrements(TffSrCursor& cursor, Transaction& tx, uint8_t* record);
