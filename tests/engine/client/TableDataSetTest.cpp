@@ -312,3 +312,39 @@ TEST_F(TableDataSet, AUniqueIndexOverDuplicatesIsRefusedAndTheTableUnchanged) {
 
 }  // namespace
 }  // namespace ff
+
+namespace ff {
+namespace {
+
+TEST_F(TableDataSet, CreatingATableOnAReadOnlyDatabaseIsRefused) {
+  database.Close();
+  database.SetReadOnly(true);
+  EXPECT_EQ(database.CreateTable(true, "Other", InventoryDictionary()), res::kDatabaseReadOnly);
+  EXPECT_EQ(database.CreateTable(false, "Inventory", InventoryDictionary()), res::kDatabaseReadOnly);
+}
+
+TEST_F(TableDataSet, EmptyingAnOpenTableKeepsItOpenAndRestartsItsCounter) {
+  TffDataDictionary dict(8192);
+  dict.AddField("Seq", "", fftAutoInc, 0, 0, false);
+  dict.AddField("Note", "", fftNullAnsiStr, 10, 0, false);
+  Ffdbbase::Check(database.CreateTable(true, "Notes", dict));
+  TffTable notes;
+  Prepare(notes, "Notes");
+  notes.Open();
+  for (int i = 0; i < 3; ++i) {
+    notes.Append();
+    notes.FieldByName("Note").SetAsString("n");
+    notes.Post();
+  }
+  EXPECT_EQ(notes.FieldByName("Seq").AsInteger(), 3);
+  notes.EmptyTable();
+  EXPECT_TRUE(notes.Active());
+  EXPECT_TRUE(notes.IsEmpty());
+  notes.Append();
+  notes.FieldByName("Note").SetAsString("again");
+  notes.Post();
+  EXPECT_EQ(notes.FieldByName("Seq").AsInteger(), 1);
+}
+
+}  // namespace
+}  // namespace ff
