@@ -11,11 +11,6 @@ namespace ff {
 
 namespace {
 
-template <typename T>
-void Erase(std::vector<T*>& list, T* item) {
-  list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-
 template <typename T, typename Match>
 std::vector<T*> Matching(const std::vector<T*>& list, Match match) {
   std::vector<T*> found;
@@ -33,38 +28,14 @@ ClientRegistry& ClientRegistry::Instance() {
   return registry;
 }
 
-void ClientRegistry::Add(TffClient* client) {
-  std::lock_guard guard(lock_);
-  clients_.push_back(client);
-}
-void ClientRegistry::Remove(TffClient* client) {
-  std::lock_guard guard(lock_);
-  Erase(clients_, client);
-}
-void ClientRegistry::Add(TffSession* session) {
-  std::lock_guard guard(lock_);
-  sessions_.push_back(session);
-}
-void ClientRegistry::Remove(TffSession* session) {
-  std::lock_guard guard(lock_);
-  Erase(sessions_, session);
-}
-void ClientRegistry::Add(TffBaseDatabase* database) {
-  std::lock_guard guard(lock_);
-  databases_.push_back(database);
-}
-void ClientRegistry::Remove(TffBaseDatabase* database) {
-  std::lock_guard guard(lock_);
-  Erase(databases_, database);
-}
-void ClientRegistry::Add(TffDataSetLink* dataset) {
-  std::lock_guard guard(lock_);
-  datasets_.push_back(dataset);
-}
-void ClientRegistry::Remove(TffDataSetLink* dataset) {
-  std::lock_guard guard(lock_);
-  Erase(datasets_, dataset);
-}
+void ClientRegistry::Add(TffClient* client) { Insert(clients_, client); }
+void ClientRegistry::Remove(TffClient* client) { Drop(clients_, client); }
+void ClientRegistry::Add(TffSession* session) { Insert(sessions_, session); }
+void ClientRegistry::Remove(TffSession* session) { Drop(sessions_, session); }
+void ClientRegistry::Add(TffBaseDatabase* database) { Insert(databases_, database); }
+void ClientRegistry::Remove(TffBaseDatabase* database) { Drop(databases_, database); }
+void ClientRegistry::Add(TffDataSetLink* dataset) { Insert(datasets_, dataset); }
+void ClientRegistry::Remove(TffDataSetLink* dataset) { Drop(datasets_, dataset); }
 
 TffClient* ClientRegistry::FindClient(const std::string& name) const {
   std::lock_guard guard(lock_);

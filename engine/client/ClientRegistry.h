@@ -1,6 +1,7 @@
 // Process-wide lists of the live client objects, for resolving names to objects.
 #pragma once
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,6 +36,17 @@ class ClientRegistry {
   std::vector<TffDataSetLink*> DataSetsOf(const std::string& sessionName, const std::string& databaseName) const;
 
  private:
+  template <typename T>
+  void Insert(std::vector<T*>& list, T* item) {
+    std::lock_guard guard(lock_);
+    list.push_back(item);
+  }
+  template <typename T>
+  void Drop(std::vector<T*>& list, T* item) {
+    std::lock_guard guard(lock_);
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+  }
+
   mutable std::recursive_mutex lock_;
   std::vector<TffClient*> clients_;
   std::vector<TffSession*> sessions_;

@@ -9,7 +9,7 @@
 #include "engine/client/TffTable.h"
 #include "engine/common/Exceptions.h"
 #include "engine/server/TffServerEngine.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/LocalDatabase.h"
 
 namespace ff {
 namespace {
@@ -29,18 +29,9 @@ std::string Pattern(size_t size, char seed) {
   return bytes;
 }
 
-class BlobStreams : public ::testing::Test {
+class BlobStreams : public ::testing::Test, protected testsupport::LocalDatabase {
  protected:
-  BlobStreams() : sqlEngine(engine) {
-    engine.SetSQLEngine(&sqlEngine);
-    engine.Startup();
-    client.SetClientName("cBlob");
-    client.SetServerEngine(&engine);
-    session.SetSessionName("sBlob");
-    session.SetClientName("cBlob");
-    database.SetDatabaseName("dbBlob");
-    database.SetSessionName("sBlob");
-    database.SetAliasName(folder.Path());
+  BlobStreams() : LocalDatabase("Blob") {
     TffDataDictionary dict(8192);
     dict.AddField("ID", "", fftInt32, 0, 0, true);
     dict.AddField("Notes", "", fftBLOBMemo, 0, 0, false);
@@ -65,12 +56,6 @@ class BlobStreams : public ::testing::Test {
   }
   uintmax_t FileSize() { return std::filesystem::file_size(folder / "Items.FF2"); }
 
-  testsupport::TempFolder folder;
-  TffServerEngine engine;
-  TffSqlEngine sqlEngine;
-  TffClient client;
-  TffSession session;
-  TffDatabase database;
   TffTable items;
   TffTable other;
 };

@@ -8,24 +8,15 @@
 #include "engine/common/Exceptions.h"
 #include "engine/server/TffServerEngine.h"
 #include "engine/sql/SqlText.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/LocalDatabase.h"
 
 namespace ff {
 namespace {
 
 // The program's Images and Inventory tables with a few rows, and a query on them.
-class Queries : public ::testing::Test {
+class Queries : public ::testing::Test, protected testsupport::LocalDatabase {
  protected:
-  Queries() : sqlEngine(engine) {
-    engine.SetSQLEngine(&sqlEngine);
-    engine.Startup();
-    client.SetClientName("cQuery");
-    client.SetServerEngine(&engine);
-    session.SetSessionName("sQuery");
-    session.SetClientName("cQuery");
-    database.SetDatabaseName("dbQuery");
-    database.SetSessionName("sQuery");
-    database.SetAliasName(folder.Path());
+  Queries() : LocalDatabase("Query") {
 
     TffDataDictionary images(8192);
     images.AddField("ID", "Record ID", fftInt32, 0, 0, true);
@@ -80,12 +71,6 @@ class Queries : public ::testing::Test {
     return values;
   }
 
-  testsupport::TempFolder folder;
-  TffServerEngine engine;
-  TffSqlEngine sqlEngine;
-  TffClient client;
-  TffSession session;
-  TffDatabase database;
   TffTable imagesTable;
   TffTable inventoryTable;
   TffQuery query;

@@ -8,7 +8,7 @@
 #include "engine/common/Exceptions.h"
 #include "engine/server/TffServerEngine.h"
 #include "tests/support/EngineErrors.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/LocalDatabase.h"
 
 namespace ff {
 namespace {
@@ -41,17 +41,9 @@ TffDataDictionary InventoryDictionary() {
   return dict;
 }
 
-class TableDataSet : public ::testing::Test {
+class TableDataSet : public ::testing::Test, protected testsupport::LocalDatabase {
  protected:
-  TableDataSet() {
-    engine.Startup();
-    client.SetClientName("cData");
-    client.SetServerEngine(&engine);
-    session.SetSessionName("sData");
-    session.SetClientName("cData");
-    database.SetDatabaseName("dbData");
-    database.SetSessionName("sData");
-    database.SetAliasName(folder.Path());
+  TableDataSet() : LocalDatabase("Data") {
     Ffdbbase::Check(database.CreateTable(true, "InventoryDef", DefinitionDictionary()));
     Ffdbbase::Check(database.CreateTable(true, "Inventory", InventoryDictionary()));
     Prepare(inventory, "Inventory");
@@ -78,11 +70,6 @@ class TableDataSet : public ::testing::Test {
     return ids;
   }
 
-  testsupport::TempFolder folder;
-  TffServerEngine engine;
-  TffClient client;
-  TffSession session;
-  TffDatabase database;
   TffTable inventory;
   TffTable definition;
 };
