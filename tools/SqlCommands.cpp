@@ -4,13 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/client/TffClient.h"
-#include "engine/client/TffDatabase.h"
 #include "engine/client/TffQuery.h"
-#include "engine/client/TffSession.h"
-#include "engine/server/TffServerEngine.h"
 #include "platform/Win1252.h"
 #include "tools/TextCells.h"
+#include "tools/ToolDatabase.h"
 #include "tools/ToolCommand.h"
 
 namespace {
@@ -19,23 +16,9 @@ using namespace ff;
 
 int RunSql(const std::vector<std::string>& args) {
   if (args.size() != 2) return tool::Fail("usage: sql FOLDER \"STATEMENT\"");
-  TffServerEngine engine;
-  TffSqlEngine sqlEngine(engine);
-  engine.SetSQLEngine(&sqlEngine);
-  engine.Startup();
-  TffClient client;
-  client.SetClientName("cTool");
-  client.SetServerEngine(&engine);
-  TffSession session;
-  session.SetSessionName("sTool");
-  session.SetClientName("cTool");
-  TffDatabase database;
-  database.SetDatabaseName("dbTool");
-  database.SetSessionName("sTool");
-  database.SetAliasName(args[0].find('/') == std::string::npos ? "./" + args[0] : args[0]);
+  tool::ToolDatabase db(args[0]);
   TffQuery query;
-  query.SetDatabaseName("dbTool");
-  query.SetSessionName("sTool");
+  db.Attach(query);
   // Statements and tables speak Windows-1252; the command line speaks UTF-8.
   char32_t bad = 0;
   std::optional<std::string> statement = platform::Utf8ToWin1252(args[1], &bad);

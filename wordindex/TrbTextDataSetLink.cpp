@@ -94,6 +94,16 @@ void TrbTextDataSetLink::UseKeyIndex() {
   if (!SameName(table.FirstIndexField(), indexFieldName_)) table.SetIndexFieldNames(indexFieldName_);
 }
 
+void TrbTextDataSetLink::RestoreIndex(const std::string& name, const std::string& fields) {
+  TrbTextDataSet& table = Table();
+  if (table.IndexFieldNames() == fields && table.IndexName() == name) return;
+  // Without a name or fields the table was in its natural order, which has neither.
+  if (!name.empty() || fields.empty())
+    table.SetIndexName(name);
+  else
+    table.SetIndexFieldNames(fields);
+}
+
 void TrbTextDataSetLink::ComputeRange() {
   if (OnMinIndex) minIndex_ = OnMinIndex(*this);
   if (OnMaxIndex) maxIndex_ = OnMaxIndex(*this);
@@ -113,12 +123,7 @@ void TrbTextDataSetLink::ComputeRange() {
     high = GetLocation();
     if (Descending()) std::swap(low, high);
   }
-  if (table.IndexFieldNames() != indexFields) {
-    if (!indexName.empty())
-      table.SetIndexName(indexName);
-    else
-      table.SetIndexFieldNames(indexFields);
-  }
+  RestoreIndex(indexName, indexFields);
   RestoreBookmark();
   if (minIndex_ == kUnknownIndex) minIndex_ = low;
   if (maxIndex_ == kUnknownIndex) maxIndex_ = high;
@@ -256,12 +261,7 @@ void TrbTextDataSetLink::BeforeState(TrbEngine&, TEngineState state) {
 void TrbTextDataSetLink::AfterState(TrbEngine&, TEngineState state) {
   if (state != TEngineState::esMake) return;
   TrbTextDataSet& table = Table();
-  if (table.IndexFieldNames() != savedIndexFields_) {
-    if (!savedIndexName_.empty())
-      table.SetIndexName(savedIndexName_);
-    else
-      table.SetIndexFieldNames(savedIndexFields_);
-  }
+  RestoreIndex(savedIndexName_, savedIndexFields_);
   RestoreBookmark();
 }
 

@@ -72,6 +72,7 @@ class TrbTextDataSetLink : public TrbTextLink {
   TrbTextDataSet& Table();
   void ComputeRange();
   void UseKeyIndex();
+  void RestoreIndex(const std::string& name, const std::string& fields);
   bool Descending();
   void DropMissingFields();
 

@@ -328,6 +328,8 @@ void TrbWordsDataSetLink::EnterMake() {
   TrbWordsDataSet& table = Table();
   table.Close();
   table.SetExclusive(true);
+  // The table is re-created without indexes: an order left from the last run would not exist.
+  table.SetIndexName("");
   bool controlsDisabled = false;
   try {
     if (BoolParam("CreateDataSet", true)) {

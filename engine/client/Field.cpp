@@ -326,6 +326,33 @@ void TField::StoreString(const std::string& bytes) {
   }
 }
 
+void TField::AssignValue(const TField& source) {
+  if (source.IsNull()) {
+    Clear();
+    return;
+  }
+  switch (dataType_) {
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
+      SetAsLargeInt(source.AsLargeInt());
+      break;
+    case ftBoolean:
+      SetAsBoolean(source.AsBoolean());
+      break;
+    case ftFloat: case ftBCD:
+      SetAsFloat(source.AsFloat());
+      break;
+    case ftCurrency:
+      SetAsCurrency(source.AsCurrency());
+      break;
+    case ftDate: case ftTime: case ftDateTime:
+      SetAsDateTime(source.AsDateTime());
+      break;
+    default:
+      SetAsString(source.AsString());
+      break;
+  }
+}
+
 void TField::SetAsString(const std::string& text) {
   if (IsBlob()) {
     auto stream = dataset_.CreateBlobStream(*this, TBlobStreamMode::bmWrite);

@@ -48,6 +48,8 @@ class TField {
   void SetAsCurrency(double amount);
   void SetAsBoolean(bool flag);
   void SetAsDateTime(value::TDateTime when);
+  // Takes the value of a field of another dataset, converted by this field's type.
+  void AssignValue(const TField& source);
 
  private:
   const uint8_t* ReadBuffer() const;

@@ -69,6 +69,13 @@ TffResult TffBaseDatabase::CreateTable(bool overwrite, const std::string& tableN
   return Engine().TableBuild(databaseID_, overwrite, tableName, false, dictionary);
 }
 
+bool TffBaseDatabase::TableExists(const std::string& tableName) {
+  Open();
+  bool exists = false;
+  Ffdbbase::Check(Engine().DatabaseTableExists(databaseID_, tableName, exists));
+  return exists;
+}
+
 void TffBaseDatabase::dbliOpenPrim() {
   if (databaseName_.empty()) Ffdbbase::RaiseDatasetError(res::kDsNameNotSpecified, {"DatabaseName"});
   if (sessionName_.empty()) Ffdbbase::Check(res::kDsNoOwnerName);

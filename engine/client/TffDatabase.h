@@ -41,6 +41,9 @@ class TffBaseDatabase : public TffDBListItem {
   // Builds a table from a dictionary (which stays the caller's); returns the engine's result.
   TffResult CreateTable(bool overwrite, const std::string& tableName, const TffDataDictionary& dictionary);
 
+  // Whether the database holds a table of that name (opening the database when it is closed).
+  bool TableExists(const std::string& tableName);
+
   // Explicit transactions (they do not nest).
   void StartTransaction();
   void Commit();

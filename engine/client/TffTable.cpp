@@ -328,7 +328,9 @@ void TffBaseTable::AddIndex(const std::string& name, const std::string& fieldNam
   Ffdbbase::Check(db.Engine().TableAddIndex(db.DatabaseID(), 0, tableName_, index));
   uint32_t task = 0;
   Ffdbbase::Check(db.Engine().TableRebuildIndex(db.DatabaseID(), tableName_, name, 0, task));
-  // The fill runs on the engine's worker; ask after it every quarter second.
+  // The fill runs on the engine's worker; ask after it soon (most indexes are small), then every
+  // quarter second.
+  int waitMs = 1;
   for (;;) {
     bool finished = false;
     TffResult result = res::kOk;
@@ -338,7 +340,8 @@ void TffBaseTable::AddIndex(const std::string& name, const std::string& fieldNam
       break;
     }
     platform::ProcessPendingEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    waitMs = std::min(waitMs * 2, 250);
   }
   if (wasOpen) {
     Open();

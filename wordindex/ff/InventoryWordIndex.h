@@ -1,0 +1,61 @@
+// The word index of the open inventory: every component with this program's settings, wired to
+// the inventory table, the Words table and the Match table its owner keeps.
+//
+// The make, the search and the updater share one word cache and the Words table; the search and
+// the updater share one text link and one words link. After another inventory is opened and
+// after every make, Reinitialize puts the search and the updater in step with the index on disk
+// (they would otherwise keep the first Properties row and record range they read).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/client/TffDatabase.h"
+#include "wordindex/TrbCache.h"
+#include "wordindex/TrbMake.h"
+#include "wordindex/TrbSearch.h"
+#include "wordindex/TrbUpdate.h"
+#include "wordindex/ff/TrbFFLinks.h"
+#include "wordindex/ff/TrbMatchMaker.h"
+#include "wordindex/ff/TrbffTable.h"
+
+namespace rb {
+
+class InventoryWordIndex {
+ public:
+  static constexpr const char* kWordsTableName = "Words";
+  static constexpr const char* kKeyFieldName = "ID";
+  static constexpr int kCacheMemoryLimitKb = 1000;
+  static constexpr int kMatchLimit = 1000;
+
+  InventoryWordIndex(ff::TffDatabase& database, TrbffTable& inventory, ff::TffTable& words, ff::TffTable& match);
+  ~InventoryWordIndex();
+  InventoryWordIndex(const InventoryWordIndex&) = delete;
+  InventoryWordIndex& operator=(const InventoryWordIndex&) = delete;
+
+  // Rebuilds the index over these fields, keyed by the record number field; the Words table is
+  // emptied first when it exists. The search and the updater are re-initialized afterwards.
+  void Make(const std::vector<std::string>& fieldNames, const std::string& keyField = kKeyFieldName);
+  // Forgets what the search and the updater know of the index and reads it afresh when there is
+  // one (an inventory that has never been indexed has no Words table yet).
+  void Reinitialize();
+  // Whether the Words table exists with its Properties row.
+  bool HasIndex();
+
+  TrbCache rbCache1;
+  TrbMake rbMake1;
+  TrbMakeTextFFLink rbMakeTextFFLink1;
+  TrbMakeWordsFFLink rbMakeWordsFFLink1;
+  TrbTextFFLink rbTextFFLink1;
+  TrbWordsFFLink rbWordsFFLink1;
+  TrbSearch rbSearch1;
+  TrbUpdate rbUpdate1;
+  TrbMatchMaker rbMatchMaker1;
+
+ private:
+  ff::TffDatabase& database_;
+  TrbffTable& inventory_;
+  ff::TffTable& words_;
+};
+
+}  // namespace rb
