@@ -115,9 +115,17 @@ constexpr size_t kStackChars = 1100;
 }  // namespace
 
 int CompareWide(const char16_t* a, size_t aLength, const char16_t* b, size_t bLength, bool caseInsensitive) {
-  return Sign(ucol_strcoll(Collators().Get(caseInsensitive), reinterpret_cast<const UChar*>(a),
-                           static_cast<int32_t>(aLength), reinterpret_cast<const UChar*>(b),
-                           static_cast<int32_t>(bLength)));
+  const int order = Sign(ucol_strcoll(Collators().Get(caseInsensitive), reinterpret_cast<const UChar*>(a),
+                                      static_cast<int32_t>(aLength), reinterpret_cast<const UChar*>(b),
+                                      static_cast<int32_t>(bLength)));
+  if (order != 0 || caseInsensitive) return order;
+  // The collation ignores some characters altogether (controls, the soft hyphen), yet text that
+  // differs in them is different text: a unique index must hold both and a key search must find
+  // the exact one. Such keys are ordered by their code units.
+  const size_t common = std::min(aLength, bLength);
+  for (size_t i = 0; i < common; ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
 }
 
 int CompareAnsiSlow(const uint8_t* a, size_t aLength, const uint8_t* b, size_t bLength, bool caseInsensitive) {

@@ -69,6 +69,10 @@ TEST(StringCollator, OrdersLikeADictionaryNotByBytes) {
       {"\xC9T\xC9", "\xE9t\xE9", true, 0},
       {"abc", "abcd", false, -1},
       {"", "a", false, -1},
+      // Characters the collation ignores still tell keys apart, unless case is ignored too.
+      {"CAFE\xAD", "CAFE", false, 1},
+      {"A\x01" "B", "AB", false, -1},
+      {"A\x01" "B", "AB", true, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Sign(collation::CompareAnsi(Bytes(c.a), c.a.size(), Bytes(c.b), c.b.size(), c.noCase)), c.want)
