@@ -1,0 +1,110 @@
+#include "app/ProgressDialog.h"
+
+#include <functional>
+#include <utility>
+
+#include "wordindex/TrbEngine.h"
+#include "wordindex/TrbTextDataSetLink.h"
+#include "wordindex/TrbWordsDataSetLink.h"
+
+namespace app {
+namespace {
+
+// Calls previous (if any), then handler on the component while it is still alive.
+template <typename... Args>
+std::function<void(Args...)> ChainAfter(std::function<void(Args...)> previous,
+                                        std::weak_ptr<TrbProgressDialog*> alive,
+                                        void (TrbProgressDialog::*handler)(Args...)) {
+  return [previous = std::move(previous), alive = std::move(alive), handler](Args... args) {
+    if (previous) previous(args...);
+    if (const auto self = alive.lock(); self && *self) ((*self)->*handler)(args...);
+  };
+}
+
+}  // namespace
+
+TrbProgressDialog::TrbProgressDialog(QWidget* owner) : owner_(owner) {}
+
+TrbProgressDialog::~TrbProgressDialog() { Detach(); }
+
+void TrbProgressDialog::SetEngine(rb::TrbEngine* engine) {
+  if (engine == engine_) return;
+  Detach();
+  engine_ = engine;
+  if (!engine_) return;
+  alive_ = std::make_shared<TrbProgressDialog*>(this);
+  engine_->OnStateChange = ChainAfter(std::move(engine_->OnStateChange), std::weak_ptr(alive_),
+                                      &TrbProgressDialog::StateChanged);
+}
+
+void TrbProgressDialog::Detach() {
+  if (alive_) *alive_ = nullptr;
+  alive_.reset();
+  engine_ = nullptr;
+  hookedText_ = nullptr;
+  hookedWords_ = nullptr;
+}
+
+void TrbProgressDialog::StateChanged(rb::TrbEngine& engine, rb::TEngineStates newState) {
+  if (!form_) {
+    form_ = std::make_unique<TrbProgressDlg>(owner_);
+    form_->SetAutoClose(autoClose_);
+    form_->SetCanExpand(canExpand_);
+    form_->SetExpanded(expanded_);
+    form_->SetRefreshInterval(refreshInterval_);
+    if (clock_) form_->SetClock(clock_);
+  }
+  HookLinks(engine);
+  form_->StateChanged(engine, newState);
+}
+
+// The links may be swapped between runs; each one is hooked once.
+void TrbProgressDialog::HookLinks(rb::TrbEngine& engine) {
+  if (auto* text = dynamic_cast<rb::TrbTextDataSetLink*>(engine.TextLink()); text && text != hookedText_) {
+    text->AfterProcess = ChainAfter(std::move(text->AfterProcess), std::weak_ptr(alive_), &TrbProgressDialog::ReadingTick);
+    hookedText_ = text;
+  }
+  if (auto* words = dynamic_cast<rb::TrbWordsDataSetLink*>(engine.WordsLink()); words && words != hookedWords_) {
+    words->AfterPost = ChainAfter(std::move(words->AfterPost), std::weak_ptr(alive_), &TrbProgressDialog::WritingTick);
+    hookedWords_ = words;
+  }
+}
+
+void TrbProgressDialog::ReadingTick(rb::TrbTextDataSetLink&) { form_->Tick(); }
+
+void TrbProgressDialog::WritingTick(rb::TrbWordsDataSetLink&) { form_->Tick(); }
+
+bool TrbProgressDialog::Expanded() const { return form_ ? form_->Expanded() : expanded_; }
+
+void TrbProgressDialog::SetExpanded(bool on) {
+  expanded_ = on;
+  if (form_) form_->SetExpanded(on);
+}
+
+bool TrbProgressDialog::AutoClose() const { return form_ ? form_->AutoClose() : autoClose_; }
+
+void TrbProgressDialog::SetAutoClose(bool on) {
+  autoClose_ = on;
+  if (form_) form_->SetAutoClose(on);
+}
+
+bool TrbProgressDialog::CanExpand() const { return canExpand_; }
+
+void TrbProgressDialog::SetCanExpand(bool on) {
+  canExpand_ = on;
+  if (form_) form_->SetCanExpand(on);
+}
+
+int TrbProgressDialog::RefreshInterval() const { return form_ ? form_->RefreshInterval() : refreshInterval_; }
+
+void TrbProgressDialog::SetRefreshInterval(int milliseconds) {
+  refreshInterval_ = milliseconds;
+  if (form_) form_->SetRefreshInterval(milliseconds);
+}
+
+void TrbProgressDialog::SetClock(ProgressClock clock) {
+  clock_ = std::move(clock);
+  if (form_ && clock_) form_->SetClock(clock_);
+}
+
+}  // namespace app
