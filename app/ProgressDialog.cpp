@@ -45,17 +45,15 @@ void TrbProgressDialog::Detach() {
   hookedWords_ = nullptr;
 }
 
+TrbProgressDlg& TrbProgressDialog::TheForm() {
+  if (!form_) form_ = std::make_unique<TrbProgressDlg>(owner_);
+  return *form_;
+}
+
 void TrbProgressDialog::StateChanged(rb::TrbEngine& engine, rb::TEngineStates newState) {
-  if (!form_) {
-    form_ = std::make_unique<TrbProgressDlg>(owner_);
-    form_->SetAutoClose(autoClose_);
-    form_->SetCanExpand(canExpand_);
-    form_->SetExpanded(expanded_);
-    form_->SetRefreshInterval(refreshInterval_);
-    if (clock_) form_->SetClock(clock_);
-  }
+  TrbProgressDlg& form = TheForm();
   HookLinks(engine);
-  form_->StateChanged(engine, newState);
+  form.StateChanged(engine, newState);
 }
 
 // The links may be swapped between runs; each one is hooked once.
@@ -74,37 +72,14 @@ void TrbProgressDialog::ReadingTick(rb::TrbTextDataSetLink&) { form_->Tick(); }
 
 void TrbProgressDialog::WritingTick(rb::TrbWordsDataSetLink&) { form_->Tick(); }
 
-bool TrbProgressDialog::Expanded() const { return form_ ? form_->Expanded() : expanded_; }
-
-void TrbProgressDialog::SetExpanded(bool on) {
-  expanded_ = on;
-  if (form_) form_->SetExpanded(on);
-}
-
-bool TrbProgressDialog::AutoClose() const { return form_ ? form_->AutoClose() : autoClose_; }
-
-void TrbProgressDialog::SetAutoClose(bool on) {
-  autoClose_ = on;
-  if (form_) form_->SetAutoClose(on);
-}
-
-bool TrbProgressDialog::CanExpand() const { return canExpand_; }
-
-void TrbProgressDialog::SetCanExpand(bool on) {
-  canExpand_ = on;
-  if (form_) form_->SetCanExpand(on);
-}
-
-int TrbProgressDialog::RefreshInterval() const { return form_ ? form_->RefreshInterval() : refreshInterval_; }
-
-void TrbProgressDialog::SetRefreshInterval(int milliseconds) {
-  refreshInterval_ = milliseconds;
-  if (form_) form_->SetRefreshInterval(milliseconds);
-}
-
-void TrbProgressDialog::SetClock(ProgressClock clock) {
-  clock_ = std::move(clock);
-  if (form_ && clock_) form_->SetClock(clock_);
-}
+bool TrbProgressDialog::Expanded() const { return form_ ? form_->Expanded() : TrbProgressDlg::kExpandedDefault; }
+void TrbProgressDialog::SetExpanded(bool on) { TheForm().SetExpanded(on); }
+bool TrbProgressDialog::AutoClose() const { return form_ ? form_->AutoClose() : TrbProgressDlg::kAutoCloseDefault; }
+void TrbProgressDialog::SetAutoClose(bool on) { TheForm().SetAutoClose(on); }
+bool TrbProgressDialog::CanExpand() const { return form_ ? form_->CanExpand() : TrbProgressDlg::kCanExpandDefault; }
+void TrbProgressDialog::SetCanExpand(bool on) { TheForm().SetCanExpand(on); }
+int TrbProgressDialog::RefreshInterval() const { return form_ ? form_->RefreshInterval() : TrbProgressDlg::kRefreshInterval; }
+void TrbProgressDialog::SetRefreshInterval(int milliseconds) { TheForm().SetRefreshInterval(milliseconds); }
+void TrbProgressDialog::SetClock(ProgressClock clock) { TheForm().SetClock(std::move(clock)); }
 
 }  // namespace app

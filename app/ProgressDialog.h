@@ -2,7 +2,7 @@
 //
 // It chains itself after whatever handlers the engine's OnStateChange, the text link's
 // AfterProcess and the words link's AfterPost already had, so other listeners keep working.
-// The window is made at the engine's first state change. Once this component is destroyed or
+// The window is made at the engine's first state change (or when a setting is first changed). Once this component is destroyed or
 // attached elsewhere, its handlers stay in the chains but only pass calls on, so the engine and
 // its links never call into a dead object.
 //
@@ -48,7 +48,7 @@ class TrbProgressDialog {
   void SetRefreshInterval(int milliseconds);
   void SetClock(ProgressClock clock);
 
-  // None before the engine's first state change.
+  // None before the engine's first state change or the first setting.
   TrbProgressDlg* Form() const { return form_.get(); }
 
  private:
@@ -60,6 +60,7 @@ class TrbProgressDialog {
   void WritingTick(rb::TrbWordsDataSetLink& link);
   void HookLinks(rb::TrbEngine& engine);
   void Detach();
+  TrbProgressDlg& TheForm();
 
   QPointer<QWidget> owner_;
   rb::TrbEngine* engine_ = nullptr;
@@ -68,12 +69,6 @@ class TrbProgressDialog {
   Liveness alive_;
   std::unique_ptr<TrbProgressDlg> form_;
 
-  // Settings kept until the window exists.
-  bool expanded_ = false;
-  bool autoClose_ = true;
-  bool canExpand_ = true;
-  int refreshInterval_ = TrbProgressDlg::kRefreshInterval;
-  ProgressClock clock_;
 };
 
 }  // namespace app

@@ -71,8 +71,8 @@ TrbProgressDlg::TrbProgressDlg(QWidget* screenOwner) : QDialog(nullptr), screenO
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint);
   setModal(false);
   BuildControls();
-  SetAutoClose(true);
-  SetExpanded(false);
+  SetAutoClose(kAutoCloseDefault);
+  SetExpanded(kExpandedDefault);
 }
 
 void TrbProgressDlg::BuildControls() {

@@ -39,6 +39,9 @@ class TrbProgressDlg : public QDialog {
 
  public:
   static constexpr int kRefreshInterval = 500;
+  static constexpr bool kAutoCloseDefault = true;
+  static constexpr bool kCanExpandDefault = true;
+  static constexpr bool kExpandedDefault = false;
 
   // The window centres itself on screenOwner's screen (the primary screen without one).
   explicit TrbProgressDlg(QWidget* screenOwner = nullptr);
@@ -100,8 +103,8 @@ class TrbProgressDlg : public QDialog {
 
   ProgressClock clock_ = SteadyProgressClock();
   int refreshInterval_ = kRefreshInterval;
-  bool canExpand_ = true;
-  bool expanded_ = true;
+  bool canExpand_ = kCanExpandDefault;
+  bool expanded_ = kExpandedDefault;
   QPointer<QWidget> screenOwner_;
 
   // The engine of the run in progress; none between runs.

@@ -17,10 +17,7 @@
 
 #include "tests/wordindex/EngineHelpers.h"
 #include "tests/wordindex/FakeTables.h"
-#include "wordindex/TrbCache.h"
-#include "wordindex/TrbMake.h"
-#include "wordindex/TrbTextDataSetLink.h"
-#include "wordindex/TrbWordsDataSetLink.h"
+#include "tests/wordindex/MakeRig.h"
 
 namespace app {
 namespace {
@@ -32,14 +29,6 @@ using std::chrono::milliseconds;
 class ProgressWindow : public ::testing::Test {
  protected:
   ProgressWindow() {
-    text.SetDataSet(&inventory);
-    text.SetFieldNames({"Name"});
-    text.SetIndexFieldName("ID");
-    wordsLink.SetDataSet(&words);
-    cache.SetMemoryLimit(1000);
-    make.SetCache(&cache);
-    make.SetTextLink(&text);
-    make.SetWordsLink(&wordsLink);
     progress.SetClock([this] { return now; });
   }
 
@@ -63,10 +52,11 @@ class ProgressWindow : public ::testing::Test {
 
   rbtest::FakeTextTable inventory{{{"ID", rb::TextFieldKind::tfValue}, {"Name", rb::TextFieldKind::tfString}}, "ID"};
   rbtest::FakeWordsTable words;
-  rb::TrbTextDataSetLink text;
-  rb::TrbWordsDataSetLink wordsLink{true};
-  rb::TrbCache cache;
-  rb::TrbMake make;
+  rbtest::MakeRig rig{inventory, words, {"Name"}};
+  rb::TrbTextDataSetLink& text = rig.text;
+  rb::TrbWordsDataSetLink& wordsLink = rig.wordsLink;
+  rb::TrbCache& cache = rig.cache;
+  rb::TrbMake& make = rig.make;
   milliseconds now{0};
   TrbProgressDialog progress;
 };
