@@ -159,15 +159,16 @@ TEST_F(ProgressWindow, RefreshesAtMostOncePerInterval) {
   progress.SetExpanded(true);
   progress.SetEngine(&make);
   std::vector<int> shownBefore;
-  // Record k is read at k * 300 ms; what the window shows then is what its last refresh showed.
+  // Record k is read at k * 250 ms; what the window shows then is what its last refresh showed.
   BeforeEachTick([&](int k) {
     shownBefore.push_back(Form().ReadingGauge().value());
-    now = milliseconds(300 * k);
+    now = milliseconds(250 * k);
   });
   make.Execute();
-  // Refreshed at 300 (first tick), 900, 1500, 2100 and 2700 ms: never within 500 ms of the last.
+  // Refreshed at 250 (first tick), 750, 1250, 1750 and 2250 ms: never within 500 ms of the last,
+  // and again once 500 ms have passed.
   EXPECT_EQ(shownBefore, (std::vector<int>{0, 1, 1, 3, 3, 5, 5, 7, 7, 9}));
-  EXPECT_EQ(Form().ElapsedText(), "00:00:03") << "the end shows the final figures";
+  EXPECT_EQ(Form().ElapsedText(), "00:00:02") << "the end shows the final figures";
   EXPECT_EQ(Form().ReadingGauge().value(), 10);
 }
 
