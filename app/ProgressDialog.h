@@ -2,9 +2,9 @@
 //
 // It chains itself after whatever handlers the engine's OnStateChange, the text link's
 // AfterProcess and the words link's AfterPost already had, so other listeners keep working.
-// The window is made at the engine's first state change (or when a setting is first changed). Once this component is destroyed or
-// attached elsewhere, its handlers stay in the chains but only pass calls on, so the engine and
-// its links never call into a dead object.
+// The window is made at the engine's first state change (or when a setting is first changed).
+// Once this component is destroyed or attached elsewhere, its handlers stay in the chains but
+// only pass calls on, so the engine and its links never call into a dead object.
 //
 //   TrbProgressDialog progress(mainWindow);
 //   progress.SetEngine(&make);
