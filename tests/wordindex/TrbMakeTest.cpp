@@ -10,6 +10,7 @@
 #include "EngineHelpers.h"
 #include "ErrorCode.h"
 #include "FakeTables.h"
+#include "MakeRig.h"
 #include "wordindex/BlockCompression.h"
 #include "wordindex/EScrivel.h"
 #include "wordindex/TrbCache.h"
@@ -28,14 +29,6 @@ constexpr char kDefaultDelims[] = " ,.;:?![]{}()<>/+-*=\\|_&#%$@^^~`\"'^M^J^I";
 class MakeTest : public ::testing::Test {
  protected:
   MakeTest() {
-    text.SetDataSet(&inventory);
-    text.SetFieldNames({"Name", "Notes", "Price"});
-    text.SetIndexFieldName("ID");
-    wordsLink.SetDataSet(&words);
-    cache.SetMemoryLimit(1000);
-    make.SetCache(&cache);
-    make.SetTextLink(&text);
-    make.SetWordsLink(&wordsLink);
     make.OnStateChange = [&](rb::TrbEngine&, rb::TEngineStates next) { states.push_back(next); };
   }
 
@@ -82,10 +75,11 @@ class MakeTest : public ::testing::Test {
                                    {"Photo", TextFieldKind::tfOther}},
                                   "ID"};
   FakeWordsTable words;
-  rb::TrbTextDataSetLink text;
-  rb::TrbWordsDataSetLink wordsLink{true};
-  rb::TrbCache cache;
-  rb::TrbMake make;
+  rbtest::MakeRig rig{inventory, words, {"Name", "Notes", "Price"}};
+  rb::TrbTextDataSetLink& text = rig.text;
+  rb::TrbWordsDataSetLink& wordsLink = rig.wordsLink;
+  rb::TrbCache& cache = rig.cache;
+  rb::TrbMake& make = rig.make;
   std::vector<rb::TEngineStates> states;
   int minId = 1;
 };
@@ -300,9 +294,7 @@ TEST_F(MakeTest, MissingPartsAreReportedBeforeAnythingIsTouched) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MakeTest::SetUp();
-    make.SetCache(&cache);
-    make.SetTextLink(&text);
-    make.SetWordsLink(&wordsLink);
+    rig.Connect();
     c.breakIt();
     EXPECT_EQ(ErrorOfExecute(), c.code);
     EXPECT_TRUE(make.State().Empty());
