@@ -56,6 +56,8 @@ class TrbBasicSearch : public TrbReadEngine {
   virtual void Execute();
 
   int GetMatchCount() const { return result_.Count(); }
+  // Bit n stands for the record at location MinIndex + n.
+  const TtaBits& Result() const { return result_; }
   // The locations of all matches, ascending.
   std::vector<int> MatchingLocations() const;
   // The index words the last search found, in word order.
@@ -103,7 +105,6 @@ class TrbBasicSearch : public TrbReadEngine {
   bool HasWildcard(std::string_view word) const;
   void EnterMatchingWord(const std::string& word, int records);
   TtaBits& ResultSet() { return result_; }
-  const TtaBits& ResultSet() const { return result_; }
   // The location of the result set's bit 0, taken when the search ran.
   int ResultBase() const { return resultBase_; }
 

@@ -21,7 +21,7 @@ bool TrbNavSearch::FindPrim(TFindType type) {
     constexpr TFindType kSwapped[] = {TFindType::ftLast, TFindType::ftPrior, TFindType::ftNext, TFindType::ftFirst};
     type = kSwapped[static_cast<int>(type)];
   }
-  const TtaBits& result = ResultSet();
+  const TtaBits& result = Result();
   const bool forward = type == TFindType::ftFirst || type == TFindType::ftNext;
   int bit = -1;
   int64_t current = 0;
@@ -53,8 +53,8 @@ bool TrbNavSearch::FindPrim(TFindType type) {
 bool TrbNavSearch::Matches() {
   if (!TextLink()) RaiseScrivel(msg::kTextLinkNotAssigned);
   int64_t bit = 0;
-  if (!CurrentBit(bit) || bit < 0 || bit > ResultSet().Max()) return false;
-  return ResultSet().Test(static_cast<int>(bit));
+  if (!CurrentBit(bit) || bit < 0 || bit > Result().Max()) return false;
+  return Result().Test(static_cast<int>(bit));
 }
 
 TrbSearch::TrbSearch() = default;
