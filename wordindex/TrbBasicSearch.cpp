@@ -45,6 +45,10 @@ void TrbBasicSearch::CheckSettings() const {
 }
 
 void TrbBasicSearch::Execute() {
+  // A search that fails matches nothing, rather than leaving the last result or a part of this.
+  result_.ClearAll();
+  matchingWords_.clear();
+  notFound_.clear();
   if (!TextLink()) RaiseScrivel(msg::kTextLinkNotAssigned);
   if (!WordsLink()) RaiseScrivel(msg::kWordsLinkNotAssigned);
   CheckSettings();
@@ -54,6 +58,7 @@ void TrbBasicSearch::Execute() {
     BeforeSearch();
     if (!emptyRange_) Search(searchFor_);
   } catch (...) {
+    result_.ClearAll();
     try {
       AfterSearch();
     } catch (...) {

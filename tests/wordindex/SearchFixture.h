@@ -61,18 +61,14 @@ class WordsTableView : public rb::TrbWordsDataSet {
   void Commit() override {}
 
   bool Locate(std::string_view word, std::optional<int> segment) override {
-    for (size_t i = 0; i < rows_.size(); ++i) {
-      if (FakeWordsTable::StringOf(rows_[i], "rbWord") != word) continue;
-      if (segment && FakeWordsTable::IntOf(rows_[i], "rbSegment") != *segment) continue;
-      position_ = static_cast<int>(i);
-      return true;
-    }
-    return false;
+    const size_t at = LowerBound({Fold(word), std::string(word), segment.value_or(-1)});
+    if (at >= rows_.size() || FakeWordsTable::StringOf(rows_[at], "rbWord") != word) return false;
+    if (segment && FakeWordsTable::IntOf(rows_[at], "rbSegment") != *segment) return false;
+    position_ = static_cast<int>(at);
+    return true;
   }
   void FindNearest(std::string_view word) override {
-    const Key key{Fold(word), std::string(word), -1};
-    position_ = static_cast<int>(
-        std::find_if(rows_.begin(), rows_.end(), [&](const Row& row) { return !(KeyOf(row) < key); }) - rows_.begin());
+    position_ = static_cast<int>(LowerBound({Fold(word), std::string(word), -1}));
   }
   void First() override { position_ = 0; }
   void Next() override { ++position_; }
@@ -114,6 +110,11 @@ class WordsTableView : public rb::TrbWordsDataSet {
     std::string folded(word);
     for (char& c : folded) c = static_cast<char>(rb::NormalTable()[static_cast<unsigned char>(c)]);
     return folded;
+  }
+  size_t LowerBound(const Key& key) const {
+    return static_cast<size_t>(
+        std::lower_bound(rows_.begin(), rows_.end(), key, [&](const Row& row, const Key& k) { return KeyOf(row) < k; }) -
+        rows_.begin());
   }
   Key KeyOf(const Row& row) const {
     const std::string word = FakeWordsTable::StringOf(row, "rbWord");

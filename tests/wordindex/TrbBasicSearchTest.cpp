@@ -136,6 +136,7 @@ TEST_F(BasicSearchTest, AnEmptyInventoryMatchesNothing) {
 TEST_F(BasicSearchTest, FaultsAreReportedAndLeaveNoState) {
   AddSample();
   Make();
+  EXPECT_EQ(Find("red"), (Ids{1, 3}));
   struct Case {
     const char* name;
     std::function<void()> breakIt;
@@ -145,7 +146,13 @@ TEST_F(BasicSearchTest, FaultsAreReportedAndLeaveNoState) {
   unmade.CreateTable(makeWords.FieldDefs());
   rbtest::WordsTableView unmadeView;
   unmadeView.Load(unmade, rbtest::WordsTableView::Collation::kBytes);
+  rbtest::FakeWordsTable damaged = made;
+  for (rbtest::FakeWordsTable::Row& row : damaged.rows)
+    if (rbtest::FakeWordsTable::StringOf(row, "rbWord") == "RED") row["rbSize"] = int32_t{3};
+  rbtest::WordsTableView damagedView;
+  damagedView.Load(damaged, rbtest::WordsTableView::Collation::kBytes);
   const Case cases[] = {
+      {"a damaged row", [&] { words.SetDataSet(&damagedView); cache.Clear(); }, rb::msg::kInvalidBlockSize},
       {"no text link", [&] { search.SetTextLink(nullptr); }, rb::msg::kTextLinkNotAssigned},
       {"no words link", [&] { search.SetWordsLink(nullptr); }, rb::msg::kWordsLinkNotAssigned},
       {"never made", [&] { words.SetDataSet(&unmadeView); }, rb::msg::kPropertiesNotFound},
@@ -159,6 +166,7 @@ TEST_F(BasicSearchTest, FaultsAreReportedAndLeaveNoState) {
     search.SetSearchFor("red");
     EXPECT_EQ(rbtest::ErrorCodeOf([&] { search.Execute(); }), c.code);
     EXPECT_TRUE(search.State().Empty());
+    EXPECT_EQ(search.GetMatchCount(), 0) << "no result of an earlier search is left";
     search.SetTextLink(&text);
     search.SetWordsLink(&words);
     words.SetDataSet(&view);
