@@ -34,6 +34,8 @@ constexpr MessageEntry kMessages[] = {
     {msg::kReadOnlyProperty, "ReadOnly property"},
     {msg::kTooManyOmitWords, "Too many omit words"},
     {msg::kReverseNotAvailable, "Reverse not available"},
+    {msg::kMaskLengthTooLong, "Mask Length too long"},
+    {msg::kAnyCharIsOneChar, "AnyChar = OneChar"},
 };
 
 }  // namespace

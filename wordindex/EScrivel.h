@@ -33,6 +33,10 @@ constexpr int kPropertiesNotFound = 30495;
 constexpr int kReadOnlyProperty = 30496;
 constexpr int kTooManyOmitWords = 30501;
 constexpr int kReverseNotAvailable = 30502;
+// The wildcard matcher's two errors carry no engine message number. These two are our own, kept
+// outside the engine's range so that ErrorCode still tells every fault apart.
+constexpr int kMaskLengthTooLong = 30601;
+constexpr int kAnyCharIsOneChar = 30602;
 }  // namespace msg
 
 // The fixed text of a message number; an unknown number gives an empty text.

@@ -140,13 +140,8 @@ void TrbEngine::ProcessPChar(char* text, size_t length) {
     }
     return;
   }
-  size_t i = 0;
-  while (i < length) {
-    while (i < length && delimiters_.IsDelimiter(static_cast<unsigned char>(text[i]))) ++i;
-    const size_t start = i;
-    while (i < length && !delimiters_.IsDelimiter(static_cast<unsigned char>(text[i]))) ++i;
-    if (i > start) ProcessWord(std::string(text + start, std::min<size_t>(i - start, kMaxWordRun)), false);
-  }
+  WordDelimiters::CutWords(std::string_view(text, length), delimiters_.Set(), kMaxWordRun,
+                           [&](std::string_view word) { ProcessWord(std::string(word), false); });
 }
 
 void TrbEngine::ProcessString(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "wordindex/TtaBits.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -7,6 +8,14 @@
 namespace rb {
 
 namespace {
+
+uint64_t Load64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+void Store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 
 uint32_t LoadWord(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
@@ -81,6 +90,30 @@ void TtaBits::ClearAll() {
   count_ = 0;
 }
 
+void TtaBits::SetAll() {
+  std::memset(bits_, 0xFF, ByteCount());
+  MaskTail();
+  count_ = max_ + 1;
+}
+
+void TtaBits::AndWith(const TtaBits& other) {
+  const size_t common = std::min(ByteCount(), other.ByteCount());
+  size_t i = 0;
+  for (; i + 8 <= common; i += 8) Store64(bits_ + i, Load64(bits_ + i) & Load64(other.bits_ + i));
+  for (; i < common; ++i) bits_[i] &= other.bits_[i];
+  std::memset(bits_ + common, 0, ByteCount() - common);
+  Recount();
+}
+
+void TtaBits::OrWith(const TtaBits& other) {
+  const size_t common = std::min(ByteCount(), other.ByteCount());
+  size_t i = 0;
+  for (; i + 8 <= common; i += 8) Store64(bits_ + i, Load64(bits_ + i) | Load64(other.bits_ + i));
+  for (; i < common; ++i) bits_[i] |= other.bits_[i];
+  MaskTail();
+  Recount();
+}
+
 int TtaBits::FirstSet() const {
   const size_t bytes = ByteCount();
   const size_t words = bytes / 4;
@@ -117,6 +150,26 @@ int TtaBits::NextSet(int n) const {
     if (++i >= bytes) return -1;
     byte = bits_[i];
   }
+}
+
+int TtaBits::PriorSet(int n) const {
+  if (n <= 0) return -1;
+  if (n > max_) n = max_ + 1;
+  const int last = n - 1;
+  size_t i = static_cast<size_t>(last) >> 3;
+  const unsigned partial = bits_[i] & (0xFFu >> (7 - (last & 7)));
+  if (partial) return static_cast<int>(8 * i) + 7 - std::countl_zero(static_cast<uint8_t>(partial));
+  // Whole bytes down to an eight-byte boundary, then eight bytes at a time.
+  while (i > 0 && i % 8 != 0) {
+    --i;
+    if (bits_[i]) return static_cast<int>(8 * i) + 7 - std::countl_zero(bits_[i]);
+  }
+  while (i >= 8) {
+    i -= 8;
+    const uint64_t v = Load64(bits_ + i);
+    if (v) return static_cast<int>(8 * i) + 63 - std::countl_zero(v);
+  }
+  return -1;
 }
 
 void TtaBits::MaskTail() {

@@ -32,12 +32,21 @@ class TtaBits {
   void Set(int n);
   void Clear(int n);
   void ClearAll();
+  // Sets every bit 0..Max.
+  void SetAll();
+
+  // Combine with another set, eight bytes at a time; bits of other beyond its Max count as 0,
+  // and bits of other beyond this set's Max are left out.
+  void AndWith(const TtaBits& other);
+  void OrWith(const TtaBits& other);
 
   // First and last set bit, found by scanning 32-bit words; -1 for an empty set.
   int FirstSet() const;
   int LastSet() const;
   // The first set bit at or after n, or -1.
   int NextSet(int n) const;
+  // The last set bit before n, or -1.
+  int PriorSet(int n) const;
 
   uint8_t* Data() { return bits_; }
   const uint8_t* Data() const { return bits_; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <bitset>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ class WordDelimiters {
 
   bool IsDelimiter(unsigned char c) const { return set_[c]; }
   const std::bitset<256>& Set() const { return set_; }
+  // The set without the given characters (a search keeps its wildcards inside words).
+  std::bitset<256> SetWithout(std::string_view chars) const;
+
+  // Hands every run of non-delimiters of text to take, cut to its first maxRun characters.
+  static void CutWords(std::string_view text, const std::bitset<256>& set, size_t maxRun,
+                       const std::function<void(std::string_view word)>& take);
 
   static std::string Decode(std::string_view encoded);
   static std::string Encode(std::string_view decoded);

@@ -67,4 +67,60 @@ TEST(TtaBits, BorrowWorksOnTheForeignBitmapAndReturnKeepsTheOwnCount) {
   EXPECT_FALSE(bits.Test(8));
 }
 
+TEST(TtaBits, AndAndOrCombineAcrossWordsAndDifferentSizes) {
+  struct Case {
+    const char* name;
+    int max;
+    std::vector<int> mine;
+    int otherMax;
+    std::vector<int> other;
+    std::vector<int> andExpected;
+    std::vector<int> orExpected;
+  };
+  const Case cases[] = {
+      {"same size, bits in whole words and the tail", 200, {0, 63, 64, 130, 199, 200}, 200, {63, 64, 131, 200},
+       {63, 64, 200}, {0, 63, 64, 130, 131, 199, 200}},
+      {"other shorter: our bits beyond it are dropped by AND", 100, {3, 70, 99}, 40, {3, 40},
+       {3}, {3, 40, 70, 99}},
+      {"other longer: its bits beyond our Max stay out", 20, {5, 20}, 300, {5, 21, 22, 23, 250},
+       {5}, {5, 20}},
+      {"empty other", 64, {1, 64}, 64, {}, {}, {1, 64}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rb::TtaBits anded = MakeBits(c.max, c.mine);
+    anded.AndWith(MakeBits(c.otherMax, c.other));
+    EXPECT_EQ(rbtest::SetBitsOf(anded), c.andExpected);
+    EXPECT_EQ(anded.Count(), static_cast<int>(c.andExpected.size()));
+    rb::TtaBits ored = MakeBits(c.max, c.mine);
+    ored.OrWith(MakeBits(c.otherMax, c.other));
+    EXPECT_EQ(rbtest::SetBitsOf(ored), c.orExpected);
+    EXPECT_EQ(ored.Count(), static_cast<int>(c.orExpected.size()));
+    EXPECT_EQ(ored.Data()[ored.ByteCount() - 1] >> ((c.max & 7) + 1), 0) << "nothing beyond Max";
+  }
+}
+
+TEST(TtaBits, SetAllFillsExactlyZeroToMax) {
+  for (int max : {0, 7, 8, 63, 64, 100}) {
+    rb::TtaBits bits(max);
+    bits.SetAll();
+    EXPECT_EQ(bits.Count(), max + 1) << max;
+    EXPECT_EQ(bits.LastSet(), max) << max;
+    bits.Recount();
+    EXPECT_EQ(bits.Count(), max + 1) << "no bit beyond Max " << max;
+  }
+}
+
+TEST(TtaBits, PriorSetFindsTheLastBitBeforeN) {
+  const rb::TtaBits bits = MakeBits(300, {0, 7, 8, 64, 127, 128, 200, 300});
+  const std::pair<int, int> cases[] = {
+      {0, -1},    {1, 0},     {8, 7},     {9, 8},     {64, 8},    {65, 64},  {127, 64}, {128, 127},
+      {129, 128}, {200, 128}, {300, 200}, {301, 300}, {5000, 300}, {-3, -1},
+  };
+  for (const auto& [n, expected] : cases) EXPECT_EQ(bits.PriorSet(n), expected) << "before " << n;
+  EXPECT_EQ(MakeBits(300, {}).PriorSet(301), -1);
+  // Found by a walk over many words, not only the neighbouring one.
+  EXPECT_EQ(MakeBits(5000, {3}).PriorSet(5001), 3);
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(WordDelimiters, DefaultTextEncodesTo40Characters) {
@@ -43,6 +46,21 @@ TEST(WordDelimiters, ReadBackTextGivesTheSameSet) {
   rb::WordDelimiters copy;
   copy.SetText(original.Text());
   EXPECT_EQ(copy.Set(), original.Set());
+}
+
+TEST(WordDelimiters, CutWordsTakesRunsBetweenDelimitersCutToTheLongest) {
+  const rb::WordDelimiters delimiters;
+  std::vector<std::string> words;
+  const std::string longRun(45, 'x');
+  rb::WordDelimiters::CutWords("  red,,blue* " + longRun + " b?t", delimiters.Set(), 40,
+                               [&](std::string_view word) { words.emplace_back(word); });
+  EXPECT_EQ(words, (std::vector<std::string>{"red", "blue", std::string(40, 'x'), "b", "t"}));
+
+  words.clear();
+  rb::WordDelimiters::CutWords("bl*e b?t", delimiters.SetWithout("*?"), 40,
+                               [&](std::string_view word) { words.emplace_back(word); });
+  EXPECT_EQ(words, (std::vector<std::string>{"bl*e", "b?t"})) << "wildcards stay inside words";
+  EXPECT_TRUE(delimiters.IsDelimiter('*')) << "the engine's own set is left alone";
 }
 
 }  // namespace
