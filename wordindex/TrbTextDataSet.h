@@ -49,8 +49,9 @@ class TrbTextDataSet {
   virtual void Prior() = 0;
   virtual bool Eof() = 0;
   virtual bool Bof() = 0;
+  // The row whose integer field equals key, whatever the current index.
+  virtual bool FindKey(std::string_view field, int32_t key) = 0;
   // On the current index: the row whose first key field equals key, or the nearest after it.
-  virtual bool FindKey(int32_t key) = 0;
   virtual void FindNearest(int32_t key) = 0;
 
   virtual std::string GetBookmark() = 0;

@@ -147,7 +147,10 @@ int TrbTextDataSetLink::GetLocation() {
 
 bool TrbTextDataSetLink::Eof() { return Descending() ? Table().Bof() : Table().Eof(); }
 
-bool TrbTextDataSetLink::GotoLocation(int location) { return Table().FindKey(location); }
+bool TrbTextDataSetLink::GotoLocation(int location) {
+  if (indexFieldName_.empty()) RaiseScrivel(msg::kMissingIndexFieldName);
+  return Table().FindKey(indexFieldName_, location);
+}
 
 void TrbTextDataSetLink::GotoNearestLocation(int location) { Table().FindNearest(location); }
 

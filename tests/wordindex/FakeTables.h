@@ -83,7 +83,8 @@ class FakeTextTable : public rb::TrbTextDataSet {
   void Prior() override { position_ = std::max(position_ - 1, -1); }
   bool Eof() override { return rows_.empty() || position_ >= static_cast<int>(rows_.size()); }
   bool Bof() override { return rows_.empty() || position_ < 0; }
-  bool FindKey(int32_t key) override {
+  bool FindKey(std::string_view field, int32_t key) override {
+    if (field != key_) throw std::logic_error("only the key field can be searched");
     Order();
     for (size_t i = 0; i < order_.size(); ++i)
       if (KeyOf(order_[i]) == key) return position_ = static_cast<int>(i), true;

@@ -51,7 +51,7 @@ TEST_F(SearchTest, MatchesTellsWhetherTheCurrentRecordIsFound) {
   Find("odd");
   EXPECT_EQ(search.MatchingLocations(), (Ids{3, 5, 7}));
   for (int id = 3; id <= 8; ++id) {
-    ASSERT_TRUE(inventory.FindKey(id));
+    ASSERT_TRUE(inventory.FindKey("ID", id));
     EXPECT_EQ(search.Matches(), id % 2 == 1) << id;
   }
   inventory.Last();

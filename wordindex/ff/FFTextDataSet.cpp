@@ -76,10 +76,8 @@ bool FFTextDataSet::IndexDescending() {
   return index && !index->ascending;
 }
 
-bool FFTextDataSet::FindKey(int32_t key) {
-  const std::string field = FirstIndexField();
-  if (field.empty()) return false;
-  return table_.Locate(field, {std::to_string(key)});
+bool FFTextDataSet::FindKey(std::string_view field, int32_t key) {
+  return table_.Locate(std::string(field), {std::to_string(key)});
 }
 
 void FFTextDataSet::FindNearest(int32_t key) {

@@ -37,7 +37,7 @@ class FFTextDataSet : public TrbTextDataSet {
   void Prior() override { table_.Prior(); }
   bool Eof() override { return table_.Eof(); }
   bool Bof() override { return table_.Bof(); }
-  bool FindKey(int32_t key) override;
+  bool FindKey(std::string_view field, int32_t key) override;
   void FindNearest(int32_t key) override;
 
   std::string GetBookmark() override;
