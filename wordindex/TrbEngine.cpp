@@ -241,25 +241,40 @@ void TrbEngine::WriteBlock(const std::string& word, uint8_t* block) {
   if (block::Get(block, block::kCount) == 0) {
     if (found) wordsLink_->Delete();
   } else {
-    const uint8_t* data = block;
-    if (!block::IsCompressed(block)) {
-      if (BufferSize() < static_cast<size_t>(recordSet_->CompressBufferSize()))
-        SetBufferSize(static_cast<size_t>(recordSet_->CompressBufferSize()));
-      recordSet_->Compress(block, Buffer());
-      data = Buffer();
-    }
-    if (found) {
-      wordsLink_->Edit();
-    } else {
-      wordsLink_->Insert();
+    StoreBlock(word, block, found);
+  }
+  block::Put(block, block::kUseStamp, std::abs(block::Get(block, block::kUseStamp)));
+}
+
+void TrbEngine::StoreBlock(const std::string& word, const uint8_t* block, bool rowFound) {
+  const uint8_t* data = block;
+  if (!block || !block::IsCompressed(block)) {
+    if (BufferSize() < static_cast<size_t>(recordSet_->CompressBufferSize()))
+      SetBufferSize(static_cast<size_t>(recordSet_->CompressBufferSize()));
+    recordSet_->Compress(block, Buffer());
+    data = Buffer();
+  }
+  if (rowFound) {
+    wordsLink_->Edit();
+  } else {
+    wordsLink_->Insert();
+  }
+  try {
+    if (!rowFound) {
       wordsLink_->SetLike(Like(word));
       wordsLink_->SetSegment(segment_);
       wordsLink_->SetWord(word);
     }
     wordsLink_->SaveData(data);
     wordsLink_->Post();
+  } catch (...) {
+    try {
+      wordsLink_->Cancel();
+    } catch (...) {
+      // The write's own failure is the one to report.
+    }
+    throw;
   }
-  block::Put(block, block::kUseStamp, std::abs(block::Get(block, block::kUseStamp)));
 }
 
 }  // namespace rb

@@ -113,6 +113,11 @@ class TrbEngine : public TrbBase {
  protected:
   explicit TrbEngine(std::unique_ptr<TrbBaseBits> recordSet);
 
+  // Stores a record set in word's row: the row the words link stands on when rowFound, else a
+  // new row of the current segment. block is a copy or compressed block, or null for the record
+  // set's own bits. A failed write is cancelled, so no half-filled row is left pending.
+  void StoreBlock(const std::string& word, const uint8_t* block, bool rowFound);
+
   std::unique_ptr<TrbBaseBits> recordSet_;
 
  private:

@@ -27,8 +27,7 @@ class TrbReadEngine : public TrbEngine {
   void ForgetIndex();
   // Enters state, then leaves it again (leaving is done even when the work between fails).
   void EnterAndLeave(TEngineState state);
-
- private:
+  // Reads the words link's current row into the scratch buffer; returns the block size.
   int ReadCurrentRow();
 };
 
