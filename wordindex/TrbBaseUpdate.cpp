@@ -45,7 +45,12 @@ void TrbBaseUpdate::RunEvent(const std::function<void()>& work) {
   }
 }
 
-void TrbBaseUpdate::BeforeInsert() { operation_ = uoInsert; }
+void TrbBaseUpdate::BeforeInsert() {
+  // Entering reads the index and its range while the new row is not yet in the table: a range
+  // first read after the post would take a record below the index's lowest as the new lowest and
+  // shift every bit. A missing index also stops the insert before the record is written.
+  RunEvent([&] { operation_ = uoInsert; });
+}
 
 void TrbBaseUpdate::BeforeEdit() {
   RunEvent([&] {

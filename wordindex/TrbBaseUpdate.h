@@ -29,7 +29,7 @@ class TrbBaseUpdate : public TrbReadEngine {
   virtual void DoAfterBatch();
   // Sets (set true) or clears the current offset's bit in word's record set.
   virtual void UpdateWord(const std::string& word, bool set) = 0;
-  // The table's events. BeforeInsert only notes that an insert is coming.
+  // The table's events.
   virtual void AfterDelete();
   virtual void AfterPost();
   virtual void BeforeDelete();
