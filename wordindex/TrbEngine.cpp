@@ -224,7 +224,9 @@ void TrbEngine::ReadProperties(std::vector<uint8_t> stream) {
   wordPairs_ = propertiesVersion_ >= kFirstVersionWithWordPairs && reader.ReadBoolean();
 }
 
-void TrbEngine::FlushCache() {
+void TrbEngine::FlushCache() { WriteModifiedBlocks(true); }
+
+void TrbEngine::WriteModifiedBlocks(bool release) {
   if (!cache_) return;
   cache_->Iterate(
       this,
@@ -232,7 +234,7 @@ void TrbEngine::FlushCache() {
         if (block && block::Get(block, block::kUseStamp) < 0) WriteBlock(word, block);
         return true;
       },
-      true, true);
+      release, release);
 }
 
 void TrbEngine::WriteBlock(const std::string& word, uint8_t* block) {

@@ -106,6 +106,8 @@ class TrbEngine : public TrbBase {
   virtual void WriteBlock(const std::string& word, uint8_t* block);
   // Writes every modified cached block, then frees every block and empties the cache.
   void FlushCache();
+  // Writes every modified cached block; with release, then empties the cache as FlushCache does.
+  void WriteModifiedBlocks(bool release);
 
   void BeforeState(TrbEngine& engine, TEngineState state) override;
   void AfterState(TrbEngine& engine, TEngineState state) override;

@@ -88,15 +88,7 @@ void TrbCustomUpdate::UpdateUncached(const std::string& word, bool set) {
 void TrbCustomUpdate::WriteCache() {
   TrbCustomCache* cache = Cache();
   if (!cache || cache->GetModifiedCount() == 0) return;
-  InUpdatePeriod([&] {
-    cache->Iterate(
-        this,
-        [&](TrbEngine*, const std::string& word, uint8_t* block, bool&) {
-          if (block && block::Get(block, block::kUseStamp) < 0) WriteBlock(word, block);
-          return true;
-        },
-        false, false);
-  });
+  InUpdatePeriod([&] { WriteModifiedBlocks(false); });
 }
 
 void TrbCustomUpdate::SetDelayedWrites(bool delayed) {

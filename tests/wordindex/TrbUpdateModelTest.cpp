@@ -2,6 +2,7 @@
 // the Words table must hold exactly the records of every word, and a fresh make must agree.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct ModelConfig {
   int segmentSize;    // 0: not segmented
   bool withCache;
 };
+
+void PrintTo(const ModelConfig& config, std::ostream* out) { *out << config.name; }
 
 class UpdateModelTest : public rbtest::UpdateFixture, public ::testing::WithParamInterface<ModelConfig> {
  protected:
