@@ -93,6 +93,8 @@ class TrbCustomCache : public TrbBaseCache {
   int CompressMark() const { return compressMark_; }
   int PurgeMark() const { return purgeMark_; }
   int BlockSize() const { return blockSize_; }
+  // The size of new copy blocks; an engine whose record set grows tells the cache at once.
+  void SetBlockSize(int size) { blockSize_ = size; }
   int TableSize() const { return words_.Size(); }
   int MaxTableSize() const { return words_.MaxSize(); }
   int64_t MemoryInUse() const { return pool_.InUse(); }

@@ -219,7 +219,9 @@ void TrbEngine::ReadProperties(std::vector<uint8_t> stream) {
   wordPairs_ = propertiesVersion_ >= kFirstVersionWithWordPairs && reader.ReadBoolean();
 }
 
-void TrbEngine::FlushCache() {
+void TrbEngine::FlushCache() { WriteModifiedBlocks(true); }
+
+void TrbEngine::WriteModifiedBlocks(bool release) {
   if (!cache_) return;
   cache_->Iterate(
       this,
@@ -227,7 +229,7 @@ void TrbEngine::FlushCache() {
         if (block && block::Get(block, block::kUseStamp) < 0) WriteBlock(word, block);
         return true;
       },
-      true, true);
+      release, release);
 }
 
 void TrbEngine::WriteBlock(const std::string& word, uint8_t* block) {
@@ -236,25 +238,40 @@ void TrbEngine::WriteBlock(const std::string& word, uint8_t* block) {
   if (block::Get(block, block::kCount) == 0) {
     if (found) wordsLink_->Delete();
   } else {
-    const uint8_t* data = block;
-    if (!block::IsCompressed(block)) {
-      if (BufferSize() < static_cast<size_t>(recordSet_->CompressBufferSize()))
-        SetBufferSize(static_cast<size_t>(recordSet_->CompressBufferSize()));
-      recordSet_->Compress(block, Buffer());
-      data = Buffer();
-    }
-    if (found) {
-      wordsLink_->Edit();
-    } else {
-      wordsLink_->Insert();
+    StoreBlock(word, block, found);
+  }
+  block::Put(block, block::kUseStamp, std::abs(block::Get(block, block::kUseStamp)));
+}
+
+void TrbEngine::StoreBlock(const std::string& word, const uint8_t* block, bool rowFound) {
+  const uint8_t* data = block;
+  if (!block || !block::IsCompressed(block)) {
+    if (BufferSize() < static_cast<size_t>(recordSet_->CompressBufferSize()))
+      SetBufferSize(static_cast<size_t>(recordSet_->CompressBufferSize()));
+    recordSet_->Compress(block, Buffer());
+    data = Buffer();
+  }
+  if (rowFound) {
+    wordsLink_->Edit();
+  } else {
+    wordsLink_->Insert();
+  }
+  try {
+    if (!rowFound) {
       wordsLink_->SetLike(Like(word));
       wordsLink_->SetSegment(segment_);
       wordsLink_->SetWord(word);
     }
     wordsLink_->SaveData(data);
     wordsLink_->Post();
+  } catch (...) {
+    try {
+      wordsLink_->Cancel();
+    } catch (...) {
+      // The write's own failure is the one to report.
+    }
+    throw;
   }
-  block::Put(block, block::kUseStamp, std::abs(block::Get(block, block::kUseStamp)));
 }
 
 }  // namespace rb

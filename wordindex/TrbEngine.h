@@ -106,12 +106,19 @@ class TrbEngine : public TrbBase {
   virtual void WriteBlock(const std::string& word, uint8_t* block);
   // Writes every modified cached block, then frees every block and empties the cache.
   void FlushCache();
+  // Writes every modified cached block; with release, then empties the cache as FlushCache does.
+  void WriteModifiedBlocks(bool release);
 
   void BeforeState(TrbEngine& engine, TEngineState state) override;
   void AfterState(TrbEngine& engine, TEngineState state) override;
 
  protected:
   explicit TrbEngine(std::unique_ptr<TrbBaseBits> recordSet);
+
+  // Stores a record set in word's row: the row the words link stands on when rowFound, else a
+  // new row of the current segment. block is a copy or compressed block, or null for the record
+  // set's own bits. A failed write is cancelled, so no half-filled row is left pending.
+  void StoreBlock(const std::string& word, const uint8_t* block, bool rowFound);
 
   std::unique_ptr<TrbBaseBits> recordSet_;
 

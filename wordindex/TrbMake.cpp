@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "platform/PendingEvents.h"
-#include "wordindex/BlockLayout.h"
 #include "wordindex/EScrivel.h"
 #include "wordindex/TrbCache.h"
 #include "wordindex/TrbTextLink.h"
@@ -74,24 +73,12 @@ void TrbCustomMake::LeaveMake() {
 
 void TrbCustomMake::Post(bool final) {
   SetState(State().Without(esReading).With(esWriting));
-  TrbWordsLink& words = *WordsLink();
-  TrbBaseBits& bits = *RecordSet();
   Cache()->Iterate(
       this,
       [&](TrbEngine*, const std::string& word, uint8_t* block, bool& remove) {
         if (!block) return true;
         if (Aborted()) return false;
-        const uint8_t* data = block;
-        if (!block::IsCompressed(block)) {
-          bits.Compress(block, Buffer());
-          data = Buffer();
-        }
-        words.Insert();
-        words.SetLike(Like(word));
-        words.SetSegment(Segment());
-        words.SetWord(word);
-        words.SaveData(data);
-        words.Post();
+        StoreBlock(word, block, false);
         remove = true;
         return true;
       },

@@ -157,6 +157,13 @@ void TrbTextDataSetLink::GotoNearestLocation(int location) { Table().FindNearest
 void TrbTextDataSetLink::CheckLocation(int location, bool inserting) {
   const int low = GetMinIndex();
   const int high = GetMaxIndex();
+  if (inserting && high < low) {
+    // An index made over no records holds no bits, so its first record starts the range;
+    // keeping the empty table's placeholder minimum would shift every bit by it.
+    minIndex_ = location;
+    maxIndex_ = location;
+    return;
+  }
   if (inserting) {
     if (location < low) RaiseScrivel(msg::kDictionaryInvalidated);
     if (location > high) maxIndex_ = location;

@@ -63,6 +63,8 @@ class TrbWordsDataSet {
   virtual void Insert() = 0;
   virtual void Edit() = 0;
   virtual void Post() = 0;
+  // Gives up a pending insert or edit; nothing when there is none.
+  virtual void Cancel() = 0;
   virtual void Delete() = 0;
 
   virtual bool IsNull(std::string_view field) = 0;

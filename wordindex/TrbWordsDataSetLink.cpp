@@ -223,6 +223,10 @@ void TrbWordsDataSetLink::Post() {
   if (AfterPost) AfterPost(*this);
 }
 
+void TrbWordsDataSetLink::Cancel() {
+  if (dataSet_) dataSet_->Cancel();
+}
+
 bool TrbWordsDataSetLink::OnPropertiesRow() {
   TrbWordsDataSet& table = Table();
   return !table.IsNull(kSize) && table.GetInteger(kSize) == 0;

@@ -82,6 +82,7 @@ class TrbWordsDataSetLink : public TrbWordsLink {
   void Next() override;
   void Open() override;
   void Post() override;
+  void Cancel() override;
   void PrepareScan(std::string_view prefix) override;
   void Prior() override;
   int ReadData(uint8_t* buffer, size_t size) override;

@@ -41,6 +41,8 @@ class TrbWordsLink : public TrbBase {
   virtual void Next() = 0;
   virtual void Open() = 0;
   virtual void Post() = 0;
+  // Gives up the pending insert or edit, so a failed write leaves no half-filled row behind.
+  virtual void Cancel() = 0;
   // Positions on the first word at or after prefix, in word order.
   virtual void PrepareScan(std::string_view prefix) = 0;
   virtual void Prior() = 0;

@@ -113,6 +113,22 @@ class FakeTextTable : public rb::TrbTextDataSet {
   int CurrentKey() { return KeyOf(Order().at(position_)); }
   int indexChanges = 0;
 
+  // Changes a field of the current row, as an edit of the record would.
+  void SetCurrentField(const std::string& name, std::optional<std::string> value) {
+    if (Eof() || Bof()) throw std::logic_error("no current row");
+    rows_[Order()[position_]][name] = std::move(value);
+    orderStale_ = true;
+  }
+  // Removes the current row; the next row becomes current.
+  void DeleteCurrent() {
+    if (Eof() || Bof()) throw std::logic_error("no current row");
+    const int row = Order()[position_];
+    rows_.erase(rows_.begin() + row);
+    Reorder();
+  }
+  // Every row's key and field values, in no particular order.
+  const std::vector<Row>& Rows() const { return rows_; }
+
  private:
   const Row& Current() {
     if (Eof() || Bof()) throw std::logic_error("no current row");
@@ -153,6 +169,9 @@ class FakeWordsTable : public rb::TrbWordsDataSet {
 
   // Set to n > 0 to make the n-th post from now on fail.
   int failPostNumber = 0;
+  // "post WORD" and "delete WORD" for every row written or deleted, in order.
+  std::vector<std::string> writeLog;
+  int cancels = 0;
 
   bool exists = false;
   bool exclusive = false;
@@ -225,12 +244,15 @@ class FakeWordsTable : public rb::TrbWordsDataSet {
   bool Eof() override { return position_ >= static_cast<int>(rows.size()); }
   bool Bof() override { return position_ < 0; }
 
+  // A row left pending by a failed write must be cancelled before the next one starts.
   void Insert() override {
+    if (inEdit_) throw std::logic_error("insert while a row is pending");
     edit_ = Row{};
     editing_ = -1;
     inEdit_ = true;
   }
   void Edit() override {
+    if (inEdit_) throw std::logic_error("edit while a row is pending");
     editing_ = Order().at(position_);
     edit_ = rows[editing_];
     inEdit_ = true;
@@ -242,15 +264,24 @@ class FakeWordsTable : public rb::TrbWordsDataSet {
       if (field.required && std::holds_alternative<std::monostate>(ValueOf(edit_, field.name)))
         throw std::runtime_error("required field missing: " + field.name);
     postedExclusive.push_back(exclusive);
+    writeLog.push_back("post " + StringOf(edit_, "rbWord"));
     if (editing_ >= 0)
       rows[editing_] = edit_;
     else
       rows.push_back(edit_);
     inEdit_ = false;
   }
-  void Delete() override {
-    rows.erase(rows.begin() + Order().at(position_));
+  void Cancel() override {
+    if (inEdit_) ++cancels;
+    inEdit_ = false;
   }
+  void Delete() override {
+    if (inEdit_) throw std::logic_error("delete during insert or edit");
+    const int row = Order().at(position_);
+    writeLog.push_back("delete " + StringOf(rows[row], "rbWord"));
+    rows.erase(rows.begin() + row);
+  }
+  bool InEdit() const { return inEdit_; }
 
   bool IsNull(std::string_view field) override { return std::holds_alternative<std::monostate>(ValueOf(Current(), field)); }
   std::string GetString(std::string_view field) override { return StringOf(Current(), field); }

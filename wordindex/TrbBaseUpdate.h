@@ -1,0 +1,80 @@
+// The incremental updater's base: keeps an index current as records are inserted, edited and
+// deleted, by comparing a record's words before and after the change and touching only the
+// rows of words that came or went.
+//
+// A change spans the table's events. BeforeEdit collects the record's words as they are stored
+// (marked old); AfterPost marks the words still there as new, sets the bits of words that are
+// new to the record, then clears the bits of the old words that are gone. BeforeDelete collects
+// the same way and AfterDelete clears. An insert sets the bits of all its words.
+//
+// Every event runs in its own esUpdate period, which it leaves even when it fails; a failed
+// event also forgets the change in progress, so a later event never works from a half-collected
+// word set. How a single bit is set or cleared is left to UpdateWord.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "wordindex/TrbReadEngine.h"
+#include "wordindex/UpdateWordSet.h"
+
+namespace rb {
+
+enum class TUpdateOperation { uoNone, uoEditStarted, uoEditPosted, uoDelete, uoInsert };
+
+class TrbBaseUpdate : public TrbReadEngine {
+ public:
+  using BatchEvent = std::function<void(TrbBaseUpdate& sender)>;
+
+  virtual void DoAfterBatch();
+  // Sets (set true) or clears the current offset's bit in word's record set.
+  virtual void UpdateWord(const std::string& word, bool set) = 0;
+  // The table's events.
+  virtual void AfterDelete();
+  virtual void AfterPost();
+  virtual void BeforeDelete();
+  virtual void BeforeEdit();
+  virtual void BeforeInsert();
+
+  // Reads the index's Properties row afresh and forgets the cached record sets, which belong to
+  // the index read before. With delayed writes, write the cache first.
+  void Initialize() override;
+
+  // Indexes the text link's current record as added, or removes its words, outside the table's
+  // events; then fires AfterBatch.
+  void BatchAdd();
+  void BatchDelete();
+  BatchEvent AfterBatch;
+
+  TUpdateOperation Operation() const { return operation_; }
+
+  void HandleWord(const std::string& word) override;
+  // An updater never rewrites the index's description.
+  void WriteProperties() override {}
+  void BeforeState(TrbEngine& engine, TEngineState state) override;
+
+ protected:
+  // Runs work inside an esUpdate period, or inside the current one when already in it.
+  void InUpdatePeriod(const std::function<void()>& work);
+  // Clears the bits of the words marked old and forgets them.
+  void DeleteWords();
+
+ private:
+  // An event's work in its period; a failure forgets the change in progress.
+  void RunEvent(const std::function<void()>& work);
+  // Collects the current record's words as they are stored, unless it lies outside the index.
+  void CollectRecord();
+  void ProcessRecord();
+  void PostInsert(int location);
+  void GrowRange();
+  bool InIndexRange(int location);
+  void SyncOmitWords();
+
+  TUpdateOperation operation_ = TUpdateOperation::uoNone;
+  UpdateWordSet words_;
+  // The record whose words were collected, and whether the index's range leaves it out.
+  int changeLocation_ = 0;
+  bool outsideIndex_ = false;
+};
+
+}  // namespace rb
