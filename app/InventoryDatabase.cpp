@@ -30,6 +30,13 @@ InventoryDatabase::InventoryDatabase(const std::string& programFolder) : program
   ffdbInventory.SetDatabaseName("dbInventory");
   ffdbInventory.SetSessionName("sInventory");
   ffdbInventory.SetAliasName(kAliasName);
+  for (ff::TffTable* table : {static_cast<ff::TffTable*>(&rbfftCurInventory), &fftWords, &fftMatch}) {
+    table->SetDatabaseName("dbInventory");
+    table->SetSessionName("sInventory");
+  }
+  rbfftCurInventory.SetTableName("Inventory");
+  fftWords.SetTableName(rb::InventoryWordIndex::kWordsTableName);
+  fftMatch.SetTableName("Match");
 
   // Nothing can be opened without the alias; a new data root gets it pointing at its Database folder.
   std::string ignored;
@@ -55,6 +62,7 @@ bool InventoryDatabase::ConnectInventoryFolder(const std::string& folder) {
     ffsInventory.DeleteAlias(kAliasName);
     ffsInventory.AddAlias(kAliasName, Trimmed(folder), false);
     ffdbInventory.SetAliasName(kAliasName);
+    wordIndex.Forget();
     return true;
   } catch (const std::exception&) {
     return false;

@@ -9,6 +9,8 @@
 #include "engine/client/TffDatabase.h"
 #include "engine/client/TffSession.h"
 #include "engine/server/TffServerEngine.h"
+#include "wordindex/ff/InventoryWordIndex.h"
+#include "wordindex/ff/TrbffTable.h"
 
 namespace app {
 
@@ -25,7 +27,8 @@ class InventoryDatabase {
 
   // Re-points the alias "Inventory" at folder: deactivates the session (closing the database),
   // activates it, deletes and re-adds the alias, sets the database's alias. False when any step
-  // after the deactivation raised an error; no message is shown.
+  // after the deactivation raised an error; no message is shown. The word index forgets what it
+  // knew of the previous inventory's index.
   bool ConnectInventoryFolder(const std::string& folder);
 
   // Closes the database through the session, deactivates the session and makes the program folder
@@ -36,6 +39,11 @@ class InventoryDatabase {
   ff::TffClient ffcInventory;
   ff::TffSession ffsInventory;
   ff::TffDatabase ffdbInventory;
+  // The inventory's table, its Words and Match tables, and the word index over them.
+  rb::TrbffTable rbfftCurInventory;
+  ff::TffTable fftWords;
+  ff::TffTable fftMatch;
+  rb::InventoryWordIndex wordIndex{ffdbInventory, rbfftCurInventory, fftWords, fftMatch};
 
  private:
   std::string programFolder_;

@@ -81,6 +81,9 @@ TfrmMain::TfrmMain(const MainWindowOptions& options)
   small.setPointSize(8);
   setFont(small);
 
+  rbProgressDialog1_ = std::make_unique<TrbProgressDialog>(this);
+  rbProgressDialog1_->SetEngine(&data_->wordIndex.rbMake1);
+
   BuildMenu();
   BuildPages();
   BuildSeparator();

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/InventoryDatabase.h"
+#include "app/ProgressDialog.h"
 
 class QAction;
 class QFrame;
@@ -94,6 +95,8 @@ class TfrmMain : public QMainWindow {
   std::string programFolder_;
   QString helpDocument_;
   std::unique_ptr<InventoryDatabase> data_;
+  // Shows the word index make while it runs; goes before the make it watches.
+  std::unique_ptr<TrbProgressDialog> rbProgressDialog1_;
   QTabWidget* nbMainMenu_ = nullptr;
   QFrame* separatorGrey_ = nullptr;
   QFrame* separatorWhite_ = nullptr;

@@ -84,6 +84,9 @@ void TDataSet::MakeFields() {
 void TDataSet::SetPositioned(bool hasRecord) {
   empty_ = !hasRecord;
   crack_ = 0;
+  // Standing on a record is neither at the start nor at the end; moves that leave the dataset at
+  // one of them (First, Last) say so afterwards.
+  if (hasRecord) eof_ = bof_ = false;
   if (!hasRecord) dictionary_->InitRecord(record_.data());
 }
 

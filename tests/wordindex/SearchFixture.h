@@ -80,6 +80,7 @@ class WordsTableView : public rb::TrbWordsDataSet {
   void Edit() override { ReadOnly(); }
   void Post() override { ReadOnly(); }
   void Delete() override { ReadOnly(); }
+  void Cancel() override {}
 
   bool IsNull(std::string_view field) override {
     const Row& row = Current();

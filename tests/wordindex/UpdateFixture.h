@@ -48,7 +48,7 @@ class UpdateFixture : public ::testing::Test {
   void Add(int id, Text name, Text notes = std::nullopt) {
     inventory.AddRow({{"ID", std::to_string(id)}, {"Name", std::move(name)}, {"Notes", std::move(notes)}});
   }
-  void Goto(int id) { ASSERT_TRUE(inventory.FindKey(id)) << id; }
+  void Goto(int id) { ASSERT_TRUE(inventory.FindKey("ID", id)) << id; }
 
   void Insert(int id, Text name, Text notes = std::nullopt) {
     update.BeforeInsert();

@@ -42,6 +42,7 @@ class FFWordsDataSet : public TrbWordsDataSet {
   void Edit() override { table_.Edit(); }
   void Post() override { table_.Post(); }
   void Delete() override { table_.Delete(); }
+  void Cancel() override { table_.Cancel(); }
 
   bool IsNull(std::string_view field) override { return table_.FieldByName(field).IsNull(); }
   std::string GetString(std::string_view field) override { return table_.FieldByName(field).AsString(); }

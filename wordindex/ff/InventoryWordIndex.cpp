@@ -58,11 +58,16 @@ bool InventoryWordIndex::HasIndex() {
   return words_.Locate("rbWord", {rbWordsFFLink1.PropertiesWord()});
 }
 
-void InventoryWordIndex::Reinitialize() {
+void InventoryWordIndex::Forget() {
   rbCache1.Clear();
   rbWordsFFLink1.Reset();
   rbTextFFLink1.Reset();
+  rbMakeTextFFLink1.Reset();
   words_.Close();
+}
+
+void InventoryWordIndex::Reinitialize() {
+  Forget();
   if (!HasIndex()) return;
   rbSearch1.Initialize();
   rbUpdate1.Initialize();

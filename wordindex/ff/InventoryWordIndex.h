@@ -36,8 +36,11 @@ class InventoryWordIndex {
   // Rebuilds the index over these fields, keyed by the record number field; the Words table is
   // emptied first when it exists. The search and the updater are re-initialized afterwards.
   void Make(const std::vector<std::string>& fieldNames, const std::string& keyField = kKeyFieldName);
-  // Forgets what the search and the updater know of the index and reads it afresh when there is
-  // one (an inventory that has never been indexed has no Words table yet).
+  // Forgets what the search and the updater know of the index; they read it afresh when next used.
+  // Touches no file, so it suits the moment another inventory folder is connected.
+  void Forget();
+  // Forgets, then reads the index at once when there is one (an inventory that has never been
+  // indexed has no Words table yet).
   void Reinitialize();
   // Whether the Words table exists with its Properties row.
   bool HasIndex();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/client/EDatabaseError.h"
 #include "engine/client/TffClient.h"
 #include "engine/client/TffDatabase.h"
@@ -200,6 +202,34 @@ TEST_F(TableDataSet, LocateUsesAnIndexOrScans) {
   EXPECT_TRUE(inventory.Locate("Title", {"Item 5"}));
   EXPECT_FALSE(inventory.Locate("Title", {"Item 9"}));
   EXPECT_EQ(inventory.FieldByName("ID").AsInteger(), 5);
+}
+
+TEST_F(TableDataSet, AKeyMoveFromTheEndStandsOnARecord) {
+  inventory.SetIndexName("ID");
+  inventory.Open();
+  for (int id : {5, 6, 7}) AddRecord(id, "Item " + std::to_string(id), id);
+  const std::function<bool()> moves[] = {
+      [&] { return inventory.Locate("ID", {"6"}); },
+      [&] {
+        inventory.SetKey();
+        inventory.FieldByName("ID").SetAsInteger(6);
+        return inventory.GotoKey();
+      },
+      [&] {
+        inventory.SetKey();
+        inventory.FieldByName("ID").SetAsInteger(7);
+        inventory.GotoNearest();
+        return true;
+      },
+  };
+  for (const auto& move : moves) {
+    inventory.Last();
+    inventory.Next();
+    ASSERT_TRUE(inventory.Eof());
+    ASSERT_TRUE(move());
+    EXPECT_FALSE(inventory.Eof());
+    EXPECT_FALSE(inventory.Bof());
+  }
 }
 
 TEST_F(TableDataSet, TheDefinitionReadsBackInTabOrder) {

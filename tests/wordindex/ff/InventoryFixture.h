@@ -49,7 +49,7 @@ class InventoryFixture : public ::testing::Test {
   bool GotoRecord(int id) { return inventory.Locate("ID", {std::to_string(id)}); }
 
   testsupport::LocalDatabase db{"Words"};
-  ff::TffTable inventory;  // TODO-MERGE rb::TrbffTable
+  rb::TrbffTable inventory;
   ff::TffTable words;
   ff::TffTable match;
 };

@@ -1,0 +1,62 @@
+// Generated inventory text: a vocabulary with a Zipf-like spread (a few words are everywhere,
+// most are rare) and records of a short name and a description of 20 to 200 words.
+#pragma once
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace benchtext {
+
+class WordSource {
+ public:
+  explicit WordSource(int vocabulary) {
+    std::mt19937 random(2);
+    for (int i = 0; i < vocabulary; ++i) {
+      std::string word;
+      const int length = std::uniform_int_distribution<int>(2, 11)(random);
+      for (int k = 0; k < length; ++k) word += static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(random));
+      words_.push_back(word);
+      weights_.push_back(1.0 / (i + 1));
+    }
+    pick_ = std::discrete_distribution<int>(weights_.begin(), weights_.end());
+  }
+
+  // A run of words, with a full stop after every ninth.
+  std::string Text(int count, std::mt19937& random) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+      text += words_[pick_(random)];
+      text += i % 9 == 8 ? ". " : " ";
+    }
+    return text;
+  }
+
+  // The word of the given frequency rank (0 is the most frequent).
+  const std::string& Word(int rank) const { return words_.at(static_cast<size_t>(rank)); }
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<double> weights_;
+  std::discrete_distribution<int> pick_;
+};
+
+struct InventoryRecord {
+  std::string name;
+  std::string description;
+};
+
+inline std::vector<InventoryRecord> MakeRecords(int count, WordSource& source) {
+  std::mt19937 random(4);
+  std::vector<InventoryRecord> records;
+  records.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    InventoryRecord record;
+    record.name = source.Text(std::uniform_int_distribution<int>(1, 4)(random), random);
+    record.description = source.Text(std::uniform_int_distribution<int>(20, 200)(random), random);
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+}  // namespace benchtext

@@ -1,0 +1,119 @@
+// quillery-tool index ...: make the word index of an inventory, list its words, search it.
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Win1252.h"
+#include "tools/ToolCommand.h"
+#include "tools/ToolWordIndex.h"
+#include "wordindex/CharTables.h"
+
+namespace tool {
+
+std::string ToTableText(const std::string& utf8) {
+  char32_t bad = 0;
+  std::optional<std::string> text = platform::Utf8ToWin1252(utf8, &bad);
+  if (!text)
+    throw std::invalid_argument("\"" + utf8 + "\" holds a character tables cannot store (U+" + std::to_string(bad) + ")");
+  return *text;
+}
+
+}  // namespace tool
+
+namespace {
+
+const char* kUsage =
+    "index make FOLDER --table NAME --key FIELD --fields F1,F2,...\n"
+    "index words FOLDER [PREFIX]\n"
+    "index search FOLDER \"TEXT\" [--table NAME]";
+
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, ','))
+    if (!part.empty()) parts.push_back(tool::ToTableText(part));
+  return parts;
+}
+
+// Options of the form --name VALUE after the folder.
+bool ReadOptions(const std::vector<std::string>& args, std::string& table, std::string& key, std::string& fields) {
+  for (size_t i = 1; i + 1 < args.size(); i += 2) {
+    if (args[i] == "--table") table = args[i + 1];
+    else if (args[i] == "--key") key = args[i + 1];
+    else if (args[i] == "--fields") fields = args[i + 1];
+    else return false;
+  }
+  return args.size() % 2 == 1 && !table.empty() && !key.empty() && !fields.empty();
+}
+
+int MakeIndex(const std::vector<std::string>& args) {
+  std::string table, key, fields;
+  if (args.empty() || !ReadOptions(args, table, key, fields)) return tool::Fail(std::string("usage: ") + kUsage);
+  tool::ToolWordIndex index(args[0], tool::ToTableText(table));
+  const auto start = std::chrono::steady_clock::now();
+  index.index.Make(SplitList(fields), tool::ToTableText(key));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("records indexed: %d\n", index.index.rbMake1.RecordCounter());
+  std::printf("words written: %d\n", index.index.rbMakeWordsFFLink1.RowsInserted());
+  std::printf("elapsed: %.3f s\n", seconds);
+  return 0;
+}
+
+int ListWords(const std::vector<std::string>& args) {
+  if (args.empty() || args.size() > 2) return tool::Fail(std::string("usage: ") + kUsage);
+  tool::ToolDatabase db(args[0]);
+  ff::TffTable words;
+  db.Attach(words);
+  words.SetTableName(rb::InventoryWordIndex::kWordsTableName);
+  words.SetIndexName("rbWord");
+  words.Open();
+  std::string prefix = args.size() == 2 ? tool::ToTableText(args[1]) : std::string();
+  rb::AnsiUpperInPlace(prefix.data(), prefix.size());
+  if (prefix.empty()) {
+    words.First();
+  } else {
+    words.SetKey();
+    words.FieldByName("rbWord").SetAsString(prefix.substr(0, static_cast<size_t>(words.FieldByName("rbWord").Size())));
+    words.GotoNearest();
+  }
+  for (; !words.Eof(); words.Next()) {
+    if (words.FieldByName("rbSize").AsInteger() == 0) continue;  // the Properties row
+    const std::string word = words.FieldByName("rbWord").AsString();
+    if (word.compare(0, prefix.size(), prefix) != 0) break;
+    std::printf("%s\t%d\n", platform::Win1252ToUtf8(word).c_str(), words.FieldByName("rbCount").AsInteger());
+  }
+  return 0;
+}
+
+int Search(const std::vector<std::string>& args) {
+  // The program's inventory table is always "Inventory"; other tables can be named.
+  std::string table = "Inventory";
+  if (args.size() == 4 && args[2] == "--table") table = args[3];
+  else if (args.size() != 2) return tool::Fail(std::string("usage: ") + kUsage);
+  tool::ToolWordIndex index(args[0], tool::ToTableText(table));
+  if (!index.index.HasIndex()) return tool::Fail(args[0] + " has no word index; run 'index make' first");
+  index.index.Reinitialize();
+  rb::TrbSearch& search = index.index.rbSearch1;
+  search.SetSearchFor(tool::ToTableText(args[1]));
+  search.Execute();
+  std::printf("%d\n", search.GetMatchCount());
+  for (int location : search.MatchingLocations()) std::printf("%d\n", location);
+  return 0;
+}
+
+int RunIndex(const std::vector<std::string>& args) {
+  if (args.empty()) return tool::Fail(std::string("usage: ") + kUsage);
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (args[0] == "make") return MakeIndex(rest);
+  if (args[0] == "words") return ListWords(rest);
+  if (args[0] == "search") return Search(rest);
+  return tool::Fail(std::string("usage: ") + kUsage);
+}
+
+tool::CommandRegistrar registrar("index", kUsage, RunIndex);
+
+}  // namespace
