@@ -7,21 +7,10 @@
 #include <vector>
 
 #include "platform/Win1252.h"
+#include "tools/TextCells.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolWordIndex.h"
 #include "wordindex/CharTables.h"
-
-namespace tool {
-
-std::string ToTableText(const std::string& utf8) {
-  char32_t bad = 0;
-  std::optional<std::string> text = platform::Utf8ToWin1252(utf8, &bad);
-  if (!text)
-    throw std::invalid_argument("\"" + utf8 + "\" holds a character tables cannot store (U+" + std::to_string(bad) + ")");
-  return *text;
-}
-
-}  // namespace tool
 
 namespace {
 

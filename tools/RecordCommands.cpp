@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/TextCells.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolWordIndex.h"
 

@@ -20,10 +20,7 @@ int RunSql(const std::vector<std::string>& args) {
   TffQuery query;
   db.Attach(query);
   // Statements and tables speak Windows-1252; the command line speaks UTF-8.
-  char32_t bad = 0;
-  std::optional<std::string> statement = platform::Utf8ToWin1252(args[1], &bad);
-  if (!statement) return tool::Fail("the statement holds a character tables cannot store (U+" + std::to_string(bad) + ")");
-  query.SetSQLText(*statement);
+  query.SetSQLText(tool::ToTableText(args[1]));
   query.Prepare();
   if (!query.Prepared()) return tool::Fail("statement not prepared");
   // A select opens a result; anything else runs and reports what it changed.

@@ -162,10 +162,8 @@ int Import(const std::vector<std::string>& args) {
         char32_t bad = 0;
         auto stored = platform::Utf8ToWin1252(cell, &bad);
         if (!stored) {
-          char code[16];
-          std::snprintf(code, sizeof code, "U+%04X", unsigned(bad));
-          throw std::runtime_error("line " + std::to_string(row) + ": field " + field.name + ": character " + code +
-                                   " cannot be stored");
+          throw std::runtime_error("line " + std::to_string(row) + ": field " + field.name + ": character " +
+                                   tool::CodePointName(bad) + " cannot be stored");
         }
         cell = *stored;
         std::string problem = ParseFieldText(dictionary, f, cell, record.data());

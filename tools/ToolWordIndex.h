@@ -26,7 +26,4 @@ struct ToolWordIndex {
   rb::InventoryWordIndex index{db.database, inventory, words, match};
 };
 
-// The command line speaks UTF-8, tables Windows-1252: a character tables cannot store is refused.
-std::string ToTableText(const std::string& utf8);
-
 }  // namespace tool
