@@ -12,6 +12,7 @@ InventoryWordIndex::InventoryWordIndex(ff::TffDatabase& database, TrbffTable& in
 
   rbMakeTextFFLink1.SetFfTable(&inventory);
   rbMakeWordsFFLink1.SetFfTable(&words, &database);
+  rbMakeWordsFFLink1.SetTransactions(kMakeRowsPerTransaction);
   rbMake1.SetCache(&rbCache1);
   rbMake1.SetTextLink(&rbMakeTextFFLink1);
   rbMake1.SetWordsLink(&rbMakeWordsFFLink1);

@@ -27,6 +27,9 @@ class InventoryWordIndex {
   static constexpr const char* kKeyFieldName = "ID";
   static constexpr int kCacheMemoryLimitKb = 1000;
   static constexpr int kMatchLimit = 1000;
+  // Every change outside a transaction is made durable on its own; a make writes its rows in
+  // transactions of this many instead of flushing the disk once per word.
+  static constexpr int kMakeRowsPerTransaction = 2000;
 
   InventoryWordIndex(ff::TffDatabase& database, TrbffTable& inventory, ff::TffTable& words, ff::TffTable& match);
   ~InventoryWordIndex();
