@@ -1,5 +1,7 @@
 #include "wordindex/RunLength.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace rb {
@@ -17,8 +19,16 @@ int RunLengthEncode(const uint8_t* source, size_t length, uint8_t* out) {
   size_t i = 0;
   while (i < length) {
     if (i + 1 < length && source[i] == source[i + 1]) {
+      const size_t longest = std::min(kMaxGroup, length - i);
       size_t run = 2;
-      while (run < kMaxGroup && i + run < length && source[i + run] == source[i]) ++run;
+      // Sparse record sets are mostly long runs of zero bytes: compare eight bytes at a time.
+      uint64_t repeated;
+      std::memset(&repeated, source[i], sizeof repeated);
+      for (uint64_t chunk; run + 8 <= longest; run += 8) {
+        std::memcpy(&chunk, source + i + run, sizeof chunk);
+        if (chunk != repeated) break;
+      }
+      while (run < longest && source[i + run] == source[i]) ++run;
       if (written + 2 >= limit) return -1;
       out[written++] = static_cast<uint8_t>(0x80 + run);
       out[written++] = source[i];

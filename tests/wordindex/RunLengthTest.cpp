@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <vector>
 
 namespace {
@@ -37,6 +39,46 @@ TEST(RunLength, GroupsRunsAndLiterals) {
       {{9}, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Encode(c.source), c.coded) << "source of " << c.source.size();
+}
+
+// The coding rules one byte at a time: a run of two or more equal bytes is a repeat group of at
+// most 127, anything else joins a literal group of at most 127.
+std::vector<uint8_t> ReferenceEncode(const std::vector<uint8_t>& source) {
+  std::vector<uint8_t> out;
+  size_t literal = SIZE_MAX;
+  for (size_t i = 0; i < source.size();) {
+    size_t run = 1;
+    while (run < 127 && i + run < source.size() && source[i + run] == source[i]) ++run;
+    if (run >= 2) {
+      out.insert(out.end(), {static_cast<uint8_t>(0x80 + run), source[i]});
+      literal = SIZE_MAX;
+      i += run;
+      continue;
+    }
+    if (literal == SIZE_MAX || out[literal] == 127) {
+      literal = out.size();
+      out.push_back(0);
+    }
+    ++out[literal];
+    out.push_back(source[i++]);
+  }
+  if (source.size() < 2 || out.size() + 1 >= source.size()) return {};
+  return out;
+}
+
+TEST(RunLength, CodesExactlyByTheRulesWhateverTheRunLengths) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint8_t> source;
+    while (source.size() < 600) {
+      const size_t run = std::uniform_int_distribution<size_t>(1, 300)(random);
+      const uint8_t value = std::uniform_int_distribution<int>(0, 3)(random) == 0
+                                ? static_cast<uint8_t>(random())
+                                : 0;
+      source.insert(source.end(), run, value);
+    }
+    ASSERT_EQ(Encode(source), ReferenceEncode(source)) << "round " << round;
+  }
 }
 
 TEST(RunLength, RunOf128LeavesASingleLiteral) {
