@@ -95,12 +95,7 @@ int Search(const std::vector<std::string>& args) {
 }
 
 int RunIndex(const std::vector<std::string>& args) {
-  if (args.empty()) return tool::Fail(std::string("usage: ") + kUsage);
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (args[0] == "make") return MakeIndex(rest);
-  if (args[0] == "words") return ListWords(rest);
-  if (args[0] == "search") return Search(rest);
-  return tool::Fail(std::string("usage: ") + kUsage);
+  return tool::RunSubcommand(args, {{"make", MakeIndex}, {"words", ListWords}, {"search", Search}}, kUsage);
 }
 
 tool::CommandRegistrar registrar("index", kUsage, RunIndex);

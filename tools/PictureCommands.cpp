@@ -87,9 +87,8 @@ int Info(const std::vector<std::string>& args) {
 }
 
 int Picture(const std::vector<std::string>& args) {
-  if (!args.empty() && args[0] == "thumb") return Thumb({args.begin() + 1, args.end()});
-  if (!args.empty() && args[0] == "info") return Info({args.begin() + 1, args.end()});
-  return tool::Fail("usage: picture thumb IN OUT.jpg --width W --height H [--tile] | picture info IN");
+  return tool::RunSubcommand(args, {{"thumb", Thumb}, {"info", Info}},
+                             "picture thumb IN OUT.jpg --width W --height H [--tile] | picture info IN");
 }
 
 const tool::CommandRegistrar registrar(

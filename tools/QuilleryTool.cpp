@@ -36,6 +36,14 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+int RunSubcommand(const std::vector<std::string>& args, std::initializer_list<Subcommand> subcommands,
+                  const std::string& usage) {
+  if (!args.empty())
+    for (const Subcommand& subcommand : subcommands)
+      if (args[0] == subcommand.name) return subcommand.function({args.begin() + 1, args.end()});
+  return Fail("usage: " + usage);
+}
+
 }  // namespace tool
 
 int main(int argc, char** argv) {

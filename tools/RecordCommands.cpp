@@ -109,12 +109,7 @@ int Delete(const std::vector<std::string>& args) {
 }
 
 int RunRecord(const std::vector<std::string>& args) {
-  if (args.empty()) return tool::Fail(std::string("usage: ") + kUsage);
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (args[0] == "add") return Add(rest);
-  if (args[0] == "edit") return Edit(rest);
-  if (args[0] == "delete") return Delete(rest);
-  return tool::Fail(std::string("usage: ") + kUsage);
+  return tool::RunSubcommand(args, {{"add", Add}, {"edit", Edit}, {"delete", Delete}}, kUsage);
 }
 
 tool::CommandRegistrar registrar("record", kUsage, RunRecord);

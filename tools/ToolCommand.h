@@ -4,6 +4,7 @@
 // registers itself here; main() dispatches on the first argument.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,14 @@ struct CommandRegistrar {
 
 // Prints "quillery-tool: " and the message to standard error and returns 1.
 int Fail(const std::string& message);
+
+// A command family's commands: the first argument names one, which runs with the arguments after
+// it; when none matches, the family's usage is printed.
+struct Subcommand {
+  const char* name;
+  CommandFunction function;
+};
+int RunSubcommand(const std::vector<std::string>& args, std::initializer_list<Subcommand> subcommands,
+                  const std::string& usage);
 
 }  // namespace tool
