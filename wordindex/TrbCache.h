@@ -3,7 +3,8 @@
 // Blocks carry use stamps taken from the cache's counter. When the memory in use passes the
 // limit, old copy blocks are compressed in place; outside a make, the oldest blocks are then
 // written back (when modified) and dropped. A make instead raises its own limit, trading memory
-// for never writing early.
+// for never writing early, and starts from a limit that holds a working set of record sets of its
+// range.
 #pragma once
 
 #include <cstdint>

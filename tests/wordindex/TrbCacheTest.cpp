@@ -120,6 +120,28 @@ TEST(TrbCache, AMakeRaisesItsLimitWhenCompressionFreesTooLittle) {
   EXPECT_TRUE(rig.engine.written.empty());
 }
 
+TEST(TrbCache, AMakeStartsWithRoomForAWorkingSetOfItsRecordSets) {
+  struct Case {
+    int capacity;
+    const char* param;
+    int64_t limit;
+  } cases[] = {
+      {800, nullptr, 1024000},                  // blocks of 112 bytes: the limit set is room enough
+      {100000, nullptr, (12500 + 12) * 8192},   // blocks of 12 512 bytes: room for 8192 of them
+      {100000, "MakeWorkingSet=16", 1024000},   // the parameter sets the number of blocks
+  };
+  for (const Case& c : cases) {
+    rbtest::RecordingEngine engine;
+    rb::TrbCache cache;
+    if (c.param) cache.Params().push_back(c.param);
+    engine.RecordSet()->SetCapacity(c.capacity);
+    engine.SetCache(&cache);
+    cache.SetMemoryLimit(1000);
+    engine.SetState({TEngineState::esMake, TEngineState::esReading});
+    EXPECT_EQ(cache.MemoryLimitBytes(), c.limit) << c.capacity;
+  }
+}
+
 TEST(TrbCache, OutsideAMakeOldBlocksArePurgedAndModifiedOnesWrittenBack) {
   Rig rig(1000, {TEngineState::esSearch});
   rig.cache.SetMemoryLimit(1);

@@ -221,6 +221,7 @@ TEST_F(MakeTest, SegmentSize0IsNotSegmented) {
 
 TEST_F(MakeTest, ATightMemoryLimitIsRaisedAndRecordSetsStayExact) {
   cache.SetMemoryLimit(1);  // 1 KB: compression runs after nearly every word
+  cache.Params().push_back("MakeWorkingSet=0");
   std::mt19937 random(7);
   std::map<std::string, std::set<int>> expected;
   for (int id = 10; id < 400; ++id) {
