@@ -9,13 +9,18 @@ namespace rb {
 
 namespace {
 
+// Eight bitmap bytes as one number whose bit k is bit k of the run (byte 0 lowest).
 uint64_t Load64(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
   return v;
 }
 
-void Store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+void Store64(uint8_t* p, uint64_t v) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  std::memcpy(p, &v, 8);
+}
 
 uint32_t LoadWord(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
@@ -143,13 +148,17 @@ int TtaBits::NextSet(int n) const {
   if (n < 0) n = 0;
   if (n > max_) return -1;
   size_t i = static_cast<size_t>(n) >> 3;
-  unsigned byte = bits_[i] & (0xFFu << (n & 7));
+  const unsigned first = bits_[i] & (0xFFu << (n & 7));
+  if (first) return static_cast<int>(8 * i) + std::countr_zero(first);
   const size_t bytes = ByteCount();
-  while (true) {
-    if (byte) return static_cast<int>(8 * i) + std::countr_zero(byte);
-    if (++i >= bytes) return -1;
-    byte = bits_[i];
+  // Sparse sets are mostly zero bytes: skip them eight at a time.
+  for (++i; i + 8 <= bytes; i += 8) {
+    const uint64_t chunk = Load64(bits_ + i);
+    if (chunk) return static_cast<int>(8 * i) + std::countr_zero(chunk);
   }
+  for (; i < bytes; ++i)
+    if (bits_[i]) return static_cast<int>(8 * i) + std::countr_zero(static_cast<unsigned>(bits_[i]));
+  return -1;
 }
 
 int TtaBits::PriorSet(int n) const {

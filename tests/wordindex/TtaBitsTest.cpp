@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 #include "BitsHelpers.h"
@@ -109,6 +111,16 @@ TEST(TtaBits, SetAllFillsExactlyZeroToMax) {
     bits.Recount();
     EXPECT_EQ(bits.Count(), max + 1) << "no bit beyond Max " << max;
   }
+}
+
+TEST(TtaBits, NextSetFindsTheFirstBitFromNAcrossLongGaps) {
+  const std::vector<int> set = {0, 7, 8, 63, 64, 65, 130, 1000, 1001, 4999};
+  const rb::TtaBits bits = MakeBits(4999, set);
+  for (int n = -2; n <= 5001; ++n) {
+    const auto next = std::lower_bound(set.begin(), set.end(), std::max(n, 0));
+    ASSERT_EQ(bits.NextSet(n), next == set.end() ? -1 : *next) << "from " << n;
+  }
+  EXPECT_EQ(MakeBits(4999, {}).NextSet(0), -1);
 }
 
 TEST(TtaBits, PriorSetFindsTheLastBitBeforeN) {
