@@ -19,11 +19,13 @@ constexpr int64_t kMakeLimitStep = 1000000;
 constexpr int kMakeTableSize = 10000;
 constexpr int kUpdateTableSize = 5000;
 constexpr int kLargeMaxTableSize = 50000;
-// A make starts with a limit of at least this many copy blocks (parameter "MakeWorkingSet").
-// Below it, a collection of tens of thousands of records spends its time compressing record sets
-// and expanding them again a few records later, and the pools end up holding more memory than the
-// sets themselves: 1000 KB holds fewer than a hundred blocks of a 100 000-record range.
-constexpr int kMakeWorkingSetBlocks = 8192;
+// A make starts with a limit of at least this many copy blocks (parameter "MakeWorkingSet"), but
+// not above kMakeWorkingSetCap. Below it, a collection of tens of thousands of records spends its
+// time compressing record sets and expanding them again a few records later, and the pools end up
+// holding more memory than the sets themselves: 1000 KB holds fewer than a hundred blocks of a
+// 100 000-record range.
+constexpr int kMakeWorkingSetBlocks = 16384;
+constexpr int64_t kMakeWorkingSetCap = int64_t{256} << 20;
 
 int AbsStamp(const uint8_t* block) { return std::abs(Get(block, kUseStamp)); }
 
@@ -220,7 +222,8 @@ void TrbCustomCache::BeforeState(TrbEngine& engine, TEngineState state) {
   // A grown table is kept rather than re-slotted down on every update.
   if (state == TEngineState::esMake) {
     words_.SetSize(std::max(kMakeTableSize, words_.Size()), kLargeMaxTableSize);
-    const int64_t workingSet = static_cast<int64_t>(blockSize_) * IntParam("MakeWorkingSet", kMakeWorkingSetBlocks);
+    const int64_t workingSet = std::min(
+        static_cast<int64_t>(blockSize_) * IntParam("MakeWorkingSet", kMakeWorkingSetBlocks), kMakeWorkingSetCap);
     if (memoryLimit_ > 0) memoryLimit_ = std::max(memoryLimit_, workingSet);
   }
   else if (state == TEngineState::esUpdate)

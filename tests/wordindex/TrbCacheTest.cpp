@@ -126,9 +126,10 @@ TEST(TrbCache, AMakeStartsWithRoomForAWorkingSetOfItsRecordSets) {
     const char* param;
     int64_t limit;
   } cases[] = {
-      {800, nullptr, 1024000},                  // blocks of 112 bytes: the limit set is room enough
-      {100000, nullptr, (12500 + 12) * 8192},   // blocks of 12 512 bytes: room for 8192 of them
-      {100000, "MakeWorkingSet=16", 1024000},   // the parameter sets the number of blocks
+      {400, nullptr, 1024000},                   // blocks of 62 bytes: the limit set is room enough
+      {100000, nullptr, (12500 + 12) * 16384},   // blocks of 12 512 bytes: room for 16384 of them
+      {1000000, nullptr, int64_t{256} << 20},    // but never more than 256 MB
+      {100000, "MakeWorkingSet=16", 1024000},    // the parameter sets the number of blocks
   };
   for (const Case& c : cases) {
     rbtest::RecordingEngine engine;
