@@ -46,8 +46,9 @@ void InventoryWordIndex::Make(const std::vector<std::string>& fieldNames, const 
   try {
     rbMake1.Execute();
   } catch (...) {
-    // Whatever the make left behind, the search must not keep using the index it replaced.
-    Reinitialize();
+    // Whatever the make left behind, the search must not keep using the index it replaced; it
+    // reads what is there when next used. The make's own failure is the one to report.
+    Forget();
     throw;
   }
   Reinitialize();
@@ -64,6 +65,9 @@ void InventoryWordIndex::Forget() {
   rbWordsFFLink1.Reset();
   rbTextFFLink1.Reset();
   rbMakeTextFFLink1.Reset();
+  // A location places a record by the range of the index it was read with.
+  rbSearch1.ForgetLocation();
+  rbUpdate1.ForgetLocation();
   words_.Close();
 }
 

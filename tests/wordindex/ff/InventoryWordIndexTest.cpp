@@ -131,6 +131,18 @@ TEST_F(InventoryWordIndexTest, ReinitializingFollowsTheLatestMake) {
   EXPECT_EQ(Find("delta"), Ids{added}) << "the updater indexes the new index's fields";
 }
 
+TEST_F(InventoryWordIndexTest, AFailedMakeReportsItsOwnErrorAndTheNextMakeRecovers) {
+  const int red = Add("red");
+  try {
+    index.Make({"Name"}, "NoSuchField");
+    FAIL() << "no error";
+  } catch (const rb::EScrivel& e) {
+    EXPECT_EQ(e.ErrorCode(), rb::msg::kMissingIndexFieldName);
+  }
+  Make();
+  EXPECT_EQ(Find("red"), Ids{red});
+}
+
 TEST_F(InventoryWordIndexTest, AnInventoryWithoutAnIndexIsNotAnError) {
   Add("thing");
   EXPECT_FALSE(index.HasIndex());
