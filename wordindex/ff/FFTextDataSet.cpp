@@ -1,7 +1,8 @@
 #include "wordindex/ff/FFTextDataSet.h"
 
-#include <cmath>
 #include <cstdio>
+
+#include "engine/common/Exceptions.h"
 
 namespace rb {
 
@@ -97,8 +98,10 @@ void FFTextDataSet::GotoBookmark(const std::string& bookmark) {
   if (bookmark.empty()) return;
   try {
     table_.GotoBookmark(bookmark);
-  } catch (const std::exception&) {
-    // The record went meanwhile (deleted by the caller): the table stays where it is.
+  } catch (const ff::EffDatabaseError& e) {
+    // The record went meanwhile (a delete through the table being indexed): the table stays
+    // where it is. Anything else is a real failure.
+    if (e.ErrorCode() != ff::res::kRecordDeleted && e.ErrorCode() != ff::res::kNoCurrentRecord) throw;
   }
 }
 
