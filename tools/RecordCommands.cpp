@@ -7,6 +7,7 @@
 #include "tools/TextCells.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolWordIndex.h"
+#include "wordindex/EScrivel.h"
 
 namespace {
 
@@ -109,7 +110,13 @@ int Delete(const std::vector<std::string>& args) {
 }
 
 int RunRecord(const std::vector<std::string>& args) {
-  return tool::RunSubcommand(args, {{"add", Add}, {"edit", Edit}, {"delete", Delete}}, kUsage);
+  try {
+    return tool::RunSubcommand(args, {{"add", Add}, {"edit", Edit}, {"delete", Delete}}, kUsage);
+  } catch (const rb::EScrivel& e) {
+    // The change itself is written; only the index no longer lines up with the records.
+    if (e.ErrorCode() != rb::msg::kDictionaryInvalidated) throw;
+    return tool::Fail(std::string(e.what()) + ": the word index must be made again ('quillery-tool index make')");
+  }
 }
 
 tool::CommandRegistrar registrar("record", kUsage, RunRecord);

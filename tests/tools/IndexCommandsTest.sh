@@ -40,6 +40,7 @@ check "with its code" "quillery-tool: \"snow☃\" holds a character tables canno
 err=$("$tool" record edit inv --table Inventory --id 99 Name=x 2>&1)
 check "editing a missing record fails" "quillery-tool: no record with ID 99" "$err"
 err=$("$tool" record delete inv --table Inventory --id 1 2>&1)
-check "deleting the lowest record invalidates the index" "quillery-tool: Dictionary invalidated" "$err"
+check "deleting the lowest record invalidates the index" \
+  "quillery-tool: Dictionary invalidated: the word index must be made again ('quillery-tool index make')" "$err"
 
 exit $((failures > 0))
