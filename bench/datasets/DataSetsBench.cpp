@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "bench/support/BenchReport.h"
-#include "engine/client/TffClient.h"
-#include "engine/client/TffDatabase.h"
-#include "engine/client/TffSession.h"
+#include "engine/client/LocalEngineDatabase.h"
 #include "engine/client/TffTable.h"
 #include "engine/common/Exceptions.h"
-#include "engine/server/TffServerEngine.h"
 
 namespace {
 
@@ -35,15 +32,7 @@ std::string NameOf(int id) {
 
 class Ours {
  public:
-  explicit Ours(const std::string& folder) {
-    engine_.Startup();
-    client_.SetClientName("cBench");
-    client_.SetServerEngine(&engine_);
-    session_.SetSessionName("sBench");
-    session_.SetClientName("cBench");
-    database_.SetDatabaseName("dbBench");
-    database_.SetSessionName("sBench");
-    database_.SetAliasName(folder);
+  explicit Ours(const std::string& folder) : local_("Bench", folder) {
     TffDataDictionary dict(8192);
     dict.AddField("ID", "", fftInt32, 0, 0, true);
     dict.AddField("Name", "", fftNullAnsiStr, 30, 0, false);
@@ -52,8 +41,7 @@ class Ours {
     dict.AddField("Memo", "", fftBLOBMemo, 0, 0, false);
     dict.AddIndex("ID", "", 0, 1, {0}, {}, true, true, true);
     Ffdbbase::Check(database_.CreateTable(true, "Items", dict));
-    table_.SetDatabaseName("dbBench");
-    table_.SetSessionName("sBench");
+    local_.Attach(table_);
     table_.SetTableName("Items");
     table_.SetIndexName("ID");
     table_.Open();
@@ -84,10 +72,8 @@ class Ours {
   }
 
  private:
-  TffServerEngine engine_;
-  TffClient client_;
-  TffSession session_;
-  TffDatabase database_;
+  LocalEngineDatabase local_;
+  TffDatabase& database_ = local_.database;
   TffTable table_;
 };
 

@@ -9,9 +9,7 @@
 
 #include "Fts5Index.h"
 #include "bench/support/BenchReport.h"
-#include "engine/client/TffClient.h"
-#include "engine/client/TffSession.h"
-#include "engine/server/TffServerEngine.h"
+#include "engine/client/LocalEngineDatabase.h"
 #include "platform/Win1252.h"
 #include "wordindex/ff/InventoryWordIndex.h"
 
@@ -20,21 +18,9 @@ namespace {
 using benchtext::InventoryRecord;
 
 // One inventory folder with the program's table objects and word index components.
-struct InventoryFolder {
-  explicit InventoryFolder(const std::string& folder) : sqlEngine(engine) {
-    engine.SetSQLEngine(&sqlEngine);
-    engine.Startup();
-    client.SetClientName("cBench");
-    client.SetServerEngine(&engine);
-    session.SetSessionName("sBench");
-    session.SetClientName("cBench");
-    database.SetDatabaseName("dbBench");
-    database.SetSessionName("sBench");
-    database.SetAliasName(folder);
-    for (ff::TffTable* table : {static_cast<ff::TffTable*>(&inventory), &words, &match}) {
-      table->SetDatabaseName("dbBench");
-      table->SetSessionName("sBench");
-    }
+struct InventoryFolder : ff::LocalEngineDatabase {
+  explicit InventoryFolder(const std::string& folder) : ff::LocalEngineDatabase("Bench", folder) {
+    for (ff::TffTable* table : {static_cast<ff::TffTable*>(&inventory), &words, &match}) Attach(*table);
     inventory.SetTableName("Inventory");
     words.SetTableName("Words");
     match.SetTableName("Match");
@@ -60,11 +46,6 @@ struct InventoryFolder {
     inventory.SetUpdatesEnabled(true);
   }
 
-  ff::TffServerEngine engine;
-  ff::TffSqlEngine sqlEngine;
-  ff::TffClient client;
-  ff::TffSession session;
-  ff::TffDatabase database;
   rb::TrbffTable inventory;
   ff::TffTable words;
   ff::TffTable match;

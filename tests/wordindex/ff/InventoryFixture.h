@@ -17,10 +17,7 @@ namespace rbtest {
 class InventoryFixture : public ::testing::Test {
  protected:
   InventoryFixture() {
-    for (ff::TffTable* table : {static_cast<ff::TffTable*>(&inventory), &words, &match}) {
-      table->SetDatabaseName("dbWords");
-      table->SetSessionName("sWords");
-    }
+    for (ff::TffTable* table : {static_cast<ff::TffTable*>(&inventory), &words, &match}) db.Attach(*table);
     inventory.SetTableName("Inventory");
     words.SetTableName("Words");
     match.SetTableName("Match");
