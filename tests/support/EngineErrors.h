@@ -1,7 +1,9 @@
-// The result code an action raises as EffDatabaseError (0 when it raises nothing).
+// What an action raises: its result code as EffDatabaseError, or the text of any error.
 #pragma once
 
+#include <exception>
 #include <functional>
+#include <string>
 
 #include "engine/common/Exceptions.h"
 
@@ -14,6 +16,16 @@ inline ff::TffResult CodeOf(const std::function<void()>& action) {
     return e.ErrorCode();
   }
   return ff::res::kOk;
+}
+
+// The message of the error an action raises, or "(no error)".
+inline std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(no error)";
 }
 
 }  // namespace testsupport

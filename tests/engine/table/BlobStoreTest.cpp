@@ -8,20 +8,14 @@
 #include "engine/table/BlockFormat.h"
 #include "engine/table/TableVerifier.h"
 #include "tests/engine/table/TableTestSupport.h"
+#include "tests/support/EngineErrors.h"
 
 namespace ff {
 namespace {
 
 using testing::TestTable;
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using testsupport::ErrorOf;
 
 std::string Pattern(size_t size, char seed) {
   std::string bytes(size, '\0');

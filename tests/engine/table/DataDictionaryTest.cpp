@@ -7,18 +7,12 @@
 #include "engine/common/Exceptions.h"
 #include "engine/table/BinaryValueStream.h"
 #include "engine/table/DataDictionary.h"
+#include "tests/support/EngineErrors.h"
 
 namespace ff {
 namespace {
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EffException& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using testsupport::ErrorOf;
 
 TffDataDictionary Named(int32_t blockSize = 8192) {
   TffDataDictionary d(blockSize);

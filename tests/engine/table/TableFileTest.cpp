@@ -12,6 +12,7 @@
 #include "engine/table/TableVerifier.h"
 #include "tests/engine/table/TableTestSupport.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/EngineErrors.h"
 
 namespace ff {
 namespace {
@@ -22,14 +23,7 @@ using testing::SetInt32;
 using testing::SetString;
 using testing::TestTable;
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using testsupport::ErrorOf;
 
 uint32_t Get32At(const std::string& bytes, size_t at) {
   uint32_t v;
