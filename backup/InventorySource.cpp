@@ -34,9 +34,10 @@ std::vector<std::string> Names(const std::string& folder) {
   return names;
 }
 
+// Followed through a link: reading from a linked folder is harmless (a restore makes real folders).
 bool IsFolder(const std::string& path) {
   struct stat info;
-  return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The sub-folder named name (any case), or "" when there is none.
@@ -103,24 +104,20 @@ std::vector<SourceFile> InventorySource::ListFiles(std::vector<std::string>* ski
   return files;
 }
 
-std::vector<std::string> InventorySource::TableFiles() const {
-  std::vector<std::string> tables;
+std::vector<std::string> InventorySource::FilesOfBothFolders(bool (*wanted)(const std::string&)) const {
+  std::vector<std::string> paths;
   for (const std::string& folder : {inventoryFolder_, templateFolder_}) {
     if (folder.empty()) continue;
     for (const std::string& name : Names(folder))
-      if (IsTableFileName(name)) tables.push_back(folder + "/" + name);
+      if (wanted(name)) paths.push_back(folder + "/" + name);
   }
-  return tables;
+  return paths;
 }
 
+std::vector<std::string> InventorySource::TableFiles() const { return FilesOfBothFolders(IsTableFileName); }
+
 std::vector<std::string> InventorySource::Journals() const {
-  std::vector<std::string> journals;
-  for (const std::string& folder : {inventoryFolder_, templateFolder_}) {
-    if (folder.empty()) continue;
-    for (const std::string& name : Names(folder))
-      if (EndsWithNoCase(name, ff::CommitJournal::kExtension)) journals.push_back(folder + "/" + name);
-  }
-  return journals;
+  return FilesOfBothFolders([](const std::string& name) { return EndsWithNoCase(name, ff::CommitJournal::kExtension); });
 }
 
 }  // namespace backup

@@ -44,6 +44,7 @@ class InventorySource {
  private:
   void ListFolder(const std::string& folder, Part part, std::vector<SourceFile>& files,
                   std::vector<std::string>* skipped) const;
+  std::vector<std::string> FilesOfBothFolders(bool (*wanted)(const std::string&)) const;
 
   std::string inventoryFolder_;
   std::string imagesFolder_;
