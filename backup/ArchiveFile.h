@@ -13,11 +13,17 @@ struct archive;
 
 namespace backup {
 
+// Frees a reader or a writer, also when its constructor throws half-way.
+struct ArchiveFree {
+  bool reader;
+  void operator()(archive* a) const;
+};
+using ArchivePtr = std::unique_ptr<archive, ArchiveFree>;
+
 class ArchiveWriter {
  public:
   // Writes into an open file descriptor, which stays the caller's.
   explicit ArchiveWriter(int fd);
-  ~ArchiveWriter();
   ArchiveWriter(const ArchiveWriter&) = delete;
   ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
@@ -29,7 +35,7 @@ class ArchiveWriter {
 
  private:
   [[noreturn]] void Raise(const std::string& doing) const;
-  archive* archive_;
+  ArchivePtr archive_;
   bool closed_ = false;
 };
 
@@ -45,7 +51,6 @@ class ArchiveReader {
   };
 
   explicit ArchiveReader(const std::string& file);
-  ~ArchiveReader();
   ArchiveReader(const ArchiveReader&) = delete;
   ArchiveReader& operator=(const ArchiveReader&) = delete;
 
@@ -56,7 +61,7 @@ class ArchiveReader {
 
  private:
   [[noreturn]] void Raise() const;
-  archive* archive_;
+  ArchivePtr archive_;
   std::string file_;
 };
 
