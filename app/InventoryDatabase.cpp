@@ -34,6 +34,8 @@ InventoryDatabase::InventoryDatabase(const std::string& programFolder) : program
     table->SetDatabaseName("dbInventory");
     table->SetSessionName("sInventory");
   }
+  ffqReport.SetDatabaseName("dbInventory");
+  ffqReport.SetSessionName("sInventory");
   rbfftCurInventory.SetTableName("Inventory");
   fftWords.SetTableName(rb::InventoryWordIndex::kWordsTableName);
   fftMatch.SetTableName("Match");

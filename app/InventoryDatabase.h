@@ -7,6 +7,7 @@
 
 #include "engine/client/TffClient.h"
 #include "engine/client/TffDatabase.h"
+#include "engine/client/TffQuery.h"
 #include "engine/client/TffSession.h"
 #include "engine/server/TffServerEngine.h"
 #include "wordindex/ff/InventoryWordIndex.h"
@@ -44,6 +45,8 @@ class InventoryDatabase {
   ff::TffTable fftWords;
   ff::TffTable fftMatch;
   rb::InventoryWordIndex wordIndex{ffdbInventory, rbfftCurInventory, fftWords, fftMatch};
+  // The report's label list query on the inventory's definition.
+  ff::TffQuery ffqReport;
 
  private:
   std::string programFolder_;

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core
   xvfb xauth
   libsqlite3-dev libvips-tools clang
+  poppler-utils
 )
 
 missing=()
