@@ -20,6 +20,7 @@ std::string Trimmed(const std::string& text) {
 
 InventoryDatabase::InventoryDatabase(const std::string& programFolder) : programFolder_(programFolder) {
   ffseInventory.SetConfigDir(programFolder);
+  ffseInventory.SetSQLEngine(&ffSqlEInventory);
   ffseInventory.Startup();
   ffcInventory.SetClientName("cInventory");
   ffcInventory.SetServerEngine(&ffseInventory);

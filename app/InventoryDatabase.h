@@ -37,6 +37,8 @@ class InventoryDatabase {
   void ReleaseDatabase();
 
   ff::TffServerEngine ffseInventory;
+  // Runs the statements of the program's queries.
+  ff::TffSqlEngine ffSqlEInventory{ffseInventory};
   ff::TffClient ffcInventory;
   ff::TffSession ffsInventory;
   ff::TffDatabase ffdbInventory;

@@ -3,11 +3,11 @@
 #include <span>
 
 #include "app/InventoryDatabase.h"
-#include "engine/client/EDatabaseError.h"
 #include "imaging/ProcessImage.h"
 #include "imaging/QtPicture.h"
 #include "platform/MessageService.h"
 #include "platform/PendingEvents.h"
+#include "reports/DatabaseCall.h"
 #include "reports/ReportMessages.h"
 #include "reports/ReportValues.h"
 
@@ -25,13 +25,8 @@ bool Ask(const char* text) {
 class OpenInventory {
  public:
   explicit OpenInventory(ff::TffTable& table) : table_(table) {}
-  ~OpenInventory() {
-    try {
-      table_.Close();
-    } catch (const ff::EDatabaseError&) {
-      // The report is over; a table that will not close reports itself at its next open.
-    }
-  }
+  // The report is over; a table that will not close reports itself at its next open.
+  ~OpenInventory() { DatabaseCall([this] { table_.Close(); }); }
   OpenInventory(const OpenInventory&) = delete;
   OpenInventory& operator=(const OpenInventory&) = delete;
 
@@ -86,7 +81,7 @@ bool TInventoryReport::AskIncludePictures(bool hasPicture) { return hasPicture &
 void TInventoryReport::ReadLabels() {
   ff::TffQuery& query = data_.ffqReport;
   labels_.clear();
-  try {
+  const bool read = DatabaseCall([&] {
     query.Close();
     query.Unprepare();
     query.SetSQLText(LabelStatement());
@@ -97,9 +92,13 @@ void TInventoryReport::ReadLabels() {
                                        FromStored(query.FieldByName("Name").AsString()),
                                        query.FieldByName("Length").AsInteger()));
     }
+  });
+  // The query is left closed and unprepared whether or not it ran.
+  DatabaseCall([&] {
     query.Close();
     query.Unprepare();
-  } catch (const ff::EDatabaseError&) {
+  });
+  if (!read) {
     labels_.clear();
     ShowMessage(kMsgQueryLabels);
   }
@@ -107,11 +106,12 @@ void TInventoryReport::ReadLabels() {
 
 void TInventoryReport::RunReport(ReportRecordSource* source) {
   ff::TffTable& inventory = data_.rbfftCurInventory;
-  try {
+  const bool opened = DatabaseCall([&] {
     inventory.Close();
     inventory.SetIndexName("ID");
     inventory.Open();
-  } catch (const ff::EDatabaseError&) {
+  });
+  if (!opened) {
     ShowMessage(kMsgCannotOpenInventory);
     ShowMessage(kMsgErrorOpeningForReport);
     return;

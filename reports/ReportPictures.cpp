@@ -1,8 +1,8 @@
 #include "reports/ReportPictures.h"
 
-#include "engine/client/EDatabaseError.h"
 #include "engine/client/TffQuery.h"
 #include "platform/MessageService.h"
+#include "reports/DatabaseCall.h"
 #include "reports/ReportMessages.h"
 
 namespace reports {
@@ -13,21 +13,24 @@ std::string ImagesQueryPictures::PicturesStatement(int32_t recordID) {
 }
 
 std::optional<std::string> ImagesQueryPictures::FirstThumbnail(int32_t recordID) {
-  try {
+  std::string thumbnail;
+  const bool queried = DatabaseCall([&] {
     query_.Close();
     query_.Unprepare();
     query_.SetSQLText(PicturesStatement(recordID));
     query_.Prepare();
     query_.Open();
-    if (query_.IsEmpty()) return std::nullopt;
-    query_.First();
-    std::string thumbnail = query_.FieldByName("Thumbnail").AsString();
-    if (thumbnail.empty()) return std::nullopt;
-    return thumbnail;
-  } catch (const ff::EDatabaseError&) {
+    if (!query_.IsEmpty()) {
+      query_.First();
+      thumbnail = query_.FieldByName("Thumbnail").AsString();
+    }
+  });
+  if (!queried) {
     platform::Messages().ShowMessage(QString::fromUtf8(kMsgQueryImage));
     return std::nullopt;
   }
+  if (thumbnail.empty()) return std::nullopt;
+  return thumbnail;
 }
 
 }  // namespace reports

@@ -78,7 +78,6 @@ TEST_F(QtMetafileTest, TheSamplesAreDrawnLikeTheScene) {
     ASSERT_TRUE(DecodeMetafile(bytes.data(), bytes.size(), drawn, error)) << error;
     const QImage image = ToQImage(drawn);
     ASSERT_EQ(image.size(), QSize(fixtures::kSceneWidth, fixtures::kSceneHeight));
-    image.save(QString::fromStdString(std::string(::testing::TempDir()) + name + ".png"));
     const QImage reference = ReferenceScene(emf);
     EXPECT_LT(MeanDifference(image, reference), 3.0);
     struct Probe {
@@ -87,10 +86,11 @@ TEST_F(QtMetafileTest, TheSamplesAreDrawnLikeTheScene) {
     } probes[] = {{48, 36, fixtures::kSceneRed}, {144, 36, fixtures::kSceneBlue}, {48, 133, fixtures::kSceneGreen},
                   {152, 120, fixtures::kSceneYellow}, {100, 80, kWhite}, {4, 4, kWhite}};
     for (const Probe& p : probes) EXPECT_LE(Distance(image.pixelColor(p.x, p.y), p.colour), 8) << p.x << "," << p.y;
-    if (emf) {
-      EXPECT_LE(Distance(image.pixelColor(158, 71), fixtures::kSceneRed), 8);
-      EXPECT_LE(Distance(image.pixelColor(176, 80), kWhite), 8);
-      EXPECT_LE(Distance(image.pixelColor(158, 81), fixtures::kSceneBlue), 8);
+    if (emf) {  // the 2 x 2 bitmap enlarged with sharp cells
+      EXPECT_LE(Distance(image.pixelColor(153, 69), fixtures::kSceneRed), 8);
+      EXPECT_LE(Distance(image.pixelColor(182, 82), kWhite), 8);
+      EXPECT_LE(Distance(image.pixelColor(153, 82), fixtures::kSceneBlue), 8);
+      EXPECT_LE(Distance(image.pixelColor(182, 69), fixtures::kSceneGreen), 8);
     }
     // The text is there: dark ink in its box.
     int ink = 0;

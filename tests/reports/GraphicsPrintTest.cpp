@@ -9,6 +9,7 @@
 
 #include "imaging/RgbImage.h"
 #include "platform/ScriptedMessageService.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/reports/PdfPages.h"
 #include "tests/support/TempFolder.h"
 
@@ -62,8 +63,9 @@ TEST_F(GraphicsPrintTest, TheFontIsAFixedPitchTenPointFont) {
   const QFont font = TGraphicsPrint::ReportFont();
   EXPECT_EQ(font.pointSize(), 10);
   EXPECT_TRUE(QFontInfo(font).fixedPitch());
-  if (QFontDatabase::families().contains(QStringLiteral("Courier New"), Qt::CaseInsensitive))
+  if (QFontDatabase::families().contains(QStringLiteral("Courier New"), Qt::CaseInsensitive)) {
     EXPECT_EQ(font.family(), QStringLiteral("Courier New"));
+  }
 }
 
 TEST_F(GraphicsPrintTest, ACancelledDialogPrintsNothing) {
@@ -123,21 +125,23 @@ TEST_F(GraphicsPrintTest, CellsLandOnTheGridAndAFullLineStaysOnThePrintableArea)
   const QImage image = RenderPdfPage(Pdf("cells.pdf"), 1, kViewDpi, Png("cells"));
   ASSERT_FALSE(image.isNull());
   const QRect printable = PrintableArea();
-  const int cell = 50 / kScale, line = 100 / kScale;  // 12.5 and 25 pixels at 150 dpi
+  const double cell = 50.0 / kScale, line = 100.0 / kScale;  // 12.5 and 25 pixels at 150 dpi
   auto origin = [&](int column, int row) {
-    return QPoint(printable.left() / kScale + (column - left) * cell, printable.top() / kScale + row * line);
+    return QPoint(static_cast<int>((printable.left() + (column - left) * 50.0) / kScale),
+                  static_cast<int>((printable.top() + row * 100.0) / kScale));
   };
+  auto cells = [&](int columns, int rows) { return QSize(static_cast<int>(columns * cell), static_cast<int>(rows * line)); };
   // The first column's letter starts on the printable area's left edge.
-  const QRect first = DarkBox(image, QRect(origin(left, 0), QSize(2 * cell, line)));
+  const QRect first = DarkBox(image, QRect(origin(left, 0), cells(2, 1)));
   ASSERT_FALSE(first.isEmpty());
   EXPECT_LE(first.left() - origin(left, 0).x(), 3);
   // The last column's letter ends before the printable area's right edge.
-  const QRect end = DarkBox(image, QRect(origin(last, 2) - QPoint(cell, 0), QSize(3 * cell, line)));
+  const QRect end = DarkBox(image, QRect(origin(last - 1, 2), cells(3, 1)));
   ASSERT_FALSE(end.isEmpty());
   EXPECT_LE(end.right(), (printable.right() + 1) / kScale);
   EXPECT_GE(end.left(), origin(last, 2).x() - 1);
   // The picture: 900 x 675 printer pixels from its cell, flush with the printable right edge.
-  const QRect picture = DarkBox(image, QRect(origin(left + page.Columns() - 20, 3), QSize(30 * cell, 12 * line)));
+  const QRect picture = DarkBox(image, QRect(origin(left + page.Columns() - 20, 3), cells(30, 12)));
   const QPoint corner = origin(left + page.Columns() - 18, 4);
   EXPECT_NEAR(picture.left(), corner.x(), 1);
   EXPECT_NEAR(picture.top(), corner.y(), 1);

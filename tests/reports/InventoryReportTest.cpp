@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "platform/ScriptedMessageService.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/reports/PdfPages.h"
 #include "tests/reports/ReportInventory.h"
 
@@ -94,8 +95,7 @@ TEST_F(InventoryReportTest, PicturesAreAskedForOnlyWhenTheInventoryHasThem) {
 }
 
 TEST_F(InventoryReportTest, AMissingInventoryTableIsReportedAndNothingPrinted) {
-  shop.Create(kShop);
-  shop.data.rbfftCurInventory.DeleteTable();
+  shop.Create(kShop, false);
   messages->QueuePrinter(Pdf("missing.pdf"), kDpi);
   TInventoryReport report(shop.data, false, nullptr);
   report.RunReport(nullptr);

@@ -11,6 +11,7 @@
 
 #include "imaging/JpegCodec.h"
 #include "platform/ScriptedMessageService.h"
+#include "tests/support/QtPrinters.h"
 #include "reports/PrintAbortDialog.h"
 #include "reports/PrintJob.h"
 #include "tests/reports/PdfPages.h"

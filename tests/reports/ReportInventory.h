@@ -41,8 +41,9 @@ class ReportInventory {
     }
   }
 
-  // InventoryDef with the rows, and the Inventory table their data elements make.
-  void Create(const std::vector<DefinitionRow>& rows) {
+  // InventoryDef with the rows, and (unless told not to) the Inventory table their data elements
+  // make.
+  void Create(const std::vector<DefinitionRow>& rows, bool withInventory = true) {
     ff::TffTable definition;
     definition.SetDatabaseName("dbInventory");
     definition.SetSessionName("sInventory");
@@ -72,7 +73,7 @@ class ReportInventory {
     }
     definition.Close();
     inventory.IndexDefs() = {{"ID", "ID", ff::ixCaseInsensitive}};
-    inventory.CreateTable();
+    if (withInventory) inventory.CreateTable();
   }
 
   void CreateImages() {
@@ -87,8 +88,9 @@ class ReportInventory {
 
   // values: column name (UTF-8) to value text (UTF-8), set through the field's text conversion.
   void AddRecord(int id, const std::map<std::string, std::string>& values) {
-    ff::TffTable& inventory = data.rbfftCurInventory;
+    rb::TrbffTable& inventory = data.rbfftCurInventory;
     inventory.Open();
+    // The word index is not what these tests are about.
     inventory.SetUpdatesEnabled(false);
     inventory.Append();
     inventory.FieldByName("ID").SetAsInteger(id);
