@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLinearGradient>
+#include <QPainter>
+#include <cstdlib>
+#include <cstring>
 #include <QRegularExpression>
 
 #include "platform/ScriptedMessageService.h"
@@ -246,6 +250,69 @@ TEST_F(InventoryReportTest, PicturesPrintAtTheRightAndLabelsAtTheLeft) {
   EXPECT_LT(ink.left(), width / 8);
   const QString text = PdfText(Pdf("pictures.pdf"));
   EXPECT_EQ(NamesInOrder(text, {"Chair", "Table", "Stool"}), (std::vector<QString>{"Chair", "Table", "Stool"}));
+}
+
+// A small landscape as a record's thumbnail: sky, sun and hill in the colours given.
+imaging::RgbImage Landscape(QColor sky, QColor hill) {
+  QImage image(174, 116, QImage::Format_RGB888);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient gradient(0, 0, 0, 116);
+  gradient.setColorAt(0, sky.darker(130));
+  gradient.setColorAt(1, sky.lighter(150));
+  painter.fillRect(image.rect(), gradient);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(250, 210, 60));
+  painter.drawEllipse(QPointF(130, 30), 16, 16);
+  painter.setBrush(hill);
+  painter.drawEllipse(QRectF(-40, 70, 260, 120));
+  painter.end();
+  imaging::RgbImage picture;
+  picture.Allocate(174, 116);
+  for (int y = 0; y < 116; ++y) std::memcpy(picture.Row(y), image.constScanLine(y), 174 * 3);
+  return picture;
+}
+
+// A report as a person would print it, left in the folder QUILLERY_SCREENSHOT_DIR names (the build
+// folder's screenshots/ when run by CTest) for people to look at: report.pdf and report-page1.png.
+TEST_F(InventoryReportTest, ASampleReportWithPictures) {
+  const char* keep = std::getenv("QUILLERY_SCREENSHOT_DIR");
+  const QString folder = keep ? QString::fromUtf8(keep) : QString::fromStdString(shop.root.Path());
+  const QString pdf = folder + "/report.pdf";
+  QFile::remove(pdf);
+  shop.Create(kShop);
+  shop.CreateImages();
+  const char* notes[] = {
+      "Bought at the spring fair in Lyon from a dealer in old lamps.\r\nThe shade is original; the cord was "
+      "replaced in 2019 and the switch works. Keep away from damp: the brass spots easily, and polish only "
+      "with a dry cloth.",
+      "Oak, four legs, one repaired.",
+      "",
+      "Inherited from my grandmother. Mirror glass slightly foxed at the corners.",
+      "A set of six; one cup chipped.",
+  };
+  const char* names[] = {"Brass lamp", "Café table", "Étagère", "Hall mirror", "Porcelain cups"};
+  const QColor skies[] = {QColor(70, 130, 200), QColor(200, 120, 60), QColor(90, 90, 160), QColor(60, 160, 170),
+                          QColor(150, 80, 150)};
+  for (int i = 0; i < 5; ++i) {
+    shop.AddRecord(i + 1, {{"Name", names[i]}, {"Price", std::to_string(12 + 7 * i) + ".5"},
+                           {"PurchaseDate", "2023-0" + std::to_string(i + 3) + "-1" + std::to_string(i)},
+                           {"OpenedAt", "1899-12-30 09:3" + std::to_string(i) + ":00"},
+                           {"Count", std::to_string(i + 1)}, {"Room", i % 2 ? "Cellar" : "Living room"},
+                           {"Notes", notes[i]}});
+    if (i != 2) shop.AddPicture(i + 1, 1, Landscape(skies[i], QColor(60, 140 + 10 * i, 70)));
+  }
+  ImagesQueryPictures pictures(shop.imagesQuery);
+  messages->QueuePrinter(pdf, kDpi);
+  std::unique_ptr<TInventoryReport> report;
+  messages->QueueAnswer(true);  // every record
+  messages->QueueAnswer(true);  // with pictures
+  PrintAllRecordsReport(shop.data, true, &pictures, report);
+  ASSERT_TRUE(report);
+  EXPECT_TRUE(messages->MessagesShown().empty());
+  const QImage page = testing::RenderPdfPage(pdf, 1, 100, folder + "/report-page1");
+  ASSERT_FALSE(page.isNull());
+  EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Étagère")));
 }
 
 }  // namespace

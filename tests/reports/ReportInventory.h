@@ -104,6 +104,10 @@ class ReportInventory {
   void AddPicture(int id, int secID, imaging::Rgb colour, int width = 174, int height = 116) {
     imaging::RgbImage picture;
     picture.Allocate(width, height, colour);
+    AddPicture(id, secID, picture);
+  }
+
+  void AddPicture(int id, int secID, const imaging::RgbImage& picture) {
     std::vector<uint8_t> jpeg;
     imaging::EncodeJpeg(picture, jpeg, 95);
     images.Open();
