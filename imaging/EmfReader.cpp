@@ -263,31 +263,18 @@ bool PlayEmf(ByteView file, MetafilePicture& picture, std::string& error, const 
   device.SetDeviceToPicture({sx, 0, 0, sy, -left * sx, -top * sy});
   device.SetDevicePixelsPerMillimetre(unitsX * 100, unitsY * 100);
   EmfPlayer player(device, limits);
-  uint64_t offset = headerSize;
-  for (size_t records = 0;; ++records) {
-    if (records >= kMaxMetafileRecords) {
-      error = "the metafile has too many records";
-      return false;
-    }
+  auto read = [&file](uint64_t at, RecordSpan& span) {
     uint32_t type = 0, size = 0;
-    if (!file.U32(offset, type) || !file.U32(offset + 4, size)) break;  // no EOF record: stop at the end
-    if (size < 8 || size % 4 != 0 || !file.Has(offset, size)) {
-      error = "a metafile record passes the end of the file";
-      return false;
-    }
-    if (type == kEof) break;
-    RecordReader record(ByteView(file.Data() + offset, size));
-    if (type != kHeader && !player.Play(type, record)) {
-      error = "a metafile record is cut short";
-      return false;
-    }
-    if (!device.Ok()) {
-      error = device.Error();
-      return false;
-    }
-    offset += size;
-  }
-  return true;
+    if (!file.U32(at, type) || !file.U32(at + 4, size)) return NextRecord::kEnd;  // no EOF record
+    span = {type, size, {}};
+    if (size < 8 || size % 4 != 0 || !file.Has(at, size)) return NextRecord::kBroken;
+    if (type == kEof) return NextRecord::kEnd;
+    span.body = ByteView(file.Data() + at, size);  // offsets count from the record's start
+    return NextRecord::kRecord;
+  };
+  return PlayRecords(headerSize, device, error, read, [&player](uint32_t type, RecordReader& record) {
+    return type == kHeader || player.Play(type, record);
+  });
 }
 
 }  // namespace imaging

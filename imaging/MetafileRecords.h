@@ -54,6 +54,45 @@ std::string Utf16ToUtf8(ByteView units, bool stopAtNul);
 // Windows-1252 bytes as UTF-8.
 std::string AnsiText(ByteView bytes);
 
+// One record found by a metafile kind's reader: its type, its whole length, and the bytes its
+// player reads.
+struct RecordSpan {
+  uint32_t type = 0;
+  uint64_t length = 0;
+  ByteView body;
+};
+enum class NextRecord { kRecord, kEnd, kBroken };
+
+// Plays records from offset until the end: read(offset, span) finds the next one, play(type,
+// reader) draws it. Enforces the record count bound and stops at the first fault, with its reason
+// in error.
+template <typename Read, typename Play>
+bool PlayRecords(uint64_t offset, const MetafileDevice& device, std::string& error, Read read, Play play) {
+  for (size_t records = 0;; ++records) {
+    if (records >= kMaxMetafileRecords) {
+      error = "the metafile has too many records";
+      return false;
+    }
+    RecordSpan span;
+    const NextRecord next = read(offset, span);
+    if (next == NextRecord::kEnd) return true;
+    if (next == NextRecord::kBroken) {
+      error = "a metafile record passes the end of the file";
+      return false;
+    }
+    RecordReader reader(span.body);
+    if (!play(span.type, reader)) {
+      error = "a metafile record is cut short";
+      return false;
+    }
+    if (!device.Ok()) {
+      error = device.Error();
+      return false;
+    }
+    offset += span.length;
+  }
+}
+
 // Plays the records of each kind into device. False with the reason in error.
 bool PlayWmf(ByteView file, MetafilePicture& picture, std::string& error, const DecodeLimits& limits);
 bool PlayEmf(ByteView file, MetafilePicture& picture, std::string& error, const DecodeLimits& limits);

@@ -71,7 +71,6 @@ bool RasterizeMetafileWithQt(const MetafilePicture& picture, RgbImage& out, std:
   QImage image(out.Row(0), out.Width(), out.Height(), static_cast<qsizetype>(out.Stride()), QImage::Format_RGB888);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   for (const MetaShape& shape : picture.shapes) {
     switch (shape.kind) {
       case MetaShape::Kind::kPath: DrawPath(painter, shape); break;
@@ -79,6 +78,10 @@ bool RasterizeMetafileWithQt(const MetafilePicture& picture, RgbImage& out, std:
       case MetaShape::Kind::kBitmap: {
         const QRectF target = QRectF(QPointF(shape.topLeft.x, shape.topLeft.y),
                                      QPointF(shape.bottomRight.x, shape.bottomRight.y)).normalized();
+        // Enlarged bitmaps keep their pixels sharp, as the system's stretching does; reduced ones
+        // are smoothed.
+        const bool enlarged = target.width() > shape.bitmap.Width() || target.height() > shape.bitmap.Height();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, !enlarged);
         painter.drawImage(target, ToQImage(shape.bitmap));
         break;
       }

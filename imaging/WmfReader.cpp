@@ -259,31 +259,17 @@ bool PlayWmf(ByteView file, MetafilePicture& picture, std::string& error, const 
   // The window fills the picture; a window whose extent is negative turns its axis over.
   device.SetViewportExt(picture.width, picture.height);
   WmfPlayer player(device, limits);
-  for (size_t records = 0;; ++records) {
-    if (records >= kMaxMetafileRecords) {
-      error = "the metafile has too many records";
-      return false;
-    }
+  auto read = [&file](uint64_t at, RecordSpan& span) {
     uint32_t words = 0, function = 0;
-    if (!file.U32(offset, words) || !file.U16(offset + 4, function)) break;  // no EOF record: stop at the end
-    const uint64_t bytes = uint64_t{words} * 2;
-    if (words < 3 || !file.Has(offset, bytes)) {
-      error = "a metafile record passes the end of the file";
-      return false;
-    }
-    if (function == kEof) break;
-    RecordReader parameters(ByteView(file.Data() + offset + 6, bytes - 6));
-    if (!player.Play(function, parameters)) {
-      error = "a metafile record is cut short";
-      return false;
-    }
-    if (!device.Ok()) {
-      error = device.Error();
-      return false;
-    }
-    offset += bytes;
-  }
-  return true;
+    if (!file.U32(at, words) || !file.U16(at + 4, function)) return NextRecord::kEnd;  // no EOF record
+    span = {function, uint64_t{words} * 2, {}};
+    if (words < 3 || !file.Has(at, span.length)) return NextRecord::kBroken;
+    if (function == kEof) return NextRecord::kEnd;
+    span.body = ByteView(file.Data() + at + 6, span.length - 6);  // the parameters
+    return NextRecord::kRecord;
+  };
+  return PlayRecords(offset, device, error, read,
+                     [&player](uint32_t function, RecordReader& parameters) { return player.Play(function, parameters); });
 }
 
 }  // namespace imaging

@@ -122,6 +122,13 @@ void TInventoryReport::RunReport(ReportRecordSource* source) {
   if (everyRecord) source = &allRecords;
 
   if (!page_->BeginReport()) return;
+  // An error while reading the records ends the job here, so the printer is free again.
+  struct AbortUnlessEnded {
+    TGraphicsPrint& page;
+    ~AbortUnlessEnded() {
+      if (page.Printing()) page.AbortReport();
+    }
+  } abortUnlessEnded{*page_};
   RecordPrinter printer(*page_, labels_, includePictures_);
   for (bool more = source->First(); more; more = source->Next()) {
     const int32_t id = source->RecordID();

@@ -20,7 +20,7 @@ const std::vector<reports::testing::DefinitionRow> kDefinition = {
 
 // Fills the inventory with records 1..count.
 void Fill(reports::testing::ReportInventory& shop, int count) {
-  ff::TffTable& inventory = shop.data.rbfftCurInventory;
+  rb::TrbffTable& inventory = shop.data.rbfftCurInventory;
   inventory.Open();
   inventory.SetUpdatesEnabled(false);
   for (int id = 1; id <= count; ++id) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <cstdlib>
@@ -201,6 +203,34 @@ TEST_F(InventoryReportTest, ACancelledPrintDialogPrintsNothing) {
   report.RunReport(nullptr);
   EXPECT_TRUE(messages->MessagesShown().empty());
   EXPECT_FALSE(shop.data.rbfftCurInventory.Active());
+}
+
+// Pictures that note whether the busy cursor shows while the report asks for them.
+class CursorWatchingPictures : public ReportPictures {
+ public:
+  std::optional<std::string> FirstThumbnail(int32_t) override {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    busyEveryTime = busyEveryTime && cursor && cursor->shape() == Qt::WaitCursor;
+    ++asked;
+    return std::nullopt;
+  }
+  bool busyEveryTime = true;
+  int asked = 0;
+};
+
+TEST_F(InventoryReportTest, TheBusyCursorShowsWhileRecordsPrint) {
+  shop.Create(kShop);
+  AddShopRecord(1, "Chair");
+  AddShopRecord(2, "Table");
+  CursorWatchingPictures pictures;
+  messages->QueuePrinter(Pdf("busy.pdf"), kDpi);
+  TInventoryReport report(shop.data, true, &pictures);
+  report.RunReport(nullptr);
+  EXPECT_EQ(pictures.asked, 2);
+  EXPECT_TRUE(pictures.busyEveryTime);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  // Records without pictures print at full width: nothing was shown about them.
+  EXPECT_TRUE(messages->MessagesShown().empty());
 }
 
 TEST_F(InventoryReportTest, PicturesPrintAtTheRightAndLabelsAtTheLeft) {
