@@ -1,6 +1,7 @@
 // A report of every record of an inventory printed into a PDF file: records per second, and the
 // memory the report takes, measured as the growth of peak memory from a report ten times smaller
-// (a report holds one record at a time, so it should hardly grow).
+// (a report holds one record at a time, so it should hardly grow; the growth also counts the
+// engine's caches of the larger table).
 #include <QApplication>
 #include <cstdlib>
 #include <memory>
@@ -18,12 +19,12 @@ const std::vector<reports::testing::DefinitionRow> kDefinition = {
     {designer::ekQuantity, "Count", 4, 4}, {designer::ekMemo, "Notes", 0, 5},
 };
 
-// Fills the inventory with records 1..count.
-void Fill(reports::testing::ReportInventory& shop, int count) {
+// Adds records first..last.
+void Fill(reports::testing::ReportInventory& shop, int first, int last) {
   rb::TrbffTable& inventory = shop.data.rbfftCurInventory;
   inventory.Open();
   inventory.SetUpdatesEnabled(false);
-  for (int id = 1; id <= count; ++id) {
+  for (int id = first; id <= last; ++id) {
     inventory.Append();
     inventory.FieldByName("ID").SetAsInteger(id);
     inventory.FieldByName("Name").SetAsString("Item number " + std::to_string(id));
@@ -55,16 +56,15 @@ int main(int argc, char** argv) {
   const bench::BenchOptions options = bench::ParseOptions(argc, argv);
   const int records = options.quick ? 1000 : 10000;
 
-  reports::testing::ReportInventory small;
-  small.Create(kDefinition);
-  Fill(small, records / 10);
-  reports::testing::ReportInventory large;
-  large.Create(kDefinition);
-  Fill(large, records);
-
-  PrintAll(small);
+  // The program has one set of database objects, so the smaller report is of the same inventory
+  // before it grows.
+  reports::testing::ReportInventory shop;
+  shop.Create(kDefinition);
+  Fill(shop, 1, records / 10);
+  PrintAll(shop);
   const int64_t before = bench::PeakMemoryKb();
-  const double seconds = PrintAll(large);
+  Fill(shop, records / 10 + 1, records);
+  const double seconds = PrintAll(shop);
   const int64_t after = bench::PeakMemoryKb();
 
   bench::ReportFigure("report of " + std::to_string(records) + " records", records / seconds, "records/s");
