@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 
 #include "imaging/JpegCodec.h"
 #include "platform/ScriptedMessageService.h"
@@ -39,13 +40,16 @@ class ProcessImageTest : public ::testing::Test {
   testsupport::TempFolder folder;
 };
 
+// The printout is left in QUILLERY_SCREENSHOT_DIR when that is set, for people to look at.
 TEST_F(ProcessImageTest, AWholePictureIsPrintedFittedAndCentred) {
+  const char* keep = std::getenv("QUILLERY_SCREENSHOT_DIR");
+  const QString pdf = keep ? QString::fromUtf8(keep) + "/picture.pdf" : Path("whole.pdf");
   TProcessImage image(QString::fromStdString(WritePicture(folder, "lamp.jpg")));
-  messages->QueuePrinter(Path("whole.pdf"), 600);
+  messages->QueuePrinter(pdf, 600);
   image.PrintWholePicture();
   EXPECT_EQ(messages->MessagesShown(), std::vector<QString>{"Printing Completed!"});
 
-  const QImage page = testing::RenderPdfPage(Path("whole.pdf"), 1, 50, Path("whole"));
+  const QImage page = testing::RenderPdfPage(pdf, 1, 50, keep ? QString::fromUtf8(keep) + "/picture-page1" : Path("whole"));
   ASSERT_FALSE(page.isNull());
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
