@@ -20,6 +20,7 @@ std::string Trimmed(const std::string& text) {
 
 InventoryDatabase::InventoryDatabase(const std::string& programFolder) : programFolder_(programFolder) {
   ffseInventory.SetConfigDir(programFolder);
+  ffseInventory.SetSQLEngine(&ffSqlEInventory);
   ffseInventory.Startup();
   ffcInventory.SetClientName("cInventory");
   ffcInventory.SetServerEngine(&ffseInventory);
@@ -34,6 +35,8 @@ InventoryDatabase::InventoryDatabase(const std::string& programFolder) : program
     table->SetDatabaseName("dbInventory");
     table->SetSessionName("sInventory");
   }
+  ffqReport.SetDatabaseName("dbInventory");
+  ffqReport.SetSessionName("sInventory");
   rbfftCurInventory.SetTableName("Inventory");
   fftWords.SetTableName(rb::InventoryWordIndex::kWordsTableName);
   fftMatch.SetTableName("Match");

@@ -7,6 +7,7 @@
 
 #include "engine/client/TffClient.h"
 #include "engine/client/TffDatabase.h"
+#include "engine/client/TffQuery.h"
 #include "engine/client/TffSession.h"
 #include "engine/server/TffServerEngine.h"
 #include "wordindex/ff/InventoryWordIndex.h"
@@ -36,6 +37,8 @@ class InventoryDatabase {
   void ReleaseDatabase();
 
   ff::TffServerEngine ffseInventory;
+  // Runs the statements of the program's queries.
+  ff::TffSqlEngine ffSqlEInventory{ffseInventory};
   ff::TffClient ffcInventory;
   ff::TffSession ffsInventory;
   ff::TffDatabase ffdbInventory;
@@ -44,6 +47,8 @@ class InventoryDatabase {
   ff::TffTable fftWords;
   ff::TffTable fftMatch;
   rb::InventoryWordIndex wordIndex{ffdbInventory, rbfftCurInventory, fftWords, fftMatch};
+  // The report's label list query on the inventory's definition.
+  ff::TffQuery ffqReport;
 
  private:
   std::string programFolder_;
