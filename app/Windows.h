@@ -6,6 +6,7 @@
 
 #include "app/AboutBox.h"
 #include "app/Main.h"
+#include "designer/Inventory.h"
 
 namespace app {
 
@@ -18,10 +19,12 @@ class AppWindows {
   AppWindows& operator=(const AppWindows&) = delete;
 
   TfrmMain& frmMain() { return *frmMain_; }
+  designer::TfrmInventory& frmInventory() { return *frmInventory_; }
   TAboutBox& AboutBox() { return *aboutBox_; }
 
  private:
   std::unique_ptr<TfrmMain> frmMain_;
+  std::unique_ptr<designer::TfrmInventory> frmInventory_;
   std::unique_ptr<TAboutBox> aboutBox_;
 };
 
