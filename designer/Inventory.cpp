@@ -139,6 +139,14 @@ bool TfrmInventory::OpenInventory(const QString& name, int mode) {
   return true;
 }
 
+void TfrmInventory::StartBlankDesign() {
+  formMode_ = mdDesign;
+  ClearElements();
+  hasPicture_ = false;
+  hasDropDown_ = false;
+  designRole_->StartBlankDesign();
+}
+
 bool TfrmInventory::OpenTemplateForDesign(const QString& name) {
   formMode_ = mdDesignTemplate;
   setMinimumSize(0, 0);

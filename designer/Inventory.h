@@ -83,6 +83,8 @@ class TfrmInventory : public QWidget, public InventoryFormHost {
   // Opens the inventory folder of that name in the given mode (4: records); false when its
   // folder cannot be connected or its definition read.
   bool OpenInventory(const QString& name, int mode);
+  // Starts a blank design: design mode, no elements; the design role makes the buttons.
+  void StartBlankDesign();
   // Loads the template of that name for design.
   bool OpenTemplateForDesign(const QString& name);
   // The current design as plain values, in element order.
