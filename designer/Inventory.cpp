@@ -172,6 +172,7 @@ app::SaveOutcome TfrmInventory::SaveDesignAsInventory(const QString& name) {
     formMode_ = mdNone;
     close();
   } else if (outcome == app::SaveOutcome::Declined && saveButton_ != nullptr) {
+    activateWindow();
     saveButton_->setFocus();
   }
   return outcome;
