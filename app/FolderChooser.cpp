@@ -46,6 +46,8 @@ TfrmFolderChooser::TfrmFolderChooser(TfrmMain& main, designer::TfrmInventory& fo
   dlbFolders_->setRootIsDecorated(false);
   dlbFolders_->setItemsExpandable(false);
   dlbFolders_->setIndentation(12);
+  // A folder list shows the path by indentation alone; nothing in it folds.
+  dlbFolders_->setStyleSheet("QTreeView::branch { image: none; border-image: none; }");
   btnCancel_ = new QPushButton("Cancel", this);
   btnCancel_->setObjectName("btnCancel");
   btnOK_ = new QPushButton("OK", this);

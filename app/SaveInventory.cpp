@@ -48,7 +48,7 @@ TfrmSaveInventory::TfrmSaveInventory(designer::TfrmInventory& form) : QDialog(nu
   column->addWidget(lblNote_);
   column->addStretch(1);
   column->addLayout(buttons);
-  setFixedSize(300, 150);
+  setFixedSize(300, 130);
   setTabOrder(sfName_, btnCancel_);
   setTabOrder(btnCancel_, btnSave_);
 
