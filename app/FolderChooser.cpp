@@ -26,9 +26,9 @@ constexpr int kRowRole = Qt::UserRole;
 
 }  // namespace
 
-TfrmFolderChooser::TfrmFolderChooser(TfrmMain& main, designer::TfrmInventory& form, const Texts& texts,
-                                     bool closeBox)
-    : QDialog(nullptr), main_(main), form_(form), texts_(texts) {
+TfrmFolderChooser::TfrmFolderChooser(TfrmMain& main, designer::TfrmInventory& form, Listing listing,
+                                     const Texts& texts, bool closeBox)
+    : QDialog(nullptr), main_(main), form_(form), listing_(listing), texts_(texts) {
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint;
   if (closeBox) flags |= Qt::WindowCloseButtonHint;
@@ -83,6 +83,16 @@ void TfrmFolderChooser::ShowChooser(int mode) {
   show();
   raise();
   activateWindow();
+}
+
+std::string TfrmFolderChooser::ListedFolder() {
+  InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
+  return listing_ == Listing::Inventories ? catalogue.DatabaseFolder() : catalogue.TemplatesFolder();
+}
+
+std::vector<std::string> TfrmFolderChooser::SubFolders() {
+  InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
+  return listing_ == Listing::Inventories ? catalogue.Inventories() : catalogue.Templates();
 }
 
 void TfrmFolderChooser::Refresh() {

@@ -53,11 +53,12 @@ class TfrmFolderChooser : public QDialog {
   QLabel& Label() { return *lblFolders_; }
 
  protected:
-  TfrmFolderChooser(TfrmMain& main, designer::TfrmInventory& form, const Texts& texts, bool closeBox);
+  // What a chooser lists: the inventories (the sub-folders of "Database") or the templates.
+  enum class Listing { Inventories, Templates };
 
-  // The folder listed and its sub-folders, in the order shown.
-  virtual std::string ListedFolder() = 0;
-  virtual std::vector<std::string> SubFolders() = 0;
+  TfrmFolderChooser(TfrmMain& main, designer::TfrmInventory& form, Listing listing, const Texts& texts,
+                    bool closeBox);
+
   // Opens the chosen sub-folder (open mode), after the chooser has closed.
   virtual void OpenChosen(const QString& name) = 0;
 
@@ -68,6 +69,9 @@ class TfrmFolderChooser : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The folder listed and its sub-folders, in the order shown.
+  std::string ListedFolder();
+  std::vector<std::string> SubFolders();
   void Refresh();
   void Choose();
   void SelectListedFolder();
@@ -75,6 +79,7 @@ class TfrmFolderChooser : public QDialog {
 
   TfrmMain& main_;
   designer::TfrmInventory& form_;
+  const Listing listing_;
   const Texts& texts_;
   int mode_ = 0;
   std::vector<FolderRow> rows_;

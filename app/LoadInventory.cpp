@@ -1,10 +1,7 @@
 #include "app/LoadInventory.h"
 
-#include "app/InventoryCatalogue.h"
-#include "app/Main.h"
 #include "designer/FormMode.h"
 #include "designer/Inventory.h"
-#include "platform/QtUserMessages.h"
 
 namespace app {
 
@@ -23,16 +20,8 @@ const TfrmFolderChooser::Texts kTexts = {
 }  // namespace
 
 TfrmLoadInventory::TfrmLoadInventory(TfrmMain& main, designer::TfrmInventory& form)
-    : TfrmFolderChooser(main, form, kTexts, /*closeBox=*/false) {
+    : TfrmFolderChooser(main, form, Listing::Inventories, kTexts, /*closeBox=*/false) {
   setObjectName("frmLoadInventory");
-}
-
-std::string TfrmLoadInventory::ListedFolder() {
-  return InventoryCatalogue(Main().Data(), platform::QtUserMessages()).DatabaseFolder();
-}
-
-std::vector<std::string> TfrmLoadInventory::SubFolders() {
-  return InventoryCatalogue(Main().Data(), platform::QtUserMessages()).Inventories();
 }
 
 void TfrmLoadInventory::OpenChosen(const QString& name) { Form().OpenInventory(name, designer::mdEdit); }

@@ -13,8 +13,6 @@ class TfrmLoadInventory : public TfrmFolderChooser {
   TfrmLoadInventory(TfrmMain& main, designer::TfrmInventory& form);
 
  protected:
-  std::string ListedFolder() override;
-  std::vector<std::string> SubFolders() override;
   void OpenChosen(const QString& name) override;
 };
 

@@ -1,9 +1,6 @@
 #include "app/LoadTemplate.h"
 
-#include "app/InventoryCatalogue.h"
-#include "app/Main.h"
 #include "designer/Inventory.h"
-#include "platform/QtUserMessages.h"
 
 namespace app {
 
@@ -22,16 +19,8 @@ const TfrmFolderChooser::Texts kTexts = {
 }  // namespace
 
 TfrmLoadTemplate::TfrmLoadTemplate(TfrmMain& main, designer::TfrmInventory& form)
-    : TfrmFolderChooser(main, form, kTexts, /*closeBox=*/true) {
+    : TfrmFolderChooser(main, form, Listing::Templates, kTexts, /*closeBox=*/true) {
   setObjectName("frmLoadTemplate");
-}
-
-std::string TfrmLoadTemplate::ListedFolder() {
-  return InventoryCatalogue(Main().Data(), platform::QtUserMessages()).TemplatesFolder();
-}
-
-std::vector<std::string> TfrmLoadTemplate::SubFolders() {
-  return InventoryCatalogue(Main().Data(), platform::QtUserMessages()).Templates();
 }
 
 void TfrmLoadTemplate::OpenChosen(const QString& name) { Form().OpenTemplateForDesign(name); }

@@ -16,8 +16,6 @@ class TfrmLoadTemplate : public TfrmFolderChooser {
   TfrmLoadTemplate(TfrmMain& main, designer::TfrmInventory& form);
 
  protected:
-  std::string ListedFolder() override;
-  std::vector<std::string> SubFolders() override;
   void OpenChosen(const QString& name) override;
 };
 

@@ -83,12 +83,6 @@ std::optional<std::string> ExistingFolder(Catalogue& c, const std::string& name,
   return std::nullopt;
 }
 
-// NAME [--template] after the data root.
-bool ReadNameArgs(const std::vector<std::string>& args, bool& isTemplate) {
-  isTemplate = args.size() == 3 && args[2] == "--template";
-  return args.size() == 2 || isTemplate;
-}
-
 int List(const std::vector<std::string>& args) {
   if (args.size() != 1) return Usage();
   auto root = DataRoot(args[0]);
@@ -99,39 +93,43 @@ int List(const std::vector<std::string>& args) {
   return 0;
 }
 
-int Show(const std::vector<std::string>& args) {
-  bool isTemplate = false;
-  if (!ReadNameArgs(args, isTemplate)) return Usage();
+// Runs action on the folder of the inventory (or, with --template, the template) that
+// NAME [--template] after the data root names.
+template <class Action>
+int WithExistingFolder(const std::vector<std::string>& args, Action action) {
+  const bool isTemplate = args.size() == 3 && args[2] == "--template";
+  if (args.size() != 2 && !isTemplate) return Usage();
   auto root = DataRoot(args[0]);
   if (!root) return 1;
   Catalogue c(*root, false);
   auto folder = ExistingFolder(c, args[1], isTemplate);
   if (!folder) return 1;
-  if (!c.data.ConnectInventoryFolder(*folder)) return tool::Fail("The folder " + *folder + " cannot be connected.");
-  designer::InventoryDefinition definition = c.data.Definition(c.messages);
-  definition.SelectDefinitionFile("InventoryDef.FF2");
-  const std::optional<designer::DefinitionRows> rows = definition.ReadDefinition();
-  if (!rows) return 1;
-  std::printf("Type\tName\tLength\tXLoc\tYLoc\tWidth\tHeight\tTabOrder\n");
-  for (const designer::DefinitionRow& row : *rows)
-    std::printf("%d\t%s\t%d\t%d\t%d\t%d\t%d\t%d\n", row.type,
-                tool::EscapeCell(platform::Win1252ToUtf8(row.name)).c_str(), row.length, row.xLoc, row.yLoc,
-                row.width, row.height, row.tabOrder);
-  return 0;
+  return action(c, *folder);
+}
+
+int Show(const std::vector<std::string>& args) {
+  return WithExistingFolder(args, [](Catalogue& c, const std::string& folder) {
+    if (!c.data.ConnectInventoryFolder(folder)) return tool::Fail("The folder " + folder + " cannot be connected.");
+    designer::InventoryDefinition definition = c.data.Definition(c.messages);
+    definition.SelectDefinitionFile("InventoryDef.FF2");
+    const std::optional<designer::DefinitionRows> rows = definition.ReadDefinition();
+    if (!rows) return 1;
+    std::printf("Type\tName\tLength\tXLoc\tYLoc\tWidth\tHeight\tTabOrder\n");
+    for (const designer::DefinitionRow& row : *rows)
+      std::printf("%d\t%s\t%d\t%d\t%d\t%d\t%d\t%d\n", row.type,
+                  tool::EscapeCell(platform::Win1252ToUtf8(row.name)).c_str(), row.length, row.xLoc, row.yLoc,
+                  row.width, row.height, row.tabOrder);
+    return 0;
+  });
 }
 
 int Delete(const std::vector<std::string>& args) {
-  bool isTemplate = false;
-  if (!ReadNameArgs(args, isTemplate)) return Usage();
-  auto root = DataRoot(args[0]);
-  if (!root) return 1;
-  Catalogue c(*root, false);
-  auto folder = ExistingFolder(c, args[1], isTemplate);
-  if (!folder) return 1;
-  c.data.ReleaseDatabase();
-  if (!c.catalogue.DeleteFolderTree(*folder))
-    return tool::Fail("The folder " + *folder + " could not be deleted completely.");
-  return 0;
+  return WithExistingFolder(args, [](Catalogue& c, const std::string& folder) {
+    c.data.ReleaseDatabase();
+    if (!c.catalogue.DeleteFolderTree(folder))
+      return tool::Fail("The folder " + folder + " could not be deleted completely.");
+    return 0;
+  });
 }
 
 // --- create ---
