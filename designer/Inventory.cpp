@@ -106,6 +106,12 @@ void TfrmInventory::SetInventoryNames(const QString& name, const std::string& fo
   imagesFolder_ = platform::JoinPath(folder, "Images");
 }
 
+void TfrmInventory::MakeSizeable() {
+  // A design's form is sizeable; an opened inventory's is fixed at its layout's size.
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 bool TfrmInventory::LoadDefinition(const std::string& fileName, int mode) {
   InventoryDefinition definition = main_.Data().Definition(platform::QtUserMessages());
   DefinitionLoader loader(*this, definition);
@@ -141,6 +147,7 @@ bool TfrmInventory::OpenInventory(const QString& name, int mode) {
 
 void TfrmInventory::StartBlankDesign() {
   formMode_ = mdDesign;
+  MakeSizeable();
   ClearElements();
   hasPicture_ = false;
   hasDropDown_ = false;
@@ -149,8 +156,7 @@ void TfrmInventory::StartBlankDesign() {
 
 bool TfrmInventory::OpenTemplateForDesign(const QString& name) {
   formMode_ = mdDesignTemplate;
-  setMinimumSize(0, 0);
-  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  MakeSizeable();
   ClearElements();
   app::InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
   if (!main_.Data().ConnectInventoryFolder(catalogue.TemplateFolderOf(name.toStdString()))) return false;

@@ -129,6 +129,7 @@ class TfrmInventory : public QWidget, public InventoryFormHost {
   // The form sees the keys of an element before the element does.
   void WatchKeys(QWidget& widget);
   void SetInventoryNames(const QString& name, const std::string& folder);
+  void MakeSizeable();
 
   MainWindowLink& main_;
   int formMode_ = mdNone;
