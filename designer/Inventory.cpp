@@ -39,7 +39,6 @@ TfrmInventory::TfrmInventory(MainWindowLink& main)
       recordRole_(std::make_unique<InventoryRecordRole>()) {
   setObjectName("frmInventory");
   setFont(QFont(QStringLiteral("Arial"), 8));
-  setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
 TfrmInventory::~TfrmInventory() {
