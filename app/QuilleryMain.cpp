@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/QuilleryApplication.h"
 #include "app/Windows.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillery: %s\n", error.c_str());
     return 1;
   }
+  // Releasing the database makes the root the current folder, so every path must be absolute.
+  root = std::filesystem::absolute(root).lexically_normal().string();
   platform::ProgramFolder::Set(root);
   platform::SetPendingEventsHandler([] { QCoreApplication::processEvents(); });
 

@@ -5,7 +5,11 @@
 #include <memory>
 
 #include "app/AboutBox.h"
+#include "app/LoadInventory.h"
+#include "app/LoadTemplate.h"
 #include "app/Main.h"
+#include "app/SaveInventory.h"
+#include "designer/Inventory.h"
 
 namespace app {
 
@@ -18,10 +22,18 @@ class AppWindows {
   AppWindows& operator=(const AppWindows&) = delete;
 
   TfrmMain& frmMain() { return *frmMain_; }
+  designer::TfrmInventory& frmInventory() { return *frmInventory_; }
+  TfrmLoadInventory& frmLoadInventory() { return *frmLoadInventory_; }
+  TfrmLoadTemplate& frmLoadTemplate() { return *frmLoadTemplate_; }
+  TfrmSaveInventory& frmSaveInventory() { return *frmSaveInventory_; }
   TAboutBox& AboutBox() { return *aboutBox_; }
 
  private:
   std::unique_ptr<TfrmMain> frmMain_;
+  std::unique_ptr<designer::TfrmInventory> frmInventory_;
+  std::unique_ptr<TfrmLoadInventory> frmLoadInventory_;
+  std::unique_ptr<TfrmLoadTemplate> frmLoadTemplate_;
+  std::unique_ptr<TfrmSaveInventory> frmSaveInventory_;
   std::unique_ptr<TAboutBox> aboutBox_;
 };
 

@@ -7,6 +7,7 @@
 #include <QScopedValueRollback>
 
 #include "designer/Clock.h"
+#include "designer/DesignPlacement.h"
 #include "designer/FormMode.h"
 #include "designer/InventoryFormHost.h"
 #include "platform/MessageService.h"
@@ -14,8 +15,6 @@
 namespace designer {
 
 namespace {
-
-constexpr int kYearsInList = 20;
 
 QString ListKey(const QString& text) { return text.trimmed().toUpper(); }
 
@@ -39,27 +38,13 @@ void TInventoryComboBox::SetFieldLength(int n) {
 }
 
 void TInventoryComboBox::SetListKind(int kind) {
-  QString text = QStringLiteral("Empty List");
-  switch (kind) {
-    case ekDropDownDays:
-      text = QStringLiteral("Days List");
-      SetItems({"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"});
-      break;
-    case ekDropDownMonths:
-      text = QStringLiteral("Months List");
-      SetItems({"Jan", "Feb", "Mar", "April", "May", "June", "July", "Aug", "Sept", "Oct", "Nov", "Dec"});
-      break;
-    case ekDropDownYears: {
-      text = QStringLiteral("Years List");
-      // Added to what is there, newest year first.
-      const int thisYear = Today().year();
-      for (int year = thisYear; year > thisYear - kYearsInList; --year) AddItem(QString::number(year));
-      break;
-    }
-    default:
-      break;
-  }
-  setEditText(text);
+  QStringList items;
+  for (const std::string& item : DesignPlacement::StartingList(kind, Today().year()))
+    items.append(QString::fromStdString(item));
+  // The days and months replace what is there; the years are added to it, newest first.
+  if (kind == ekDropDownDays || kind == ekDropDownMonths) SetItems(items);
+  else if (kind == ekDropDownYears) for (const QString& year : items) AddItem(year);
+  setEditText(QString::fromStdString(DesignPlacement::StartingText(kind)));
 }
 
 QStringList TInventoryComboBox::Items() const {

@@ -39,16 +39,4 @@ int InventoryRestoreCommand(const std::vector<std::string>& args) {
   return 0;
 }
 
-namespace {
-
-// The inventory family; other inventory commands join this list.
-int InventoryCommand(const std::vector<std::string>& args) {
-  return RunSubcommand(args, {{"backup", InventoryBackupCommand}, {"restore", InventoryRestoreCommand}},
-                       kInventoryBackupUsage);
-}
-
-const CommandRegistrar registrar("inventory", kInventoryBackupUsage, InventoryCommand);
-
-}  // namespace
-
 }  // namespace tool

@@ -1,0 +1,116 @@
+#include "designer/DesignPlacement.h"
+
+#include "designer/ElementKind.h"
+
+namespace designer {
+
+namespace {
+
+constexpr int kYearsInList = 20;
+
+}  // namespace
+
+std::string DesignPlacement::NamePrefix(int kind) {
+  switch (kind) {
+    case ekText: return "Text Field ";
+    case ekMoney: return "Money Field ";
+    case ekQuantity: return "Quantity Field ";
+    case ekDate: return "Date Field ";
+    case ekTime: return "Time Field ";
+    case ekMemo: return "Memo ";
+    case ekPicture: return "Picture ";
+    case ekDropDownDays: return "Days List ";
+    case ekDropDownMonths: return "Months List ";
+    case ekDropDownYears: return "Years List ";
+    default: return "Drop Down List ";
+  }
+}
+
+PlacingSize DesignPlacement::SizeFor(int kind) {
+  switch (kind) {
+    case ekText: return {130, 24, 30};
+    case ekMoney: return {75, 24, 9};
+    case ekQuantity: return {60, 24, 6};
+    case ekDate: return {130, 24, 0};
+    case ekTime: return {130, 24, 0};
+    case ekMemo: return {210, 89, 0};
+    case ekPicture: return {174, 116, 0};
+    default: return {145, 24, 30};  // the drop-downs
+  }
+}
+
+int DesignPlacement::ResultingWidth(int kind) {
+  const PlacingSize size = SizeFor(kind);
+  switch (kind) {
+    case ekDate: case ekTime: case ekMemo: case ekPicture:
+      return size.width;
+    default:
+      return size.fieldLength * 85 / 10;
+  }
+}
+
+std::vector<std::string> DesignPlacement::StartingList(int kind, int thisYear) {
+  switch (kind) {
+    case ekDropDownDays:
+      return {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    case ekDropDownMonths:
+      return {"Jan", "Feb", "Mar", "April", "May", "June", "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
+    case ekDropDownYears: {
+      std::vector<std::string> years;
+      for (int year = thisYear; year > thisYear - kYearsInList; --year) years.push_back(std::to_string(year));
+      return years;
+    }
+    default:
+      return {};
+  }
+}
+
+std::string DesignPlacement::StartingText(int kind) {
+  switch (kind) {
+    case ekDropDownDays: return "Days List";
+    case ekDropDownMonths: return "Months List";
+    case ekDropDownYears: return "Years List";
+    default: return "Empty List";
+  }
+}
+
+void DesignPlacement::StartBlankDesign(DesignModel& design) {
+  auto button = [&](const char* name) {
+    return design.Add({ekButton, name, 0, 1, 1, kButtonWidth, kButtonHeight});
+  };
+  const int save = button("Save");
+  const int cancel = button("Cancel");
+  design.SetButtons(save, cancel);
+}
+
+int DesignPlacement::PlaceElement(DesignModel& design, int kind, int x, int y, int thisYear) {
+  const std::string name = NamePrefix(kind) + std::to_string(design.Count() + 1);
+  const int label = design.Add({ekLabel, name, 0, x, y, kLabelWidth, kLabelHeight});
+  const PlacingSize size = SizeFor(kind);
+  DesignItem item{kind, name, size.fieldLength, x, y + kLabelGap, ResultingWidth(kind), size.height};
+  item.label = label;
+  if (IsDropDownPlacingKind(kind)) {
+    item.kind = ekDropDown;
+    item.listItems = StartingList(kind, thisYear);
+  }
+  const int element = design.Add(std::move(item));
+  design.Item(label).ownerTabOrder = design.Position(element);
+  if (kind == ekPicture) {
+    design.Item(element).menu =
+        design.Add({ekPictureMenu, name, 0, x, y + kLabelGap + kMenuOffset, kMenuWidth, kMenuHeight});
+    design.Item(label).ownerTabOrder = design.TabOrder(element);
+  }
+  return element;
+}
+
+void DesignPlacement::PlaceButtons(DesignModel& design, int formWidth, int formHeight) {
+  if (design.SaveButton() < 0 || design.CancelButton() < 0) return;
+  DesignItem& save = design.Item(design.SaveButton());
+  DesignItem& cancel = design.Item(design.CancelButton());
+  save.xLoc = formWidth - 10 - save.width;
+  save.yLoc = formHeight - 8 - 2 * save.height;
+  cancel.xLoc = save.xLoc - 10 - cancel.width;
+  cancel.yLoc = formHeight - 8 - 2 * cancel.height;
+}
+
+}  // namespace designer
