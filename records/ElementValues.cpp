@@ -104,7 +104,8 @@ TakenValues ElementValues::TakeValues(const ElementList& elements, ff::TDataSet&
         taken.values.clear();
         return taken;
       }
-      column.value = std::move(storable.bytes);
+      // An empty text is no value, as an empty number, date or time is.
+      if (!storable.bytes.empty()) column.value = std::move(storable.bytes);
     }
     taken.values.push_back(std::move(column));
   }
