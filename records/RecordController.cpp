@@ -1,5 +1,7 @@
 #include "records/RecordController.h"
 
+#include <QPainter>
+
 #include "app/InventoryDatabase.h"
 #include "designer/ElementKind.h"
 #include "designer/FormMode.h"
@@ -166,7 +168,8 @@ void RecordController::UpdateCaption(int32_t number, int64_t count) {
 }
 
 void RecordController::ShowWindow() {
-  if (form_.isHidden()) form_.show();
+  if (!form_.isHidden()) return;
+  form_.show();
   form_.raise();
   form_.activateWindow();
 }
@@ -339,6 +342,14 @@ void RecordController::OnCancel() {
 
 void RecordController::Closed() {
   if (form_.FormMode() == mdAdd && form_.HasPicture()) pictures_->CleanUpOrphanPictures();
+}
+
+void RecordController::Paint(QPainter& painter) {
+  const TInventoryPictureP* picture = form_.PictureElement();
+  if (picture == nullptr) return;
+  painter.setPen(QColor(Qt::black));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(picture->geometry().adjusted(-2, -2, 1, 1));
 }
 
 void RecordController::CloseRecordForm() {

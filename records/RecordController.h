@@ -85,6 +85,8 @@ class RecordController : public designer::InventoryRecordRole {
   bool KeyPress(QKeyEvent& event) override { return keys_.KeyPress(event); }
   void Closed() override;
   void InventoryOpened() override;
+  // A frame two pixels outside the picture display.
+  void Paint(QPainter& painter) override;
 
  private:
   enum class Step { kFirst, kLast, kPrior, kNext };
