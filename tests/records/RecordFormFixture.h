@@ -136,6 +136,21 @@ class RecordFormFixture : public ::testing::Test {
     Main().ShowOpenState();
   }
 
+  // Types a value into every element key by key; the memo gets two lines, the drop-down an entry
+  // of its list.
+  void TypeEveryValue() {
+    Type(Description(), "Salt glazed crock");
+    Type(Price(), "149.50");
+    Type(Quantity(), "3");
+    Type(PurchaseDate(), "07/04/24");
+    Type(TimeBought(), "2:30 pm");
+    Colour().setFocus();
+    Colour().setEditText("Red");
+    Type(Notes(), "Bought at the market.");
+    QTest::keyClick(&Notes(), Qt::Key_Return);
+    QTest::keyClicks(&Notes(), "Small chip.");
+  }
+
   // Opens the form in Add mode with the main window's "Add", makes it the active window.
   void StartAdding() {
     ClickMain("btnAdd");

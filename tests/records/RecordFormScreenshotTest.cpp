@@ -31,30 +31,14 @@ void ExpectEverythingInside(TfrmInventory& form) {
 
 TEST_F(RecordFormScreenshot, AddModeWithValuesTyped) {
   StartAdding();
-  Type(Description(), "Salt glazed stoneware crock");
-  Type(Price(), "149.50");
-  Type(Quantity(), "2");
-  Type(PurchaseDate(), "07/04/24");
-  Type(TimeBought(), "2:30 pm");
-  Colour().setFocus();
-  Colour().setEditText("Blue");
-  Type(Notes(), "Bought at the Saturday market.");
-  QTest::keyClick(&Notes(), Qt::Key_Return);
-  QTest::keyClicks(&Notes(), "Small chip on the rim.");
+  TypeEveryValue();
   ExpectEverythingInside(Form());
   SaveScreenshot(Form(), "record_form_add.png");
 }
 
 TEST_F(RecordFormScreenshot, ViewMode) {
   StartAdding();
-  Type(Description(), "Salt glazed stoneware crock");
-  Type(Price(), "149.50");
-  Type(Quantity(), "2");
-  Type(PurchaseDate(), "07/04/24");
-  Type(TimeBought(), "2:30 pm");
-  Colour().setFocus();
-  Colour().setEditText("Blue");
-  Type(Notes(), "Bought at the Saturday market.");
+  TypeEveryValue();
   ClickAction();
   ClickCancel();
   ASSERT_TRUE(Records().ShowRecord(1, mdView));

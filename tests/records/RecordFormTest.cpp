@@ -39,16 +39,7 @@ TEST_F(RecordForm, AnEmptyInventoryReservesOneAndItsFirstSaveMakesTheIndexBefore
 
 TEST_F(RecordForm, EveryKindOfValueIsStoredInItsColumnAndShownAgain) {
   StartAdding();
-  Type(Description(), "Salt glazed crock");
-  Type(Price(), "149.50");
-  Type(Quantity(), "3");
-  Type(PurchaseDate(), "07/04/24");
-  Type(TimeBought(), "2:30 pm");
-  Type(Notes(), "Bought at the market.");
-  QTest::keyClick(&Notes(), Qt::Key_Return);
-  QTest::keyClicks(&Notes(), "Small chip.");
-  Colour().setFocus();
-  Colour().setEditText("Red");
+  TypeEveryValue();
   ClickAction();
   ASSERT_EQ(RecordIDs(), std::vector<int>{1});
 
