@@ -9,7 +9,9 @@
 #include "app/LoadTemplate.h"
 #include "app/Main.h"
 #include "app/SaveInventory.h"
+#include "designer/ComponentSetup.h"
 #include "designer/Inventory.h"
+#include "designer/SetDLType.h"
 
 namespace app {
 
@@ -23,14 +25,21 @@ class AppWindows {
 
   TfrmMain& frmMain() { return *frmMain_; }
   designer::TfrmInventory& frmInventory() { return *frmInventory_; }
+  designer::TfrmCSetup& frmCSetup() { return *frmCSetup_; }
+  designer::TfrmSetDLType& frmSetDLType() { return *frmSetDLType_; }
   TfrmLoadInventory& frmLoadInventory() { return *frmLoadInventory_; }
   TfrmLoadTemplate& frmLoadTemplate() { return *frmLoadTemplate_; }
   TfrmSaveInventory& frmSaveInventory() { return *frmSaveInventory_; }
   TAboutBox& AboutBox() { return *aboutBox_; }
 
  private:
+  // A button of the main window's "Inventory Elements" page.
+  void ElementButtonPressed(const QString& button);
+
   std::unique_ptr<TfrmMain> frmMain_;
   std::unique_ptr<designer::TfrmInventory> frmInventory_;
+  std::unique_ptr<designer::TfrmCSetup> frmCSetup_;
+  std::unique_ptr<designer::TfrmSetDLType> frmSetDLType_;
   std::unique_ptr<TfrmLoadInventory> frmLoadInventory_;
   std::unique_ptr<TfrmLoadTemplate> frmLoadTemplate_;
   std::unique_ptr<TfrmSaveInventory> frmSaveInventory_;
