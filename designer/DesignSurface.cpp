@@ -70,17 +70,21 @@ void DesignSurface::SizeAndPlaceForm() {
   form_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   const QRect place = FormGeometry::Place(mdDesign, ScreenSize(), form_.Main().MainWindowHeight(), std::nullopt,
                                           form_.size());
+  // The sizes are the window's outer ones; its frame is known once it is on screen.
+  const QSize frame = form_.frameGeometry().size() - form_.size();
   form_.move(place.topLeft());
-  form_.resize(place.size());
+  form_.resize(place.size() - frame);
 }
 
 void DesignSurface::ShowForm() {
   // The placing outline follows the mouse before any button is pressed.
   form_.setMouseTracking(true);
+  SizeAndPlaceForm();
+  form_.show();
+  SizeAndPlaceForm();
   PlaceButtons();
   UpdateCaption();
   form_.update();
-  form_.show();
   form_.raise();
   form_.activateWindow();
 }
