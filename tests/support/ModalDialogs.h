@@ -18,9 +18,11 @@ void WhenModal(std::function<void(Dialog&)> action) {
   auto* tries = new int(0);
   QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, action] {
     auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) {
+    // Keys go to the active window: wait for the dialog's activation too.
+    if (dialog == nullptr || !dialog->isVisible() || !dialog->isActiveWindow()) {
       if (++*tries < 500) return;
-      ADD_FAILURE() << "no modal " << Dialog::staticMetaObject.className() << " was shown";
+      if (dialog == nullptr || !dialog->isVisible())
+        ADD_FAILURE() << "no modal " << Dialog::staticMetaObject.className() << " was shown";
     }
     timer->stop();
     timer->deleteLater();
