@@ -1,17 +1,14 @@
 #include "designer/ComponentSetup.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "designer/ElementKind.h"
+#include "designer/EnterMovesFocus.h"
 #include "designer/ElementNameRule.h"
 #include "designer/Inventory.h"
 #include "designer/InventoryComboBox.h"
@@ -20,7 +17,9 @@
 #include "designer/InventoryPicture.h"
 #include "designer/InventoryPictureP.h"
 #include "designer/InventoryTextField.h"
+#include "designer/NameFieldCheck.h"
 #include "designer/NumericEntryField.h"
+#include "designer/PrimaryScreen.h"
 #include "designer/SetupFields.h"
 #include "platform/MessageService.h"
 
@@ -41,11 +40,6 @@ NumericEntryField* TwoDigitField(QWidget* parent, const char* name, int low, int
   field->SetRange(QString::number(low), QString::number(high));
   field->setFixedWidth(36);
   return field;
-}
-
-QSize ScreenSize() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen != nullptr ? screen->geometry().size() : QSize(1024, 768);
 }
 
 // The picture menu that goes with an element, if it is a design picture.
@@ -107,22 +101,22 @@ TfrmCSetup::TfrmCSetup(TfrmInventory& form) : QDialog(nullptr), form_(form) {
   setTabOrder(nfLength_, nfTabOrder_);
   setTabOrder(nfTabOrder_, btnCancel_);
   setTabOrder(btnCancel_, btnSave_);
-  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  new EnterMovesFocus(*this);
+  nameCheck_ = new NameFieldCheck(*this, *sfName_, *btnCancel_, &ElementNameRule::CharacterProblem);
 
   connect(sfName_, &QLineEdit::textEdited, this, [this] { nameEdited_ = true; });
   connect(btnSave_, &QPushButton::clicked, this, &TfrmCSetup::Save);
   connect(btnCancel_, &QPushButton::clicked, this, &TfrmCSetup::reject);
-  connect(qApp, &QApplication::focusChanged, this, &TfrmCSetup::FocusChanged);
 }
 
 bool TfrmCSetup::Open(InventoryElement& element, QPoint screenPoint) {
   element_ = &element;
   elementWidget_ = &element.Widget();
   nameEdited_ = false;
-  refused_.clear();
+  nameCheck_->Reset();
   Fill(element);
   adjustSize();
-  move(SetupFields::KeepOnScreen(screenPoint, frameGeometry().size(), ScreenSize()));
+  move(SetupFields::KeepOnScreen(screenPoint, frameGeometry().size(), PrimaryScreenSize()));
   if (sfName_->isEnabled()) sfName_->setFocus();
   else nfTabOrder_->setFocus();
   return exec() == QDialog::Accepted;
@@ -142,33 +136,6 @@ void TfrmCSetup::Fill(InventoryElement& element) {
   if (fields.tabOrderEnabled) nfTabOrder_->SetValue(element.TabOrder());
 }
 
-bool TfrmCSetup::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
-void TfrmCSetup::FocusChanged(QWidget* old, QWidget* now) {
-  // Only a move to another control of this dialog leaves the field; a message box taking the
-  // focus does not.
-  if (old != sfName_ || now == nullptr || now == btnCancel_ || now->window() != this || refusing_) return;
-  if (RefuseCharacters()) refused_ = sfName_->text();
-}
-
-bool TfrmCSetup::RefuseCharacters() {
-  const std::optional<QString> problem = ElementNameRule::CharacterProblem(sfName_->text());
-  if (!problem) return false;
-  const QScopedValueRollback<bool> guard(refusing_, true);
-  platform::Messages().ShowMessage(*problem);
-  sfName_->setFocus();
-  return true;
-}
-
 bool TfrmCSetup::FindDuplicateName(const QString& name) {
   InventoryElement* self = Element();
   const TInventoryMenu* ownMenu = self != nullptr ? MenuOf(*self) : nullptr;
@@ -186,12 +153,7 @@ bool TfrmCSetup::FindDuplicateName(const QString& name) {
 }
 
 bool TfrmCSetup::NameAccepted(const QString& name) {
-  if (ElementNameRule::CharacterProblem(sfName_->text())) {
-    // Reported already as the focus left the field, unless the text changed since.
-    if (sfName_->text() != refused_) RefuseCharacters();
-    sfName_->setFocus();
-    return false;
-  }
+  if (nameCheck_->RefusedOnSave()) return false;
   if (const std::optional<QString> empty = ElementNameRule::EmptyProblem(name)) {
     platform::Messages().ShowMessage(*empty);
     sfName_->setFocus();

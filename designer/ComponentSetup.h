@@ -18,6 +18,7 @@ class QPushButton;
 namespace designer {
 
 class InventoryElement;
+class NameFieldCheck;
 class NumericEntryField;
 class TfrmInventory;
 
@@ -47,15 +48,8 @@ class TfrmCSetup : public QDialog {
  public slots:
   void reject() override;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void Fill(InventoryElement& element);
-  void FocusChanged(QWidget* old, QWidget* now);
-  // Shows the message for a refused character and puts the focus back in the name field; false
-  // when the name has none.
-  bool RefuseCharacters();
   void Save();
   // The checks of Save; false after a message when something is refused.
   bool NameAccepted(const QString& name);
@@ -67,9 +61,6 @@ class TfrmCSetup : public QDialog {
   InventoryElement* element_ = nullptr;
   QPointer<QWidget> elementWidget_;
   bool nameEdited_ = false;
-  // The text whose refused character was just reported as the focus left the field.
-  QString refused_;
-  bool refusing_ = false;
 
   QLabel* lblName_;
   QLineEdit* sfName_;
@@ -80,6 +71,7 @@ class TfrmCSetup : public QDialog {
   NumericEntryField* nfTabOrder_;
   QPushButton* btnCancel_;
   QPushButton* btnSave_;
+  NameFieldCheck* nameCheck_;
 };
 
 }  // namespace designer

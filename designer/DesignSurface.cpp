@@ -1,10 +1,8 @@
 #include "designer/DesignSurface.h"
 
 #include <QCursor>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
 #include "designer/ComponentSetup.h"
 #include "designer/DesignGeometry.h"
@@ -27,19 +25,11 @@
 #include "designer/InventoryTextField.h"
 #include "designer/InventoryTimeField.h"
 #include "designer/MainWindowLink.h"
+#include "designer/PrimaryScreen.h"
 #include "platform/MessageService.h"
 #include "platform/PendingEvents.h"
 
 namespace designer {
-
-namespace {
-
-QSize ScreenSize() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen != nullptr ? screen->geometry().size() : QSize(1024, 768);
-}
-
-}  // namespace
 
 DesignSurface::DesignSurface(TfrmInventory& form, TfrmCSetup& setup)
     : form_(form), setup_(setup), outline_(form) {}
@@ -68,7 +58,7 @@ void DesignSurface::Select(InventoryElement* element) {
 void DesignSurface::SizeAndPlaceForm() {
   form_.setMinimumSize(0, 0);
   form_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  const QRect place = FormGeometry::Place(mdDesign, ScreenSize(), form_.Main().MainWindowHeight(), std::nullopt,
+  const QRect place = FormGeometry::Place(mdDesign, PrimaryScreenSize(), form_.Main().MainWindowHeight(), std::nullopt,
                                           form_.size());
   // The sizes are the window's outer ones; its frame is known once it is on screen.
   const QSize frame = form_.frameGeometry().size() - form_.size();
