@@ -275,5 +275,29 @@ TEST_F(DesignWalkthrough, ABlankDesignOfEveryKindIsSavedAsAnInventoryAndATemplat
   EXPECT_EQ(items, months);
 }
 
+TEST_F(DesignWalkthrough, TheElementsPageDeleteDeletesTheSelectedElementAndANewDesignStartsEmpty) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
+  ChooseMenu("File", "Create", "mnuCreateBlank");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+  PlaceAndSetUp("btnText", {16, 16}, [](TfrmCSetup& dialog) { Click(dialog.btnSave()); });
+  PlaceAndSetUp("btnMemo", {16, 96}, [](TfrmCSetup& dialog) { Click(dialog.btnSave()); });
+  ASSERT_EQ(Form().ElementList().size(), 6u);
+
+  Click(*Main().Button("btnDeleteElement"));
+  Drag("Text Field 3", {16, 40});
+  messages->QueueAnswer(true);
+  Click(*Main().Button("btnDeleteElement"));
+  ASSERT_EQ(messages->MessagesShown().size(), 1u);
+  EXPECT_EQ(messages->MessagesShown()[0], "No Element selected to delete.");
+  ASSERT_EQ(messages->QuestionsAsked().size(), 1u);
+  EXPECT_EQ(messages->QuestionsAsked()[0].text, "You have requested to delete Text Field 3.\nAre You Sure?");
+  ASSERT_EQ(Form().ElementList().size(), 4u);
+  EXPECT_EQ(Form().ElementList()[3]->ElementName(), "Memo 5");
+
+  ChooseMenu("File", "Create", "mnuCreateBlank");
+  ASSERT_EQ(Form().ElementList().size(), 2u);
+  EXPECT_EQ(Form().SaveButton(), Form().ElementList()[0].get());
+}
+
 }  // namespace
 }  // namespace app
