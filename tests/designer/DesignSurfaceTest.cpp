@@ -42,6 +42,13 @@ class DesignSurfaceTest : public DesignFixture {
   static QSize Screen() { return QGuiApplication::primaryScreen()->geometry().size(); }
 
   static bool Dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 64; }
+
+  // What the window shows: its backing store once pending paints are done, not a fresh rendering,
+  // so pixels a repaint missed stay visible.
+  QImage Shown() {
+    QTest::qWait(20);
+    return form.screen()->grabWindow(form.winId()).toImage();
+  }
 };
 
 TEST_F(DesignSurfaceTest, ABlankDesignFillsTheScreenWithItsButtonsAtTheBottomRight) {
@@ -254,11 +261,12 @@ TEST_F(DesignSurfaceTest, TheOutlineFollowsTheMouseAndLeavesNothingBehind) {
   MoveMouse({101, 101});
   ASSERT_TRUE(design->Outline().Showing());
   EXPECT_EQ(design->Outline().Outline(), QRect(101, 101, 216, 50));
-  QImage shot = form.grab().toImage();
+  QImage shot = Shown();
+  ASSERT_FALSE(shot.isNull());
   EXPECT_TRUE(Dark(shot, 150, 101));
   MoveMouse({301, 253});
   EXPECT_EQ(design->Outline().Outline(), QRect(301, 253, 216, 50));
-  shot = form.grab().toImage();
+  shot = Shown();
   // Nothing of the first outline is left; the second one is there.
   for (int x = 101; x < 101 + 216; ++x) EXPECT_FALSE(Dark(shot, x, 101)) << x;
   for (int y = 102; y < 101 + 50; ++y) EXPECT_FALSE(Dark(shot, 101, y)) << y;
