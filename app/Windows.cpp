@@ -1,5 +1,7 @@
 #include "app/Windows.h"
 
+#include "app/ElementButtons.h"
+#include "designer/DesignSurface.h"
 #include "designer/FormMode.h"
 
 namespace app {
@@ -7,6 +9,9 @@ namespace app {
 AppWindows::AppWindows(const MainWindowOptions& options)
     : frmMain_(std::make_unique<TfrmMain>(options)),
       frmInventory_(std::make_unique<designer::TfrmInventory>(*frmMain_)),
+      frmCSetup_(std::make_unique<designer::TfrmCSetup>(*frmInventory_)),
+      frmSetDLType_(std::make_unique<designer::TfrmSetDLType>(
+          [this](int kind) { frmInventory_->DesignRole().ArmElement(kind); })),
       frmLoadInventory_(std::make_unique<TfrmLoadInventory>(*frmMain_, *frmInventory_)),
       frmLoadTemplate_(std::make_unique<TfrmLoadTemplate>(*frmMain_, *frmInventory_)),
       frmSaveInventory_(std::make_unique<TfrmSaveInventory>(*frmInventory_)),
@@ -14,6 +19,7 @@ AppWindows::AppWindows(const MainWindowOptions& options)
   auto recordForm = std::make_unique<records::RecordController>(*frmInventory_);
   recordForm_ = recordForm.get();
   frmInventory_->SetRecordRole(std::move(recordForm));
+  frmInventory_->SetDesignRole(std::make_unique<designer::DesignSurface>(*frmInventory_, *frmCSetup_));
   frmMain_->SetDesignFacts([this] { return frmInventory_->HasDropDown(); },
                            [this] { return frmInventory_->HasPicture(); });
   QObject::connect(frmMain_.get(), &TfrmMain::InventoryChooserRequested, frmLoadInventory_.get(),
@@ -33,6 +39,8 @@ AppWindows::AppWindows(const MainWindowOptions& options)
   QObject::connect(frmMain_.get(), &TfrmMain::MaintenanceRequested, frmInventory_.get(), [this](const QString& button) {
     if (button == "btnMake") recordForm_->RebuildWordIndex();
   });
+  QObject::connect(frmMain_.get(), &TfrmMain::ElementPlacementRequested, frmInventory_.get(),
+                   [this](const QString& button) { ElementButtonPressed(button); });
   QObject::connect(frmMain_.get(), &TfrmMain::AboutRequested, aboutBox_.get(), [this] {
     aboutBox_->show();
     aboutBox_->raise();
@@ -52,12 +60,28 @@ void AppWindows::StartRecordWork(const QString& button) {
     if (button == name) recordForm_->FindDialog().OpenFind(mode);
 }
 
+void AppWindows::ElementButtonPressed(const QString& button) {
+  if (const std::optional<int> kind = ElementButtons::KindOf(button)) {
+    frmInventory_->DesignRole().ArmElement(*kind);
+  } else if (button == QLatin1String("btnDropdown")) {
+    // Just under the main window, 300 pixels in from its left edge.
+    const QRect main = frmMain_->frameGeometry();
+    frmSetDLType_->Open({main.left() + 300, main.top() + main.height()});
+  } else if (button == QLatin1String("btnDeleteElement")) {
+    frmInventory_->DesignRole().DeleteSelectedElement();
+  }
+}
+
 // Later windows go first, so nothing outlives the database objects the main window owns.
 AppWindows::~AppWindows() {
   aboutBox_.reset();
   frmSaveInventory_.reset();
   frmLoadTemplate_.reset();
   frmLoadInventory_.reset();
+  // The form's design role refers to the setup dialog.
+  frmInventory_->SetDesignRole(std::make_unique<designer::InventoryDesignRole>());
+  frmSetDLType_.reset();
+  frmCSetup_.reset();
   frmInventory_.reset();
   frmMain_.reset();
 }

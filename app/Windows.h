@@ -9,8 +9,10 @@
 #include "app/LoadTemplate.h"
 #include "app/Main.h"
 #include "app/SaveInventory.h"
+#include "designer/ComponentSetup.h"
 #include "designer/Inventory.h"
 #include "records/RecordController.h"
+#include "designer/SetDLType.h"
 
 namespace app {
 
@@ -26,6 +28,8 @@ class AppWindows {
   designer::TfrmInventory& frmInventory() { return *frmInventory_; }
   // The inventory form's record role: the record modes' operations.
   records::RecordController& RecordForm() { return *recordForm_; }
+  designer::TfrmCSetup& frmCSetup() { return *frmCSetup_; }
+  designer::TfrmSetDLType& frmSetDLType() { return *frmSetDLType_; }
   TfrmLoadInventory& frmLoadInventory() { return *frmLoadInventory_; }
   TfrmLoadTemplate& frmLoadTemplate() { return *frmLoadTemplate_; }
   TfrmSaveInventory& frmSaveInventory() { return *frmSaveInventory_; }
@@ -34,10 +38,14 @@ class AppWindows {
  private:
   // "Add" opens the record form; "Edit", "View", "Delete" and "Reports" open the Find dialog.
   void StartRecordWork(const QString& button);
+  // A button of the main window's "Inventory Elements" page.
+  void ElementButtonPressed(const QString& button);
 
   std::unique_ptr<TfrmMain> frmMain_;
   std::unique_ptr<designer::TfrmInventory> frmInventory_;
-  records::RecordController* recordForm_;  // owned by the inventory form
+  records::RecordController* recordForm_ = nullptr;  // owned by the inventory form
+  std::unique_ptr<designer::TfrmCSetup> frmCSetup_;
+  std::unique_ptr<designer::TfrmSetDLType> frmSetDLType_;
   std::unique_ptr<TfrmLoadInventory> frmLoadInventory_;
   std::unique_ptr<TfrmLoadTemplate> frmLoadTemplate_;
   std::unique_ptr<TfrmSaveInventory> frmSaveInventory_;
