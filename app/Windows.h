@@ -10,6 +10,8 @@
 #include "app/Main.h"
 #include "app/SaveInventory.h"
 #include "designer/Inventory.h"
+#include "records/ListMaint.h"
+#include "records/LoadList.h"
 #include "records/RecordController.h"
 
 namespace app {
@@ -26,7 +28,9 @@ class AppWindows {
   designer::TfrmInventory& frmInventory() { return *frmInventory_; }
   // The inventory form's record role: the record modes' operations.
   records::RecordController& RecordForm() { return *recordForm_; }
+  records::TfrmListMaint& frmListMaint() { return *frmListMaint_; }
   TfrmLoadInventory& frmLoadInventory() { return *frmLoadInventory_; }
+  records::TfrmLoadList& frmLoadList() { return *frmLoadList_; }
   TfrmLoadTemplate& frmLoadTemplate() { return *frmLoadTemplate_; }
   TfrmSaveInventory& frmSaveInventory() { return *frmSaveInventory_; }
   TAboutBox& AboutBox() { return *aboutBox_; }
@@ -34,11 +38,17 @@ class AppWindows {
  private:
   // "Add" opens the record form; "Edit", "View", "Delete" and "Reports" open the Find dialog.
   void StartRecordWork(const QString& button);
+  // "Edit Dropdown List" picks a list; "Make" rebuilds the word index.
+  void StartMaintenance(const QString& button);
+  // A saved list reaches the drop-downs that show it at once.
+  void RefillDropDowns(const QString& listName);
 
   std::unique_ptr<TfrmMain> frmMain_;
   std::unique_ptr<designer::TfrmInventory> frmInventory_;
   records::RecordController* recordForm_;  // owned by the inventory form
+  std::unique_ptr<records::TfrmListMaint> frmListMaint_;
   std::unique_ptr<TfrmLoadInventory> frmLoadInventory_;
+  std::unique_ptr<records::TfrmLoadList> frmLoadList_;
   std::unique_ptr<TfrmLoadTemplate> frmLoadTemplate_;
   std::unique_ptr<TfrmSaveInventory> frmSaveInventory_;
   std::unique_ptr<TAboutBox> aboutBox_;
