@@ -34,7 +34,7 @@ TEST_F(DropDownList, ATypedEntryNotInTheListIsAddedOnlyWhenThePersonAgrees) {
     SCOPED_TRACE(std::string(c.typed) + (c.answer ? " yes" : " no"));
     messages->Clear();
     StartAdding();
-    messages->QueueAnswer(c.answer);
+    if (c.asks) messages->QueueAnswer(c.answer);
     TInventoryComboBox& days = Element("Days");
     days.setFocus(Qt::TabFocusReason);
     days.setEditText(c.typed);

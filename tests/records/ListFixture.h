@@ -88,6 +88,7 @@ class ListFixture : public RecordFormFixture {
     QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(app::TfrmMain::kPageMaintenance).center());
     ClickMain("btnEditDropdown");
     ASSERT_TRUE(Picker().isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Picker()));
   }
   // The picker, then the list file clicked and "OK".
   void OpenEditor(const QString& fileName) {
@@ -95,6 +96,7 @@ class ListFixture : public RecordFormFixture {
     ClickRow(Picker().flbLists(), fileName);
     QTest::mouseClick(&Picker().OkButton(), Qt::LeftButton);
     ASSERT_TRUE(Editor().isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Editor()));
   }
 };
 
