@@ -16,6 +16,7 @@
 #include "platform/Win1252.h"
 #include "records/ListEditorLayout.h"
 #include "records/ListTable.h"
+#include "records/ListWindows.h"
 
 namespace records {
 
@@ -33,29 +34,20 @@ class EntryLengthValidator : public QValidator {
 
 TfrmListMaint::TfrmListMaint(app::InventoryDatabase& data, QWidget& mainWindow)
     : QDialog(nullptr), data_(data), mainWindow_(mainWindow) {
-  setObjectName("frmListMaint");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  // Above the list picker, which waits below until the list is saved or left.
-  setWindowModality(Qt::ApplicationModal);
-  QFont small = font();
-  small.setPointSize(8);
-  setFont(small);
-
-  lbList_ = new QListWidget(this);
-  lbList_->setObjectName("lbList");
-  lbList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpListWindow(*this, "frmListMaint");
+  lbList_ = NewListBox(*this, "lbList");
   sfEntry_ = new QLineEdit(this);
   sfEntry_->setObjectName("sfEntry");
   entryLength_ = new EntryLengthValidator(sfEntry_);
   sfEntry_->setValidator(entryLength_);
-  btnOK_ = MakeButton("btnOK", "OK", "");
-  btnAdd_ = MakeButton("btnAdd", "Add", "Add item to list.");
-  btnInsert_ = MakeButton("btnInsert", "Insert", "Insert item into list above selected item.");
-  btnEdit_ = MakeButton("btnEdit", "Edit", "Change selected item.");
-  btnDelete_ = MakeButton("btnDelete", "Delete", "Delete selected item.");
-  btnSort_ = MakeButton("btnSort", "Sort", "Sort List alphabetically, caution does not work with numbers.");
-  btnCancel_ = MakeButton("btnCancel", "Cancel", "Cancel all changes.");
-  btnSave_ = MakeButton("btnSave", "Save", "Save list.");
+  btnOK_ = NewListButton(*this, "btnOK", "OK");
+  btnAdd_ = NewListButton(*this, "btnAdd", "Add", "Add item to list.");
+  btnInsert_ = NewListButton(*this, "btnInsert", "Insert", "Insert item into list above selected item.");
+  btnEdit_ = NewListButton(*this, "btnEdit", "Edit", "Change selected item.");
+  btnDelete_ = NewListButton(*this, "btnDelete", "Delete", "Delete selected item.");
+  btnSort_ = NewListButton(*this, "btnSort", "Sort", "Sort List alphabetically, caution does not work with numbers.");
+  btnCancel_ = NewListButton(*this, "btnCancel", "Cancel", "Cancel all changes.");
+  btnSave_ = NewListButton(*this, "btnSave", "Save", "Save list.");
 
   QWidget* order[] = {lbList_, sfEntry_, btnOK_, btnAdd_, btnInsert_, btnEdit_, btnDelete_, btnSort_, btnCancel_, btnSave_};
   for (QWidget* widget : order) widget->installEventFilter(this);
@@ -70,16 +62,6 @@ TfrmListMaint::TfrmListMaint(app::InventoryDatabase& data, QWidget& mainWindow)
   connect(btnSave_, &QPushButton::clicked, this, &TfrmListMaint::OnSave);
   connect(btnCancel_, &QPushButton::clicked, this, &TfrmListMaint::reject);
   Arrange(kPickerMaxLength);
-}
-
-QPushButton* TfrmListMaint::MakeButton(const QString& name, const QString& caption, const QString& hint) {
-  auto* button = new QPushButton(caption, this);
-  button->setObjectName(name);
-  button->setToolTip(hint);
-  // Enter moves on; it never presses a button.
-  button->setAutoDefault(false);
-  button->setDefault(false);
-  return button;
 }
 
 QPushButton* TfrmListMaint::Button(const QString& objectName) const {
@@ -187,14 +169,14 @@ void TfrmListMaint::OnDelete() {
 }
 
 void TfrmListMaint::OnOK() {
-  const int modeBefore = editing_.Mode();
   const ListOkOutcome outcome = editing_.Accept(sfEntry_->text());
   if (!outcome.refusal.isEmpty()) {
     platform::Messages().ShowMessage(outcome.refusal);
     sfEntry_->setFocus(Qt::OtherFocusReason);
     return;
   }
-  if (editing_.Mode() != modeBefore || outcome.selectRow >= 0) {
+  // A blank entry changes nothing but the focus.
+  if (outcome.focus != ListFocus::kSave) {
     ShowItems(outcome.selectRow);
     ShowControls();
   }

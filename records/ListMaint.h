@@ -53,7 +53,6 @@ class TfrmListMaint : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QPushButton* MakeButton(const QString& name, const QString& caption, const QString& hint);
   void Arrange(int maxLength);
   int SelectedRow() const;
   void ShowItems(int selectRow);

@@ -7,6 +7,7 @@
 
 #include "records/ListFiles.h"
 #include "records/ListMaint.h"
+#include "records/ListWindows.h"
 
 namespace records {
 
@@ -19,25 +20,11 @@ constexpr int kHeight = 260;
 
 TfrmLoadList::TfrmLoadList(TfrmListMaint& editor, QWidget& mainWindow)
     : QDialog(nullptr), editor_(editor), mainWindow_(mainWindow) {
-  setObjectName("frmLoadList");
+  SetUpListWindow(*this, "frmLoadList");
   setWindowTitle("Load DropDown List");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowModality(Qt::ApplicationModal);
-  QFont small = font();
-  small.setPointSize(8);
-  setFont(small);
-
-  flbLists_ = new QListWidget(this);
-  flbLists_->setObjectName("flbLists");
-  flbLists_->setSelectionMode(QAbstractItemView::SingleSelection);
-  btnCancel_ = new QPushButton("Cancel", this);
-  btnCancel_->setObjectName("btnCancel");
-  btnOK_ = new QPushButton("OK", this);
-  btnOK_->setObjectName("btnOK");
-  for (QPushButton* button : {btnCancel_, btnOK_}) {
-    button->setAutoDefault(false);
-    button->setDefault(false);
-  }
+  flbLists_ = NewListBox(*this, "flbLists");
+  btnCancel_ = NewListButton(*this, "btnCancel", "Cancel");
+  btnOK_ = NewListButton(*this, "btnOK", "OK");
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
