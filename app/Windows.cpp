@@ -2,7 +2,9 @@
 
 #include "app/ElementButtons.h"
 #include "designer/DesignSurface.h"
+#include "designer/FieldName.h"
 #include "designer/FormMode.h"
+#include "designer/InventoryComboBox.h"
 
 namespace app {
 
@@ -12,7 +14,9 @@ AppWindows::AppWindows(const MainWindowOptions& options)
       frmCSetup_(std::make_unique<designer::TfrmCSetup>(*frmInventory_)),
       frmSetDLType_(std::make_unique<designer::TfrmSetDLType>(
           [this](int kind) { frmInventory_->DesignRole().ArmElement(kind); })),
+      frmListMaint_(std::make_unique<records::TfrmListMaint>(frmMain_->Data(), *frmMain_)),
       frmLoadInventory_(std::make_unique<TfrmLoadInventory>(*frmMain_, *frmInventory_)),
+      frmLoadList_(std::make_unique<records::TfrmLoadList>(*frmListMaint_, *frmMain_)),
       frmLoadTemplate_(std::make_unique<TfrmLoadTemplate>(*frmMain_, *frmInventory_)),
       frmSaveInventory_(std::make_unique<TfrmSaveInventory>(*frmInventory_)),
       aboutBox_(std::make_unique<TAboutBox>()) {
@@ -36,11 +40,12 @@ AppWindows::AppWindows(const MainWindowOptions& options)
                    [this] { frmSaveInventory_->ShowDialog(); });
   QObject::connect(frmMain_.get(), &TfrmMain::RecordWorkRequested, frmInventory_.get(),
                    [this](const QString& button) { StartRecordWork(button); });
-  QObject::connect(frmMain_.get(), &TfrmMain::MaintenanceRequested, frmInventory_.get(), [this](const QString& button) {
-    if (button == "btnMake") recordForm_->RebuildWordIndex();
-  });
+  QObject::connect(frmMain_.get(), &TfrmMain::MaintenanceRequested, frmInventory_.get(),
+                   [this](const QString& button) { StartMaintenance(button); });
   QObject::connect(frmMain_.get(), &TfrmMain::ElementPlacementRequested, frmInventory_.get(),
                    [this](const QString& button) { ElementButtonPressed(button); });
+  QObject::connect(frmListMaint_.get(), &records::TfrmListMaint::ListSaved, frmInventory_.get(),
+                   [this](const QString& listName) { RefillDropDowns(listName); });
   QObject::connect(frmMain_.get(), &TfrmMain::AboutRequested, aboutBox_.get(), [this] {
     aboutBox_->show();
     aboutBox_->raise();
@@ -72,16 +77,32 @@ void AppWindows::ElementButtonPressed(const QString& button) {
   }
 }
 
+void AppWindows::StartMaintenance(const QString& button) {
+  if (button == "btnEditDropdown") frmLoadList_->PickListToEdit(frmInventory_->InventoryFolder());
+  if (button == "btnMake") recordForm_->RebuildWordIndex();
+}
+
+void AppWindows::RefillDropDowns(const QString& listName) {
+  for (const auto& element : frmInventory_->ElementList()) {
+    auto* dropDown = dynamic_cast<designer::TInventoryComboBox*>(element.get());
+    if (dropDown == nullptr) continue;
+    const QString table = QString::fromStdString(designer::StoredFieldNameOf(dropDown->ElementName().toStdString()));
+    if (table.compare(listName, Qt::CaseInsensitive) == 0) frmInventory_->FillDropDown(*dropDown);
+  }
+}
+
 // Later windows go first, so nothing outlives the database objects the main window owns.
 AppWindows::~AppWindows() {
   aboutBox_.reset();
   frmSaveInventory_.reset();
   frmLoadTemplate_.reset();
+  frmLoadList_.reset();
   frmLoadInventory_.reset();
   // The form's design role refers to the setup dialog.
   frmInventory_->SetDesignRole(std::make_unique<designer::InventoryDesignRole>());
   frmSetDLType_.reset();
   frmCSetup_.reset();
+  frmListMaint_.reset();
   frmInventory_.reset();
   frmMain_.reset();
 }
