@@ -121,12 +121,18 @@ int Create(const std::vector<std::string>& args) {
   }
   BufferManager buffers;
   auto tx = buffers.StartTransaction(1);
+  std::unique_ptr<TableFile> table;
   try {
-    auto table = TableFile::Create(PosixFiles(), buffers, path, dictionary, *tx);
+    table = TableFile::Create(PosixFiles(), buffers, path, dictionary, *tx);
     buffers.Commit(*tx);
   } catch (...) {
     if (!tx->Ended()) buffers.Rollback(*tx);
-    if (PosixFiles().Exists(path)) PosixFiles().Delete(path);
+    // Only a file this call made may go: a create refused because the name is taken (a table, a
+    // text file, a link) leaves it as it was.
+    if (table) {
+      table.reset();
+      PosixFiles().Delete(path);
+    }
     throw;
   }
   return 0;

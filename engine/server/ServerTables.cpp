@@ -67,9 +67,11 @@ void TffServerEngine::BuildTableLocked(TffSrDatabase& db, const std::string& nam
     RunChange(db, [&](Transaction& tx) { table->file = TableFile::Create(files_, buffers_, path, dictionary, tx); });
   } catch (...) {
     // The failed change was rolled back (alone, inside an explicit transaction): nothing refers
-    // to the new file any more.
-    table->file.reset();
-    if (files_.Exists(path)) files_.Delete(path);
+    // to the new file any more. A file the create did not make (the name was taken) stays.
+    if (table->file) {
+      table->file.reset();
+      if (files_.Exists(path)) files_.Delete(path);
+    }
     throw;
   }
   tables_[table->key] = table;

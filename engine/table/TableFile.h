@@ -127,6 +127,8 @@ class TableFile {
  private:
   TableFile(BufferManager& buffers, std::unique_ptr<BufferedFile> file, std::unique_ptr<TffDataDictionary> dictionary,
             std::string name);
+  // Writes a new file's header, index header and dictionary into tx.
+  void Format(Transaction& tx, const std::string& dictionaryStream);
   void SetUpIndexes(uint32_t indexHeaderBlock);
   void CheckWritable() const;
   // Frees the BLOBs a record's BLOB fields name (the record is being deleted).

@@ -80,6 +80,23 @@ TEST(TableFile, NewTableIsHeaderIndexHeaderAndDictionary) {
   ExpectVerified(*t.table);
 }
 
+TEST(TableFile, AFailedCreateRemovesOnlyAFileItMade) {
+  // The name is taken: the file there is left as it was.
+  TestTable taken;
+  taken.files.SetContents(taken.path, "someone's notes");
+  auto tx = taken.buffers.StartTransaction(1);
+  EXPECT_THROW(TableFile::Create(taken.files, taken.buffers, taken.path, Items(), *tx), EffException);
+  EXPECT_EQ(taken.files.Contents(taken.path), "someone's notes");
+  // The new file cannot be formatted: it goes.
+  TestTable tooSmall;
+  tooSmall.files.SetMaxFileSize(8192);
+  auto tx2 = tooSmall.buffers.StartTransaction(1);
+  EXPECT_EQ(ErrorOf([&] { TableFile::Create(tooSmall.files, tooSmall.buffers, tooSmall.path, Items(), *tx2); }),
+            "This table has grown to its maximum size: pack the table or remove unneeded data");
+  EXPECT_FALSE(tooSmall.files.Exists(tooSmall.path));
+  EXPECT_EQ(tx2->ChangedBlockCount(), 0u);
+}
+
 TEST(TableFile, FortyByteRecordsFill199SlotsAndStartAt24608) {
   TestTable t;
   t.Create(OneStringField(38));
