@@ -50,6 +50,40 @@ err=$("$tool" table verify Bad.FF2 2>&1)
 check "a non-table exits 1" 1 $?
 check "with the engine text" "quillery-tool: [Bad.FF2] is not a Stowbase formatted file, or its file header is corrupt" "$err"
 
+# A create refused because the name is taken leaves what was there.
+printf 'my notes\n' > notes.txt
+err=$("$tool" table create notes.txt --field A:Int32 2>&1)
+check "create over a text file fails" 1 $?
+check "and keeps the text file" "my notes" "$(cat notes.txt)"
+ln -s notes.txt link.FF2
+"$tool" table create link.FF2 --field A:Int32 2>/dev/null
+check "create over a link fails" 1 $?
+check "and keeps the link" "notes.txt" "$(readlink link.FF2)"
+"$tool" table create Items.FF2 --field A:Int32 2>/dev/null
+check "create over a table fails" 1 $?
+check "and keeps the table" "OK: 3 records, 7 blocks" "$("$tool" table verify Items.FF2)"
+
+# A writer committing row by row while other processes open, verify and query another table of
+# the same folder: no reader fails and every reported commit is there.
+"$tool" table create Log.FF2 --field ID:Int32 --field Text:NullAnsiStr:20 --index ByID:ID:unique
+"$tool" table create Other.FF2 --field ID:Int32
+printf '1\n2\n3\n' | "$tool" table import Other.FF2
+seq 1 1500 | sed 's/.*/&\trow &/' > rows.txt
+"$tool" table import Log.FF2 --commit-each < rows.txt > committed.txt &
+writer=$!
+reader_failures=0
+for _ in $(seq 1 60); do
+  "$tool" table verify Other.FF2 > /dev/null 2>> readers.err || reader_failures=$((reader_failures + 1))
+  [[ "$("$tool" sql . "SELECT ID FROM Other WHERE ID = 2" 2>> readers.err)" == $'ID\n2' ]] ||
+    reader_failures=$((reader_failures + 1))
+done
+wait $writer
+check "the writer finished" 0 $?
+check "no reader failed" "0 " "$reader_failures $(cat readers.err)"
+check "every reported commit is there" "OK: $(wc -l < committed.txt) records" \
+  "$("$tool" table verify Log.FF2 | cut -d, -f1)"
+check "and no journal is left" "" "$(ls | grep -i '\.ff\$$')"
+
 # A damaged record count is named by the verifier.
 printf '\x09' | dd of=Items.FF2 bs=1 seek=40 conv=notrunc status=none
 err=$("$tool" table verify Items.FF2 2>&1)

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <stdexcept>
 #include <random>
 #include <thread>
 
@@ -198,17 +201,90 @@ TEST(CommitCrash, EveryFlushPointLeavesEachCommitWhollyInOrOut) {
   }
 }
 
+// Opens and verifies another table of the writer's folder, passes times (0: until killed);
+// exits 1 at the first failure.
+[[noreturn]] void RunReader(const std::string& path, int passes) {
+  for (int pass = 0; passes == 0 || pass < passes; ++pass) {
+    try {
+      BufferManager buffers;
+      auto table = TableFile::Open(PosixFiles(), buffers, path);
+      TableVerifier(*table).Verify();
+      if (ReadRows(*table).size() != 3) throw std::runtime_error("rows lost");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "reader of %s, pass %d: %s\n", path.c_str(), pass, e.what());
+      _exit(1);
+    }
+  }
+  _exit(0);
+}
+
+void CreateTable(const std::string& path, int rows) {
+  BufferManager buffers;
+  auto tx = buffers.StartTransaction(1);
+  auto table = TableFile::Create(PosixFiles(), buffers, path, Dictionary(), *tx);
+  buffers.Commit(*tx);
+  for (int32_t id = 1; id <= rows; ++id) Change(*table, buffers, id, 1);
+}
+
+pid_t Spawn(const std::function<void()>& child) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    child();
+    _exit(2);
+  }
+  return pid;
+}
+
+int ExitStatusOf(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(CommitCrash, ReadersOfOtherTablesNeverDisturbAWritersCommits) {
+  testsupport::TempFolder folder;
+  std::string path = folder / "A.FF2";
+  CreateTable(path, 0);
+  std::vector<std::string> others = {folder / "B.FF2", folder / "C.FF2"};
+  for (const auto& other : others) CreateTable(other, 3);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t writer = Spawn([&] {
+    close(fds[0]);
+    RunWriter(path, 1, fds[1]);
+  });
+  close(fds[1]);
+  std::vector<pid_t> readers;
+  for (const auto& other : others) readers.push_back(Spawn([&] { RunReader(other, 150); }));
+  for (pid_t reader : readers) EXPECT_EQ(ExitStatusOf(reader), 0);
+  kill(writer, SIGKILL);
+  ExitStatusOf(writer);
+  std::map<int32_t, int32_t> reported;
+  int32_t report[2];
+  while (read(fds[0], report, sizeof report) == sizeof report)
+    reported[report[0]] = std::max(reported[report[0]], report[1]);
+  close(fds[0]);
+  EXPECT_GT(reported.size(), 0u);
+  BufferManager buffers;
+  auto table = TableFile::Open(PosixFiles(), buffers, path);
+  ASSERT_NO_THROW(TableVerifier(*table).Verify());
+  auto rows = ReadRows(*table);
+  for (const auto& [id, version] : reported) {
+    auto it = rows.find(id);
+    ASSERT_TRUE(it != rows.end()) << "record " << id << " lost";
+    EXPECT_GE(it->second.version, version) << id;
+  }
+}
+
 TEST(CommitCrash, AWriterKilledAtRandomLosesNoReportedCommit) {
   const char* roundsText = std::getenv("QUILLERY_CRASH_ROUNDS");
   int rounds = roundsText ? std::atoi(roundsText) : 12;
   testsupport::TempFolder folder;
   std::string path = folder / "Crash.FF2";
-  {
-    BufferManager buffers;
-    auto tx = buffers.StartTransaction(1);
-    auto table = TableFile::Create(PosixFiles(), buffers, path, Dictionary(), *tx);
-    buffers.Commit(*tx);
-  }
+  CreateTable(path, 0);
+  // Readers of the folder's other tables run through every round.
+  std::vector<std::string> others = {folder / "B.FF2", folder / "C.FF2"};
+  for (const auto& other : others) CreateTable(other, 3);
   std::mt19937 random(20261215);
   std::map<int32_t, int32_t> reported;  // ID -> the latest version reported
   int survived = 0;
@@ -225,10 +301,22 @@ TEST(CommitCrash, AWriterKilledAtRandomLosesNoReportedCommit) {
       RunWriter(path, nextId, fds[1]);
     }
     close(fds[1]);
+    std::vector<pid_t> readers;
+    for (const auto& other : others) readers.push_back(Spawn([&] { RunReader(other, 0); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 80));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    for (pid_t reader : readers) {
+      // A reader that failed has exited already; one still reading is stopped here.
+      int early = 0;
+      if (waitpid(reader, &early, WNOHANG) == reader) {
+        ADD_FAILURE() << "a reader failed in round " << round;
+        continue;
+      }
+      kill(reader, SIGKILL);
+      waitpid(reader, &early, 0);
+    }
     int32_t report[2];
     while (read(fds[0], report, sizeof report) == sizeof report)
       reported[report[0]] = std::max(reported[report[0]], report[1]);
