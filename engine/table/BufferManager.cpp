@@ -80,10 +80,16 @@ BufferManager::FolderKey BufferManager::FolderOf(const BufferedFile& file) {
   return {&file.files_, FolderOfPath(file.handle_->Path())};
 }
 
-CommitJournal& BufferManager::JournalFor(BufferedFile& file) {
-  auto& journal = journals_[FolderOf(file)];
-  if (!journal) journal = std::make_unique<CommitJournal>(file.files_, FolderOf(file).second);
+CommitJournal& BufferManager::JournalFor(FileSystem& files, const std::string& folder) {
+  auto& journal = journals_[{&files, folder}];
+  if (!journal) journal = std::make_unique<CommitJournal>(files, folder);
   return *journal;
+}
+
+void BufferManager::PrepareJournal(FileSystem& files, const std::string& folder) { JournalFor(files, folder); }
+
+void BufferManager::DropIdleJournal(FileSystem& files, const std::string& folder) {
+  if (!folderFiles_.count({&files, folder})) journals_.erase({&files, folder});
 }
 
 void BufferManager::CheckUsable(const BufferedFile& file) const {
@@ -279,16 +285,10 @@ void BufferManager::WriteAll(Transaction::Level& level, uint32_t lsn) {
       if (order[i]->block >= file->blocksOnDisk_) needed += file->blockSize_;
     if (needed > 0 && file->files_.FreeSpace(file->handle_->Path()) < needed) RaiseEngineError(msg::kDiskFull);
   }
-  // Invariants 6 and 5: nothing is written in place before the journal is durable.
+  // Invariant 5: nothing is written in place before the journal is durable.
   CommitJournal* journal;
   try {
-    for (size_t i = 0; i < order.size(); ++i) {
-      BufferedFile* file = order[i]->file;
-      if (file->nameDurable_) continue;
-      FlushFolderOf(file->files_, file->handle_->Path());
-      file->nameDurable_ = true;
-    }
-    journal = &JournalFor(*order.front()->file);
+    journal = &JournalFor(order.front()->file->files_, FolderOf(*order.front()->file).second);
     journal->Write(lsn, images);
   } catch (const EffException&) {
     RaiseEngineError(msg::kCommitFailed);
@@ -297,10 +297,15 @@ void BufferManager::WriteAll(Transaction::Level& level, uint32_t lsn) {
   if (!WriteInPlace(order) && !WriteInPlace(order)) {
     journal->HandOver();
     journals_.erase(FolderOf(*order.front()->file));
+    bool namesDurable = true;
     for (Transaction::Copy* copy : order) {
       ForgetCached(*copy->file);
       copy->file->stale_ = true;
+      namesDurable = namesDurable && copy->file->nameDurable_;
     }
+    // A journal cannot finish a file whose very name may be lost: that commit failed (and the
+    // new file goes with it, as its creator removes it).
+    if (!namesDurable) RaiseEngineError(msg::kCommitFailed);
     return;
   }
   for (Transaction::Copy* copy : order) Store(*copy->file, copy->block, copy->data.get());
@@ -313,7 +318,12 @@ bool BufferManager::WriteInPlace(const std::vector<Transaction::Copy*>& order) {
       BufferedFile& file = *copy->file;
       file.handle_->WriteAt(uint64_t{copy->block} * file.blockSize_, copy->data.get(), file.blockSize_);
       file.blocksOnDisk_ = std::max<uint64_t>(file.blocksOnDisk_, uint64_t{copy->block} + 1);
-      if (i + 1 == order.size() || order[i + 1]->file != &file) file.handle_->Flush();
+      if (i + 1 < order.size() && order[i + 1]->file == &file) continue;
+      file.handle_->Flush();
+      if (!file.nameDurable_) {
+        FlushFolderOf(file.files_, file.handle_->Path());
+        file.nameDurable_ = true;
+      }
     }
     return true;
   } catch (const EffException&) {

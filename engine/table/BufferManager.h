@@ -14,8 +14,8 @@
 //     complete journal decides the commit: when the in-place writes fail even when tried again,
 //     the journal is left to recovery, the commit is reported done, and the files it touched read
 //     nothing more until they are opened afresh (and recovered).
-//  6. A file made in this run has its name made durable (its folder flushed) before its first
-//     commit's journal is written: a journal cannot bring back a file whose name was lost.
+//  6. A file made in this run has its name made durable (its folder flushed) by its first commit,
+//     after its blocks: a crash before that loses the new file whole, never leaves it empty.
 #pragma once
 
 #include <cstddef>
@@ -103,6 +103,12 @@ class BufferManager {
   std::unique_ptr<BufferedFile> Attach(FileSystem& files, std::unique_ptr<FileHandle> handle, uint32_t blockSize,
                                        std::string name);
 
+  // Makes this manager's journal in the folder now rather than at the first commit there: a new
+  // file made after it is not made durable, empty, by the folder flush that names the journal.
+  void PrepareJournal(FileSystem& files, const std::string& folder);
+  // Removes the folder's journal when no file of the folder is attached (a create that failed).
+  void DropIdleJournal(FileSystem& files, const std::string& folder);
+
   std::unique_ptr<Transaction> StartTransaction(uint32_t lsn);
   void StartNested(Transaction& tx) { tx.levels_.emplace_back(); }
 
@@ -148,7 +154,7 @@ class BufferManager {
   // The journal of this manager's commits in a file's folder (made on first use).
   using FolderKey = std::pair<FileSystem*, std::string>;
   static FolderKey FolderOf(const BufferedFile& file);
-  CommitJournal& JournalFor(BufferedFile& file);
+  CommitJournal& JournalFor(FileSystem& files, const std::string& folder);
   void CheckUsable(const BufferedFile& file) const;
 
   size_t maxRam_;

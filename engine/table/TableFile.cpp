@@ -94,7 +94,14 @@ std::unique_ptr<TableFile> TableFile::Create(FileSystem& files, BufferManager& b
   dictionary->WriteToStream(stream);
   dictionary->SetReadOnly(true);
 
-  auto handle = files.Open(path, OpenMode::kCreate);
+  buffers.PrepareJournal(files, FolderOfPath(path));
+  std::unique_ptr<FileHandle> handle;
+  try {
+    handle = files.Open(path, OpenMode::kCreate);
+  } catch (...) {
+    buffers.DropIdleJournal(files, FolderOfPath(path));
+    throw;
+  }
   std::unique_ptr<TableFile> table;
   try {
     if (!handle->TryLock(true)) RaiseEngineError(msg::kFileLockedByOther, {path});
@@ -111,6 +118,7 @@ std::unique_ptr<TableFile> TableFile::Create(FileSystem& files, BufferManager& b
       files.Delete(path);
     } catch (const std::exception&) {
     }
+    buffers.DropIdleJournal(files, FolderOfPath(path));
     throw;
   }
   return table;

@@ -17,14 +17,16 @@
 
 #include "engine/common/Exceptions.h"
 #include "engine/common/FaultFileSystem.h"
-#include "engine/common/ForwardingFileSystem.h"
 #include "engine/table/BlobStore.h"
 #include "engine/table/TableVerifier.h"
 #include "tests/engine/table/TableTestSupport.h"
+#include "tests/support/PowerCut.h"
 #include "tests/support/TempFolder.h"
 
 namespace ff {
 namespace {
+
+using testsupport::PowerCut;
 
 TffDataDictionary Dictionary() {
   TffDataDictionary d(8192);
@@ -91,36 +93,6 @@ void Change(TableFile& table, BufferManager& buffers, int32_t id, int32_t versio
   buffers.Commit(*tx);
 }
 
-// Passes through to the test file system, but the power fails at a chosen flush.
-class PowerCut : public ForwardingFileSystem {
- public:
-  explicit PowerCut(FaultFileSystem& inner) : ForwardingFileSystem(inner) {}
-  int flushesBeforeCut = -1;  // -1: never
-  bool keepJournals = false;  // the power fails right before a journal is removed
-
-  std::unique_ptr<FileHandle> Open(const std::string& p, OpenMode m) override {
-    return std::make_unique<Handle>(*this, inner_.Open(p, m));
-  }
-  void Delete(const std::string& p) override {
-    if (keepJournals && p.size() > 4 && p.substr(p.size() - 4) == ".FF$") throw EffException(0, "power cut");
-    inner_.Delete(p);
-  }
-
- private:
-  class Handle : public ForwardingFileHandle {
-   public:
-    Handle(PowerCut& owner, std::unique_ptr<FileHandle> inner) : ForwardingFileHandle(std::move(inner)), owner_(owner) {}
-    void Flush() override {
-      if (owner_.flushesBeforeCut == 0) throw EffException(0, "power cut");
-      if (owner_.flushesBeforeCut > 0) --owner_.flushesBeforeCut;
-      ForwardingFileHandle::Flush();
-    }
-
-   private:
-    PowerCut& owner_;
-  };
-};
-
 // A table with three committed records, then one more commit that adds a record and rewrites
 // another; the power fails at the given flush of that commit.
 struct Scenario {
@@ -129,6 +101,7 @@ struct Scenario {
   bool committed = false;
 
   void Run(int flushesBeforeCut, bool keepJournals) {
+    files.MakeFolder("/db");
     BufferManager buffers;
     {
       auto tx = buffers.StartTransaction(1);
@@ -176,6 +149,45 @@ TEST(CommitCrash, EveryFlushPointLeavesEachCommitWhollyInOrOut) {
       }
       EXPECT_EQ(rows.count(1) + rows.count(2) + rows.count(3), 3u);
     }
+  }
+}
+
+TEST(CommitCrash, ACreateCutAtAnyFlushLeavesNoTableOrAWholeOne) {
+  for (int cutAt = 0;; ++cutAt) {
+    SCOPED_TRACE("power cut before flush " + std::to_string(cutAt));
+    FaultFileSystem files;
+    files.MakeFolder("/db");
+    PowerCut cut(files);
+    cut.flushesBeforeCut = cutAt;
+    bool created = false;
+    {
+      BufferManager buffers;
+      std::unique_ptr<TableFile> table;
+      try {
+        auto tx = buffers.StartTransaction(1);
+        table = TableFile::Create(cut, buffers, "/db/T.FF2", Dictionary(), *tx);
+        buffers.Commit(*tx);
+        created = true;
+      } catch (const EffException&) {
+        // As every creator does: a file whose create failed goes.
+        if (table) {
+          table.reset();
+          files.Delete("/db/T.FF2");
+        }
+      }
+    }
+    bool finished = cut.flushesBeforeCut != 0;
+    files.Crash();
+    if (!files.Exists("/db/T.FF2")) {
+      EXPECT_FALSE(created);
+    } else {
+      BufferManager buffers;
+      std::unique_ptr<TableFile> table;
+      ASSERT_NO_THROW(table = TableFile::Open(files, buffers, "/db/T.FF2"));
+      EXPECT_NO_THROW(TableVerifier(*table).Verify());
+    }
+    if (created) EXPECT_TRUE(files.Exists("/db/T.FF2"));
+    if (finished) break;
   }
 }
 

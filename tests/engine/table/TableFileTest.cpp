@@ -89,6 +89,7 @@ TEST(TableFile, AFailedCreateRemovesOnlyAFileItMade) {
   EXPECT_EQ(taken.files.Contents(taken.path), "someone's notes");
   // The new file cannot be formatted: it goes.
   TestTable tooSmall;
+  tooSmall.files.MakeFolder("/db");
   tooSmall.files.SetMaxFileSize(8192);
   auto tx2 = tooSmall.buffers.StartTransaction(1);
   EXPECT_EQ(ErrorOf([&] { TableFile::Create(tooSmall.files, tooSmall.buffers, tooSmall.path, Items(), *tx2); }),
