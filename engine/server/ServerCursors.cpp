@@ -24,8 +24,13 @@ void TffServerEngine::CheckWritable(TffSrCursor& cursor, bool onRecord) {
     RaiseEngineError(msg::kTableLocked, {cursor.Table().name});
   if (!onRecord) return;
   if (!cursor.OnRecord()) RaiseEngineError(msg::kNoCurrentRecord);
-  TffResult locked = cursor.Table().folder->Locks().Acquire(RecordResource(cursor, cursor.CurrentRef()),
-                                                             OwnerOf(cursor), ffsltExclusive, cursor.Timeout());
+  LockManager& locks = cursor.Table().folder->Locks();
+  LockResource record = RecordResource(cursor, cursor.CurrentRef());
+  // A record the cursor locked by an edit begun outside a transaction passes to the transaction
+  // the change now runs in, rather than making the change wait for its own lock.
+  if (OwnerOf(cursor) != cursor.ID() && locks.HeldBy(record, cursor.ID()) != ffsltNone)
+    locks.Release(record, cursor.ID());
+  TffResult locked = locks.Acquire(record, OwnerOf(cursor), ffsltExclusive, cursor.Timeout());
   if (locked != res::kOk) throw EffDatabaseError(locked);
 }
 
