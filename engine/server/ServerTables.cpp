@@ -109,6 +109,24 @@ TffResult TffServerEngine::TableDelete(TffDatabaseID dbID, const std::string& ta
   });
 }
 
+TffResult TffServerEngine::TableReplace(TffDatabaseID dbID, const std::string& sourceName,
+                                       const std::string& targetName) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrDatabase& db = DatabaseLocked(dbID);
+    if (!CanChangeTables(db)) return res::kDatabaseReadOnly;
+    if (!IsValidTableName(sourceName) || !IsValidTableName(targetName)) return res::kInvalidTableName;
+    DropTableLocked(*db.folder, sourceName);
+    DropTableLocked(*db.folder, targetName);
+    std::string source = TablePath(*db.folder, sourceName);
+    if (!files_.Exists(source)) return res::kTableDoesNotExist;
+    std::string target = TablePath(*db.folder, targetName);
+    files_.Rename(source, target);
+    FlushFolderOf(files_, target);
+    return res::kOk;
+  });
+}
+
 TffResult TffServerEngine::TableEmpty(TffDatabaseID dbID, TffCursorID, const std::string& tableName) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);

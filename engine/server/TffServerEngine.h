@@ -97,6 +97,7 @@ class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
   TffResult TableBuild(TffDatabaseID dbID, bool overwrite, const std::string& tableName, bool forServer,
                        const TffDataDictionary& dictionary) override;
   TffResult TableDelete(TffDatabaseID dbID, const std::string& tableName) override;
+  TffResult TableReplace(TffDatabaseID dbID, const std::string& sourceName, const std::string& targetName) override;
   TffResult TableEmpty(TffDatabaseID dbID, TffCursorID cursorID, const std::string& tableName) override;
   TffResult TableOpen(TffDatabaseID dbID, const std::string& tableName, bool forServer, const std::string& indexName,
                       int32_t indexID, TffOpenMode openMode, TffShareMode shareMode, int32_t timeout,

@@ -26,6 +26,11 @@ check "a missing word finds nothing" "0" "$("$tool" index search inv 'car zebra'
 check "one-character wildcard" $'1\n2' "$("$tool" index search inv 'b?at')"
 check "any-run wildcards" $'1\n3' "$("$tool" index search inv 'G* *AR')"
 
+err=$("$tool" index make inv --table Inventory --key ID --fields Nope 2>&1)
+check "a make over an unknown field fails" 1 $?
+check "naming the field" "quillery-tool: Field 'Nope' not found" "$err"
+check "and the old index stays whole" $'2\n1\n3' "$("$tool" index search inv car)"
+
 check "add" "added record 4" "$("$tool" record add inv --table Inventory 'Name=red bike' Price=4)"
 check "an added record is found at once" $'2\n1\n4' "$("$tool" index search inv red)"
 check "edit" "edited record 1" "$("$tool" record edit inv --table Inventory --id 1 'Name=old car')"
