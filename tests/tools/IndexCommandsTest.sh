@@ -39,6 +39,20 @@ check "and gains its new ones" $'1\n1' "$("$tool" index search inv old)"
 check "delete" "deleted record 3" "$("$tool" record delete inv --table Inventory --id 3)"
 check "a deleted record is no longer found" $'1\n1' "$("$tool" index search inv car)"
 
+# Another table of the folder, with or without the indexed fields, is not the index's table.
+(cd inv && "$tool" table create Other.FF2 --field ID:AutoInc --field Title:NullString:40 --index ByID:ID:unique &&
+  "$tool" table create Copy.FF2 --field ID:AutoInc --field Name:NullString:40 --field Notes:NullString:40 \
+    --field Price:Currency --index ByID:ID:unique && printf '\tbefore\t\t\n' | "$tool" table import Copy.FF2)
+for table in Other Copy; do
+  err=$("$tool" record add inv --table $table 'Name=intruder word' 'Title=intruder word' 2>&1)
+  check "a record change on $table is refused" \
+    "quillery-tool: the word index of inv was not made for the table $table" "$err"
+  err=$("$tool" record delete inv --table $table --id 1 2>&1)
+  check "so is a delete on $table" "quillery-tool: the word index of inv was not made for the table $table" "$err"
+done
+check "the inventory's index is untouched" "0" "$("$tool" index search inv intruder)"
+check "and keeps its words" $'1\n4' "$("$tool" index search inv red)"
+
 err=$("$tool" record add inv --table Inventory $'Name=snow\xe2\x98\x83' 2>&1)
 check "a character tables cannot store is refused" 1 $?
 check "with its code" "quillery-tool: \"snow☃\" holds a character tables cannot store (U+2603)" "$err"
