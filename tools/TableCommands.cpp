@@ -174,17 +174,15 @@ int Import(const std::vector<std::string>& args) {
         cell = *stored;
         std::string problem = ParseFieldText(dictionary, f, cell, record.data());
         if (!problem.empty()) throw std::runtime_error("line " + std::to_string(row) + ": field " + field.name + ": " + problem);
-        if (field.type == fftAutoInc) {
-          uint32_t last = table.GetAutoInc(tx.get());
-          if (dictionary.IsRecordFieldNull(f, record.data())) {
-            uint32_t next = last + 1;
-            table.SetAutoInc(*tx, next);
-            dictionary.SetRecordField(f, record.data(), reinterpret_cast<const uint8_t*>(&next));
-          } else {
-            uint32_t given;
-            dictionary.GetRecordField(f, record.data(), reinterpret_cast<uint8_t*>(&given));
-            if (given > last) table.SetAutoInc(*tx, given);
+        // A given number is kept (the table moves its counter past it); none takes the next.
+        if (field.type == fftAutoInc && dictionary.IsRecordFieldNull(f, record.data())) {
+          uint32_t next;
+          try {
+            next = table.TakeAutoInc(*tx);
+          } catch (const std::exception& e) {
+            throw std::runtime_error("line " + std::to_string(row) + ": " + e.what());
           }
+          dictionary.SetRecordField(f, record.data(), reinterpret_cast<const uint8_t*>(&next));
         }
         if (field.required && dictionary.IsRecordFieldNull(f, record.data()))
           throw std::runtime_error("line " + std::to_string(row) + ": field " + field.name + ": Field value required.");

@@ -42,8 +42,7 @@ void TffServerEngine::AssignAutoIncrements(TffSrCursor& cursor, Transaction& tx,
     if (!dictionary.IsRecordFieldNull(i, record))
       std::memcpy(&given, record + dictionary.GetFieldOffset(i), sizeof given);
     if (given != 0) continue;
-    uint32_t next = cursor.File().GetAutoInc(&tx) + 1;
-    cursor.File().SetAutoInc(tx, next);
+    uint32_t next = cursor.File().TakeAutoInc(tx);
     dictionary.SetRecordField(i, record, reinterpret_cast<const uint8_t*>(&next));
   }
 }

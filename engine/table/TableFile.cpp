@@ -44,6 +44,8 @@ TableFile::TableFile(BufferManager& buffers, std::unique_ptr<BufferedFile> file,
       recordLength_(static_cast<uint32_t>(dictionary_->GetRecordLength())),
       slotLength_(recordLength_ + 1),
       recordsPerBlock_((blockSize_ - data::kFirstSlot) / slotLength_) {
+  for (int32_t field = 0; field < dictionary_->FieldCount(); ++field)
+    if (dictionary_->GetFieldType(field) == fftAutoInc) autoIncFields_.push_back(field);
   keyScratch_.resize(TffDataDictionary::kMaxKeyLength);
   oldKeyScratch_.resize(TffDataDictionary::kMaxKeyLength);
   recordScratch_.resize(recordLength_);
@@ -378,6 +380,21 @@ uint32_t TableFile::GetAutoInc(const Transaction* tx) {
 }
 
 void TableFile::SetAutoInc(Transaction& tx, uint32_t value) { Set32(ModifyBlock(tx, 0), hdr::kAutoInc, value); }
+
+uint32_t TableFile::TakeAutoInc(Transaction& tx) {
+  uint32_t last = GetAutoInc(&tx);
+  if (last == UINT32_MAX) RaiseEngineError(msg::kAutoIncExhausted, {name_, last});
+  SetAutoInc(tx, last + 1);
+  return last + 1;
+}
+
+void TableFile::KeepAutoIncAbove(Transaction& tx, const uint8_t* record) {
+  for (int32_t field : autoIncFields_) {
+    if (dictionary_->IsRecordFieldNull(field, record)) continue;
+    uint32_t value = Get32(record, size_t(dictionary_->GetFieldOffset(field)));
+    if (value > GetAutoInc(&tx)) SetAutoInc(tx, value);
+  }
+}
 
 uint32_t TableFile::IndexKeyCount(const Transaction* tx, int32_t index) {
   Comparer(index);

@@ -13,6 +13,7 @@
 //  5. The index header (offset 108) gives each index's root, key count and page count; index 0
 //     holds every record's reference number, every other index every record's key, each in a
 //     B-tree ordered by KeyComparer (ties by reference number where duplicates are allowed).
+//  6. The auto-increment value (offset 96) is at least every value an auto-increment field holds.
 // Reference numbers are byte positions: block << log2(block size) + slot offset.
 #pragma once
 
@@ -66,6 +67,9 @@ class TableFile {
   uint32_t RecordCount(const Transaction* tx);
   uint32_t GetAutoInc(const Transaction* tx);
   void SetAutoInc(Transaction& tx, uint32_t value);
+  // The number for a new record's auto-increment field: the counter moves on to it. At the
+  // counter's highest value a new record is refused rather than numbered again from 0.
+  uint32_t TakeAutoInc(Transaction& tx);
 
   // ---- records (buffers are Dictionary().GetRecordLength() bytes) ----
   // Adds the record and its keys to every index; a duplicate key in a unique index raises
@@ -135,6 +139,8 @@ class TableFile {
   void DeleteRecordBlobs(Transaction& tx, const uint8_t* record);
   uint32_t AddDataBlock(Transaction& tx);
   void CheckUniqueKeys(const Transaction& tx, const uint8_t* record, uint64_t ownRef, const uint8_t* oldRecord);
+  // The auto-increment counter stays at or above every stored value, whoever gave it.
+  void KeepAutoIncAbove(Transaction& tx, const uint8_t* record);
   static std::string ReadDictionaryStream(BufferManager& buffers, BufferedFile& file, uint32_t firstBlock,
                                           uint32_t used);
   void WriteDictionaryStream(Transaction& tx, const std::string& bytes);
@@ -149,6 +155,7 @@ class TableFile {
   uint32_t slotLength_;
   uint32_t recordsPerBlock_;
   uint32_t indexHeaderBlock_ = blk::kNone;
+  std::vector<int32_t> autoIncFields_;
   std::vector<KeyComparer> comparers_;
   std::vector<IndexGeometry> geometries_;
   std::vector<std::unique_ptr<IndexTree>> trees_;

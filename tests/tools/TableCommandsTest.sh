@@ -50,6 +50,16 @@ err=$("$tool" table verify Bad.FF2 2>&1)
 check "a non-table exits 1" 1 $?
 check "with the engine text" "quillery-tool: [Bad.FF2] is not a Stowbase formatted file, or its file header is corrupt" "$err"
 
+# A given auto-increment number moves the counter past it; at its highest value the counter
+# refuses more records rather than starting again from 0.
+"$tool" table create Seq.FF2 --field ID:AutoInc --field Name:NullAnsiStr:10 --index ByID:ID:unique
+printf '7\tgiven\n\tnext\n' | "$tool" table import Seq.FF2
+check "the number after a given one" $'7\tgiven\n8\tnext' "$("$tool" table export Seq.FF2)"
+err=$(printf '4294967295\ttop\n\tbeyond\n' | "$tool" table import Seq.FF2 2>&1)
+check "a record beyond the highest number is refused" "quillery-tool: line 2: The auto-increment value of table Seq has reached its highest value (4294967295): no more records can be added" "$err"
+printf '4294967295\ttop\n' | "$tool" table import Seq.FF2
+check "the highest number itself is taken" "OK: 3 records, 6 blocks" "$("$tool" table verify Seq.FF2)"
+
 # A create refused because the name is taken leaves what was there.
 printf 'my notes\n' > notes.txt
 err=$("$tool" table create notes.txt --field A:Int32 2>&1)
