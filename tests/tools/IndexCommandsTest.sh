@@ -62,4 +62,17 @@ err=$("$tool" record delete inv --table Inventory --id 1 2>&1)
 check "deleting the lowest record invalidates the index" \
   "quillery-tool: Dictionary invalidated: the word index must be made again ('quillery-tool index make')" "$err"
 
+# Records deleted behind the index's back (by SQL) leave stored sets wider than the table's range
+# now: searches read them safely and pass over the records that have gone.
+mkdir stale
+(cd stale && "$tool" table create Inventory.FF2 --field ID:AutoInc --field Name:NullString:40 \
+  --index ByID:ID:unique >/dev/null &&
+  for i in $(seq 1 300); do printf '\tword%d common\n' $((i % 7)); done | "$tool" table import Inventory.FF2)
+"$tool" index make stale --table Inventory --key ID --fields Name > /dev/null
+"$tool" sql stale "DELETE FROM Inventory WHERE ID > 100" > /dev/null
+"$tool" sql stale "DELETE FROM Inventory WHERE ID = 50" > /dev/null
+check "a search after the highest records went" "100" "$("$tool" index search stale common | head -1)"
+check "finds the records still there" $'3\n10\n17' "$("$tool" index search stale word3 | sed -n '2,4p')"
+check "and counts only those in range" "14" "$("$tool" index search stale word3 | head -1)"
+
 exit $((failures > 0))
