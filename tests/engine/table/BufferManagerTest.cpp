@@ -194,6 +194,51 @@ TEST(BufferManager, ACommitWhoseFileCannotBeWrittenIsNotReadHalfWayAndIsFinished
   EXPECT_EQ(disk.List("/d"), std::vector<std::string>{"f"});
 }
 
+// Counts the name changes the commits make.
+class NameChanges : public ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+  int creates = 0;
+  int removals = 0;
+  std::unique_ptr<FileHandle> Open(const std::string& p, OpenMode m) override {
+    if (m == OpenMode::kCreate || m == OpenMode::kCreateOrTruncate) ++creates;
+    return inner_.Open(p, m);
+  }
+  void Delete(const std::string& p) override {
+    ++removals;
+    inner_.Delete(p);
+  }
+  void Rename(const std::string& from, const std::string& to) override {
+    ++removals;
+    inner_.Rename(from, to);
+  }
+};
+
+TEST(BufferManager, CommitsReuseOneJournalAndFlushTwiceEach) {
+  FaultFileSystem disk;
+  NameChanges files(disk);
+  disk.SetContents("/d/f", std::string(4 * kBlock, 'a'));
+  BufferManager buffers;
+  auto file = buffers.Attach(files, files.Open("/d/f", OpenMode::kReadWrite), kBlock, "f");
+  auto commit = [&](char mark) {
+    auto tx = buffers.StartTransaction(1);
+    buffers.Modify(*file, 3, *tx)[0] = mark;
+    buffers.Commit(*tx);
+  };
+  commit('1');  // makes the journal
+  EXPECT_EQ(files.creates, 1);
+  int flushes = disk.FlushCount();
+  int folderFlushes = disk.FolderFlushCount();
+  for (char mark : {'2', '3', '4', '5'}) commit(mark);
+  EXPECT_EQ(files.creates, 1);
+  EXPECT_EQ(files.removals, 0);
+  EXPECT_EQ(disk.FlushCount() - flushes, 2 * 4);
+  EXPECT_EQ(disk.FolderFlushCount(), folderFlushes);
+  EXPECT_EQ(disk.Contents("/d/f")[3 * kBlock], '5');
+  file.reset();  // the folder's last file: its journal goes
+  EXPECT_EQ(disk.List("/d"), std::vector<std::string>{"f"});
+}
+
 TEST(BufferManager, ClosingAFileTakesItsBlocksOutOfRunningTransactions) {
   Fixture f(2);
   FaultFileSystem& files = f.files;
