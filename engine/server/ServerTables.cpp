@@ -30,7 +30,10 @@ std::shared_ptr<TffSrTable> TffServerEngine::FindTableLocked(const TffSrFolder& 
 }
 
 std::shared_ptr<TffSrTable> TffServerEngine::OpenTableLocked(TffSrDatabase& db, const std::string& name) {
-  if (auto table = FindTableLocked(*db.folder, name)) return table;
+  if (auto table = FindTableLocked(*db.folder, name)) {
+    if (table->filling) RaiseEngineError(msg::kTableInUse, {name});
+    return table;
+  }
   std::string path = TablePath(*db.folder, name);
   if (!files_.Exists(path)) RaiseEngineError(msg::kTableMissing, {name});
   auto table = std::make_shared<TffSrTable>();
@@ -46,6 +49,7 @@ std::shared_ptr<TffSrTable> TffServerEngine::OpenTableLocked(TffSrDatabase& db, 
 void TffServerEngine::DropTableLocked(const TffSrFolder& folder, const std::string& name) {
   auto it = tables_.find(TableKey(folder, name));
   if (it == tables_.end()) return;
+  if (it->second->filling) RaiseEngineError(msg::kTableInUse, {name});
   if (it->second->cursorCount > 0) RaiseEngineError(msg::kTableOpen, {name});
   // A running transaction may hold changed blocks of the file: it must stay open until then.
   for (const auto& [id, db] : databases_)
@@ -219,7 +223,7 @@ TffResult TffServerEngine::TableLockAcquire(TffCursorID cursorID, TffLockType lo
     TffSrCursor& cursor = TableCursorLocked(cursorID);
     LockResource resource{LockScope::kTable, cursor.Table().id, 0};
     TffSrLockType type = lockType == ffltWriteLock ? ffsltExclusive : ffsltShare;
-    return cursor.Table().folder->Locks().Acquire(resource, cursor.ID(), type, cursor.Timeout());
+    return AcquireForCursor(cursor, resource, cursor.ID(), type);
   });
 }
 

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,8 +109,10 @@ class TableFile {
   // Adds an index to the table inside tx: the stored dictionary and the index header get it, and
   // it is filled with the key of every record (a duplicate in a unique index raises "Key
   // violation."). On failure the table is as before (the caller rolls tx back). Returns its number.
+  // pause, when given, is called every few hundred records, with no block of the file in use.
   int32_t AddIndex(Transaction& tx, const std::string& name, const std::string& description,
-                   const std::vector<int32_t>& fields, bool allowDuplicates, bool ascending, bool caseInsensitive);
+                   const std::vector<int32_t>& fields, bool allowDuplicates, bool ascending, bool caseInsensitive,
+                   const std::function<void()>& pause = {});
 
   // ---- blocks, for the layers inside the table and the verifier ----
   BlockRef ReadBlock(const Transaction* tx, uint32_t block);
