@@ -29,23 +29,15 @@ std::vector<std::string> WordIndexRebuild::IndexedColumns(const ElementList& ele
 }
 
 void WordIndexRebuild::Run(app::InventoryDatabase& data, const ElementList& elements,
-                           platform::UserMessages& messages) {
+                           [[maybe_unused]] platform::UserMessages& messages) {
   const std::vector<std::string> columns = IndexedColumns(elements);
   if (columns.empty()) return;
   ff::TffTable& inventory = data.rbfftCurInventory;
   inventory.SetIndexName(RecordTable::kIdIndex);
   inventory.Open();
   try {
-    if (data.ffdbInventory.TableExists(rb::InventoryWordIndex::kWordsTableName)) {
-      const bool emptied = WithoutDatabaseError([&] {
-        data.fftWords.Open();
-        data.fftWords.EmptyTable();
-        data.fftWords.Close();
-      });
-      if (!emptied) messages.ShowMessage("Error, Cannot open Words table.");
-      data.fftWords.Close();
-    }
-    data.wordIndex.MakeOver(columns, RecordTable::kIdField);
+    // The make builds the new index beside the old one and replaces it only when complete.
+    data.wordIndex.Make(columns, RecordTable::kIdField);
   } catch (...) {
     inventory.Close();
     throw;

@@ -84,8 +84,7 @@ int Search(const std::vector<std::string>& args) {
   if (args.size() == 4 && args[2] == "--table") table = args[3];
   else if (args.size() != 2) return tool::Fail(std::string("usage: ") + kUsage);
   tool::ToolWordIndex index(args[0], tool::ToTableText(table));
-  if (!index.index.HasIndex()) return tool::Fail(args[0] + " has no word index; run 'index make' first");
-  index.index.Reinitialize();
+  index.ReadIndexFor(args[0]);
   rb::TrbSearch& search = index.index.rbSearch1;
   search.SetSearchFor(tool::ToTableText(args[1]));
   search.Execute();

@@ -40,11 +40,10 @@ bool Parse(const std::vector<std::string>& args, bool wantsId, bool wantsValues,
 }
 
 // Opens the table with its index; a folder whose inventory was never indexed is refused, since
-// the record form always makes the index before the first record is added.
-void Open(tool::ToolWordIndex& index) {
-  if (!index.index.HasIndex())
-    throw std::runtime_error("the folder has no word index; run 'quillery-tool index make' first");
-  index.index.Reinitialize();
+// the record form always makes the index before the first record is added, and so is a table
+// the index was not made for.
+void Open(tool::ToolWordIndex& index, const RecordRequest& request) {
+  index.ReadIndexFor(request.folder);
   if (!index.inventory.Active()) index.inventory.Open();
 }
 
@@ -73,7 +72,7 @@ int Add(const std::vector<std::string>& args) {
   RecordRequest request;
   if (!Parse(args, false, true, request)) return tool::Fail(std::string("usage: ") + kUsage);
   tool::ToolWordIndex index(request.folder, tool::ToTableText(request.table));
-  Open(index);
+  Open(index, request);
   Apply(index, [&] {
     index.inventory.Append();
     Assign(index, request);
@@ -87,7 +86,7 @@ int Edit(const std::vector<std::string>& args) {
   RecordRequest request;
   if (!Parse(args, true, true, request)) return tool::Fail(std::string("usage: ") + kUsage);
   tool::ToolWordIndex index(request.folder, tool::ToTableText(request.table));
-  Open(index);
+  Open(index, request);
   GotoRecord(index, request.id);
   Apply(index, [&] {
     index.inventory.Edit();
@@ -102,7 +101,7 @@ int Delete(const std::vector<std::string>& args) {
   RecordRequest request;
   if (!Parse(args, true, false, request)) return tool::Fail(std::string("usage: ") + kUsage);
   tool::ToolWordIndex index(request.folder, tool::ToTableText(request.table));
-  Open(index);
+  Open(index, request);
   GotoRecord(index, request.id);
   index.inventory.Delete();
   std::printf("deleted record %s\n", request.id.c_str());

@@ -10,6 +10,9 @@
 namespace tool {
 
 struct ToolWordIndex {
+  // The program's inventory table: where a folder's word index belongs when it fits it.
+  static constexpr const char* kInventoryTableName = "Inventory";
+
   ToolWordIndex(const std::string& folder, const std::string& tableName) : db(folder) {
     db.Attach(inventory);
     db.Attach(words);
@@ -18,6 +21,11 @@ struct ToolWordIndex {
     words.SetTableName(rb::InventoryWordIndex::kWordsTableName);
     match.SetTableName("Match");
   }
+
+  // Reads the index and refuses a table it was not made for: one without every field the index
+  // names, or another table than the folder's inventory table when that one fits the index. A
+  // change through such a table would put its words into the inventory's index.
+  void ReadIndexFor(const std::string& folder);
 
   ToolDatabase db;
   rb::TrbffTable inventory;

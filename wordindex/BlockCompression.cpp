@@ -1,7 +1,9 @@
 #include "wordindex/BlockCompression.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "wordindex/BlockLayout.h"
 #include "wordindex/EScrivel.h"
@@ -116,9 +118,11 @@ Choice CompressMany(const TtaBits& bits, int c, int first, int last, uint8_t* ou
   return {4, span + kCompressedHeaderSize};
 }
 
+// Bits past the set's range belong to records that have gone since the block was stored (the
+// range shrank); they are passed over.
 void SetChecked(TtaBits& bits, int64_t n) {
-  if (n < 0 || n > bits.Max()) RaiseScrivel(msg::kDecompressBufferTooSmall);
-  bits.Set(static_cast<int>(n));
+  if (n < 0) RaiseScrivel(msg::kInvalidBlockSize);
+  if (n <= bits.Max()) bits.Set(static_cast<int>(n));
 }
 
 }  // namespace
@@ -168,7 +172,6 @@ void DecompressBlock(TtaBits& bits, const uint8_t* block, size_t available) {
   if (size < kCompressedHeaderSize || static_cast<size_t>(size) > available || first < 0 ||
       last < first || method < 1 || method > 5)
     RaiseScrivel(msg::kInvalidBlockSize);
-  if (last > bits.Max()) RaiseScrivel(msg::kDecompressBufferTooSmall);
   const uint8_t* payload = block + kPayload;
   const size_t payloadBytes = static_cast<size_t>(size) - kCompressedHeaderSize;
 
@@ -177,16 +180,21 @@ void DecompressBlock(TtaBits& bits, const uint8_t* block, size_t available) {
     const size_t span = static_cast<size_t>(last) / 8 - from + 1;
     uint8_t* data = bits.Data();
     std::memset(data, 0, bits.ByteCount());
+    // A span reaching past the set's range is decoded aside and only its part in range kept.
+    const size_t room = from < bits.ByteCount() ? bits.ByteCount() - from : 0;
+    std::vector<uint8_t> aside(span > room ? span : 0);
+    uint8_t* target = span > room ? aside.data() : data + from;
     if (method == 4) {
       if (payloadBytes < span) RaiseScrivel(msg::kInvalidBlockSize);
-      std::memcpy(data + from, payload, span);
-    } else if (RunLengthDecode(payload, payloadBytes, data + from, span) < 0) {
+      std::memcpy(target, payload, span);
+    } else if (RunLengthDecode(payload, payloadBytes, target, span) < 0) {
       bits.ClearAll();
       RaiseScrivel(msg::kDecompressBufferTooSmall);
     }
+    if (span > room && room > 0) std::memcpy(data + from, aside.data(), room);
     bits.MaskTail();
     // Bytes outside the span are zero; counting the span alone spares a scan of the set.
-    bits.SetCount(CountBits(data + from, span));
+    bits.SetCount(room == 0 ? 0 : CountBits(data + from, std::min(span, room)));
     return;
   }
 

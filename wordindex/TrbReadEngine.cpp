@@ -11,7 +11,9 @@ namespace rb {
 void TrbReadEngine::SetAnsi(bool) { RaiseScrivel(msg::kReadOnlyProperty); }
 
 int TrbReadEngine::ReadCurrentRow() {
-  const size_t room = static_cast<size_t>(RecordSet()->CompressBufferSize());
+  // A set stored for a wider range than the table's now (its highest records have gone) needs
+  // more room than a set of today's range.
+  const size_t room = std::max(static_cast<size_t>(RecordSet()->CompressBufferSize()), WordsLink()->DataSize());
   if (BufferSize() < room) SetBufferSize(room);
   return WordsLink()->ReadData(Buffer(), BufferSize());
 }

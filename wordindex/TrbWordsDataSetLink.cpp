@@ -273,6 +273,12 @@ void TrbWordsDataSetLink::Open() {
   if (!makeLink_) AdoptTableSizes();
 }
 
+size_t TrbWordsDataSetLink::DataSize() {
+  TrbWordsDataSet& table = Table();
+  const int32_t stored = table.IsNull(kSize) ? 0 : table.GetInteger(kSize);
+  return stored < 0 ? 0 : static_cast<size_t>(stored) + block::kStoredOffset;
+}
+
 int TrbWordsDataSetLink::ReadData(uint8_t* buffer, size_t size) {
   TrbWordsDataSet& table = Table();
   const int32_t stored = table.IsNull(kSize) ? 0 : table.GetInteger(kSize);

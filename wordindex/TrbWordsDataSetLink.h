@@ -86,6 +86,7 @@ class TrbWordsDataSetLink : public TrbWordsLink {
   void PrepareScan(std::string_view prefix) override;
   void Prior() override;
   int ReadData(uint8_t* buffer, size_t size) override;
+  size_t DataSize() override;
   std::vector<uint8_t> ReadProperties() override;
   void ResetCounters() override;
   void SaveData(const uint8_t* block) override;

@@ -49,6 +49,8 @@ class TrbWordsLink : public TrbBase {
   // Reads the current row's stored record set into buffer at offset 4 (a compressed block
   // without its use stamp); size is the buffer's room. Returns the block size.
   virtual int ReadData(uint8_t* buffer, size_t size) = 0;
+  // The room ReadData needs for the current row's block.
+  virtual size_t DataSize() = 0;
   // Reads the Properties row's stream (30495 when there is none).
   virtual std::vector<uint8_t> ReadProperties() = 0;
   virtual void ResetCounters() {}

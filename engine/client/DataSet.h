@@ -94,9 +94,10 @@ class TDataSet {
   void Append();
   void Insert();
   void Edit();
-  void Post();
+  // Virtual so a dataset can make a change and what it sets off one transaction.
+  virtual void Post();
   void Cancel();
-  void Delete();
+  virtual void Delete();
   bool Modified() const { return modified_; }
   // Posts a pending edit (or cancels an unmodified one); raises when not open.
   void CheckBrowseMode();

@@ -76,6 +76,11 @@ bool TffBaseDatabase::TableExists(const std::string& tableName) {
   return exists;
 }
 
+void TffBaseDatabase::ReplaceTable(const std::string& sourceName, const std::string& targetName) {
+  Open();
+  Ffdbbase::Check(Engine().TableReplace(databaseID_, sourceName, targetName));
+}
+
 void TffBaseDatabase::dbliOpenPrim() {
   if (databaseName_.empty()) Ffdbbase::RaiseDatasetError(res::kDsNameNotSpecified, {"DatabaseName"});
   if (sessionName_.empty()) Ffdbbase::Check(res::kDsNoOwnerName);

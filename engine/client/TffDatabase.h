@@ -43,6 +43,8 @@ class TffBaseDatabase : public TffDBListItem {
 
   // Whether the database holds a table of that name (opening the database when it is closed).
   bool TableExists(const std::string& tableName);
+  // The source table takes the target's place whole, in one step (both must be closed).
+  void ReplaceTable(const std::string& sourceName, const std::string& targetName);
 
   // Explicit transactions (they do not nest).
   void StartTransaction();

@@ -92,6 +92,7 @@ constexpr std::pair<int, std::string_view> kTexts[] = {
     {kCursorReadOnly, "The cursor is read only"},
     {kDiskFull, "The disk is out of free space"},
     {kNewerVersion, "Cannot open table %s. It was created with version %5.4f of Stowbase, which is newer than this server's version (%5.4f)."},
+    {kAutoIncExhausted, "The auto-increment value of table %s has reached its highest value (%u): no more records can be added"},
     {kTempStorageFull, "Temporary storage is full, reaching %d MB in size. More space may need to be allocated."},
     {kSqlPrepareFailed, "SQL preparation failed"},
     {kSqlExecFailed, "SQL execution failed"},

@@ -105,6 +105,7 @@ constexpr int kTableOpen = 195;
 constexpr int kCursorReadOnly = 196;
 constexpr int kDiskFull = 199;
 constexpr int kNewerVersion = 200;
+constexpr int kAutoIncExhausted = 201;
 
 // Temporary storage and SQL (257, 272 to 274).
 constexpr int kTempStorageFull = 257;

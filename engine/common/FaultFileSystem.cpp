@@ -67,7 +67,64 @@ class FaultFile final : public FileHandle {
   int lock_ = 0;  // 0 none, 1 shared, 2 exclusive
 };
 
+class FaultFolder final : public FolderHandle {
+ public:
+  FaultFolder(FaultFileSystem& owner, std::shared_ptr<FaultFileSystem::FolderData> data, std::string path)
+      : owner_(owner), data_(std::move(data)), path_(std::move(path)) {}
+  ~FaultFolder() override {
+    if (lock_ == 2) --data_->exclusiveLocks;
+    if (lock_ == 1) --data_->sharedLocks;
+  }
+  FaultFolder(const FaultFolder&) = delete;
+  FaultFolder& operator=(const FaultFolder&) = delete;
+
+  void Flush() override { owner_.FlushFolder(path_); }
+
+  bool TryLock(bool exclusive) override {
+    if (lock_ != 0) return true;
+    if (data_->exclusiveLocks > 0 || (exclusive && data_->sharedLocks > 0)) return false;
+    lock_ = exclusive ? 2 : 1;
+    (exclusive ? data_->exclusiveLocks : data_->sharedLocks)++;
+    return true;
+  }
+
+  const std::string& Path() const override { return path_; }
+
+ private:
+  FaultFileSystem& owner_;
+  std::shared_ptr<FaultFileSystem::FolderData> data_;
+  std::string path_;
+  int lock_ = 0;
+};
+
+std::string Folder(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace
+
+bool FaultFileSystem::IsFolder(const std::string& path) {
+  if (folders_.count(path)) return true;
+  std::string prefix = path.empty() || path.back() == '/' ? path : path + "/";
+  auto it = files_.lower_bound(prefix);
+  return it != files_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::unique_ptr<FolderHandle> FaultFileSystem::OpenFolder(const std::string& path) {
+  if (!IsFolder(path)) RaiseFileError(msg::kFileOpenError, path, ENOENT);
+  auto& data = folders_[path];
+  if (!data) data = std::make_shared<FolderData>();
+  return std::make_unique<FaultFolder>(*this, data, path);
+}
+
+void FaultFileSystem::FlushFolder(const std::string& folder) {
+  ++folderFlushes_;
+  std::erase_if(durableNames_, [&](const auto& entry) { return Folder(entry.first) == folder; });
+  for (const auto& [path, data] : files_)
+    if (Folder(path) == folder) durableNames_[path] = data;
+}
 
 std::unique_ptr<FileHandle> FaultFileSystem::Open(const std::string& path, OpenMode mode) {
   auto it = files_.find(path);
@@ -140,6 +197,7 @@ void FaultFileSystem::SetReadOnlyAttribute(const std::string& path, bool readOnl
 }
 
 void FaultFileSystem::Crash() {
+  files_ = durableNames_;
   for (auto& [path, data] : files_) data->current = data->durable;
 }
 
@@ -153,6 +211,7 @@ void FaultFileSystem::SetContents(const std::string& path, const std::string& by
   if (!data) data = std::make_shared<FileData>();
   data->current = bytes;
   data->durable = bytes;
+  durableNames_[path] = data;
 }
 
 void FaultFileSystem::BeforeWrite(const std::string& path, uint64_t offset, uint64_t newSize, uint64_t oldSize) {

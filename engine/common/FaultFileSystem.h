@@ -1,8 +1,10 @@
 // An in-memory file system that misbehaves on request, for tests.
 //
 // Each file keeps two images: what has been written and what has been made durable by Flush.
-// Crash() throws away everything written since the last flush, as a power cut would. A chosen
-// write can be made to fail, and a disk capacity makes writes fail with "disk full" once reached.
+// Names are kept the same way: a create, rename or removal is durable only once its folder is
+// flushed. Crash() throws away every write and every name change not yet made durable, as a power
+// cut would. A chosen write can be made to fail, and a disk capacity makes writes fail with "disk
+// full" once reached.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,10 @@ class FaultFileSystem final : public FileSystem {
   uint64_t FreeSpace(const std::string& path) override;
   int64_t ModificationStamp(const std::string& path) override;
   uint64_t MaxFileSize(const std::string& path) override;
+  // A folder is any path that a file lies under, or one made with MakeFolder.
+  bool IsFolder(const std::string& path) override;
+  std::unique_ptr<FolderHandle> OpenFolder(const std::string& path) override;
+  void MakeFolder(const std::string& path) { folders_[path]; }
 
   // The n-th write from now (1 = the next one) fails with an I/O error; 0 disarms.
   void FailWriteNumber(int n) { failCountdown_ = n; }
@@ -50,6 +56,7 @@ class FaultFileSystem final : public FileSystem {
   const std::vector<std::pair<std::string, uint64_t>>& WriteLog() const { return writeLog_; }
   void ClearWriteLog() { writeLog_.clear(); }
   int FlushCount() const { return flushes_; }
+  int FolderFlushCount() const { return folderFlushes_; }
 
   // Direct access to a file's bytes, for planting damage or comparing images.
   std::string Contents(const std::string& path) const;
@@ -59,11 +66,21 @@ class FaultFileSystem final : public FileSystem {
   void BeforeWrite(const std::string& path, uint64_t offset, uint64_t newSize, uint64_t oldSize);
   void CountFlush() { ++flushes_; }
   int64_t NextStamp() { return ++clock_; }
+  void FlushFolder(const std::string& folder);
+
+  struct FolderData {
+    int exclusiveLocks = 0;
+    int sharedLocks = 0;
+  };
 
  private:
   uint64_t UsedBytes() const;
 
   std::map<std::string, std::shared_ptr<FileData>> files_;
+  // The names as they would be found after a crash.
+  std::map<std::string, std::shared_ptr<FileData>> durableNames_;
+  std::map<std::string, std::shared_ptr<FolderData>> folders_;
+  int folderFlushes_ = 0;
   int failCountdown_ = 0;
   uint64_t capacity_ = UINT64_MAX;
   uint64_t maxFileSize_ = UINT64_MAX;

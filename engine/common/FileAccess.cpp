@@ -7,8 +7,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "engine/common/EngineMessages.h"
 #include "engine/common/Exceptions.h"
@@ -54,7 +57,8 @@ class PosixFile final : public FileHandle {
   }
 
   void Flush() override {
-    if (::fsync(fd_) != 0) RaiseFileError(msg::kFileFlushError, path_, errno);
+    // The data and the size are what a reader needs back; the modification time may lag.
+    if (::fdatasync(fd_) != 0) RaiseFileError(msg::kFileFlushError, path_, errno);
   }
 
   void Truncate(uint64_t size) override {
@@ -82,6 +86,30 @@ class PosixFile final : public FileHandle {
   int fd_;
   std::string path_;
   bool readOnly_;
+};
+
+class PosixFolder final : public FolderHandle {
+ public:
+  PosixFolder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixFolder() override { ::close(fd_); }
+  PosixFolder(const PosixFolder&) = delete;
+  PosixFolder& operator=(const PosixFolder&) = delete;
+
+  void Flush() override {
+    if (::fsync(fd_) != 0) RaiseFileError(msg::kFileFlushError, path_, errno);
+  }
+
+  bool TryLock(bool exclusive) override {
+    if (::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return true;
+    if (errno == EWOULDBLOCK) return false;
+    RaiseFileError(msg::kFileLockError, path_, errno);
+  }
+
+  const std::string& Path() const override { return path_; }
+
+ private:
+  int fd_;
+  std::string path_;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -150,9 +178,42 @@ class PosixFileSystem final : public FileSystem {
   }
 
   uint64_t MaxFileSize(const std::string&) override { return UINT64_MAX; }
+
+  bool IsFolder(const std::string& path) override {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
+  std::unique_ptr<FolderHandle> OpenFolder(const std::string& path) override {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) RaiseFileError(msg::kFileOpenError, path, errno);
+    return std::make_unique<PosixFolder>(fd, path);
+  }
 };
 
 }  // namespace
+
+std::string FolderOfPath(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void FlushFolderOf(FileSystem& files, const std::string& path) { files.OpenFolder(FolderOfPath(path))->Flush(); }
+
+std::unique_ptr<FolderHandle> LockFolder(FileSystem& files, const std::string& folder, bool exclusive, int timeoutMs) {
+  auto handle = files.OpenFolder(folder);
+  // Holders keep the lock only for a short step (recovering journals, starting one), so polling
+  // finds it free soon; a bound keeps a stuck process from freezing every other.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto pause = std::chrono::microseconds(100);
+  while (!handle->TryLock(exclusive)) {
+    if (std::chrono::steady_clock::now() >= deadline) RaiseEngineError(msg::kFileLockedByOther, {folder});
+    std::this_thread::sleep_for(pause);
+    pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(10));
+  }
+  return handle;
+}
 
 FileSystem& PosixFiles() {
   static PosixFileSystem files;

@@ -38,6 +38,17 @@ class FileHandle {
   virtual bool ReadOnly() const = 0;
 };
 
+// An open folder. Names created, renamed or removed in it become durable only when it is flushed;
+// its advisory lock keeps the processes that share the folder apart.
+class FolderHandle {
+ public:
+  virtual ~FolderHandle() = default;
+  virtual void Flush() = 0;
+  // Held until the handle closes; false when another holder prevents it.
+  virtual bool TryLock(bool exclusive) = 0;
+  virtual const std::string& Path() const = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -55,7 +66,21 @@ class FileSystem {
   virtual int64_t ModificationStamp(const std::string& path) = 0;
   // The largest file this file system allows, in bytes.
   virtual uint64_t MaxFileSize(const std::string& path) = 0;
+  virtual bool IsFolder(const std::string& path) = 0;
+  virtual std::unique_ptr<FolderHandle> OpenFolder(const std::string& path) = 0;
 };
+
+// The folder part of a file's path ("." for a bare name).
+std::string FolderOfPath(const std::string& path);
+
+// Makes the names in the folder holding path durable (after a create, rename or removal that a
+// later step relies on).
+void FlushFolderOf(FileSystem& files, const std::string& path);
+
+// Takes a folder's lock, waiting while another holder has it, at most timeoutMs; raises "The file
+// is locked by another user" when the wait runs out.
+std::unique_ptr<FolderHandle> LockFolder(FileSystem& files, const std::string& folder, bool exclusive,
+                                         int timeoutMs = 10000);
 
 // The real file system of the machine.
 FileSystem& PosixFiles();

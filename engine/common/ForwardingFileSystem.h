@@ -41,6 +41,8 @@ class ForwardingFileSystem : public FileSystem {
   uint64_t FreeSpace(const std::string& path) override { return inner_.FreeSpace(path); }
   int64_t ModificationStamp(const std::string& path) override { return inner_.ModificationStamp(path); }
   uint64_t MaxFileSize(const std::string& path) override { return inner_.MaxFileSize(path); }
+  bool IsFolder(const std::string& path) override { return inner_.IsFolder(path); }
+  std::unique_ptr<FolderHandle> OpenFolder(const std::string& path) override { return inner_.OpenFolder(path); }
 
  protected:
   FileSystem& inner_;

@@ -15,7 +15,11 @@ namespace ff {
 namespace {
 
 constexpr const char* kAliasTable = "FFSALIAS";
+constexpr const char* kAliasScratch = "XXSALIAS";
+constexpr const char* kAliasSave = "SAVALIAS";
 constexpr const char* kInfoTable = "FFSINFO";
+constexpr const char* kInfoScratch = "XXSINFO";
+constexpr const char* kInfoSave = "SAVINFO";
 constexpr const char* kScriptName = "FFAlias.sc$";
 
 enum class Kind { kText, kNumber, kFlag };
@@ -123,9 +127,11 @@ std::string ConfigTables::PathOf(const std::string& name) const {
   return platform::JoinPath(folder_, name);
 }
 
-bool ConfigTables::ReadAll(const std::string& table,
+bool ConfigTables::ReadAll(const std::string& table, const std::string& saveName,
                            const std::function<void(const TffDataDictionary&, const uint8_t*)>& visit) {
   std::string path = PathOf(table + ".FF2");
+  // Invariant 3: a table an earlier engine left under its save name is the one in force.
+  if (!files_.Exists(path) && !saveName.empty()) path = PathOf(saveName + ".FF2");
   if (!files_.Exists(path)) return false;
   auto file = TableFile::Open(files_, buffers_, path);
   std::vector<uint8_t> record(size_t(file->Dictionary().GetRecordLength()));
@@ -139,7 +145,7 @@ bool ConfigTables::ReadAll(const std::string& table,
 
 bool ConfigTables::ReadAliases(std::vector<TffAlias>& aliases) {
   aliases.clear();
-  return ReadAll(kAliasTable, [&](const TffDataDictionary& dict, const uint8_t* record) {
+  return ReadAll(kAliasTable, kAliasSave, [&](const TffDataDictionary& dict, const uint8_t* record) {
     int32_t name = dict.GetFieldFromName("Alias");
     int32_t path = dict.GetFieldFromName("Path");
     int32_t check = dict.GetFieldFromName("CheckDisk");
@@ -152,7 +158,7 @@ bool ConfigTables::ReadAliases(std::vector<TffAlias>& aliases) {
 
 bool ConfigTables::ReadInfo(TffGeneralInfo& info) {
   bool first = true;
-  return ReadAll(kInfoTable, [&](const TffDataDictionary& dict, const uint8_t* record) {
+  return ReadAll(kInfoTable, kInfoSave, [&](const TffDataDictionary& dict, const uint8_t* record) {
     if (!first) return;  // one record; any more are ignored
     first = false;
     for (int32_t field = 0; field < dict.FieldCount(); ++field)
@@ -162,22 +168,32 @@ bool ConfigTables::ReadInfo(TffGeneralInfo& info) {
 }
 
 bool ConfigTables::ReadPresent(const std::string& table) {
-  return ReadAll(table, [](const TffDataDictionary&, const uint8_t*) {});
+  return ReadAll(table, "", [](const TffDataDictionary&, const uint8_t*) {});
+}
+
+void ConfigTables::RestoreSaved(const std::string& finalName, const std::string& saveName) {
+  std::string finalPath = PathOf(finalName + ".FF2");
+  std::string savePath = PathOf(saveName + ".FF2");
+  if (files_.Exists(finalPath) || !files_.Exists(savePath)) return;
+  // An earlier engine renamed the table away and stopped before putting the new one in place.
+  files_.Rename(savePath, platform::JoinPath(folder_, finalName + ".FF2"));
+  FlushFolderOf(files_, savePath);
 }
 
 void ConfigTables::Replace(const std::string& finalName, const std::string& scratchName, const std::string& saveName,
                            const TffDataDictionary& dictionary, size_t count,
                            const std::function<void(size_t, uint8_t*)>& fill) {
+  RestoreSaved(finalName, saveName);
   std::string finalPath = PathOf(finalName + ".FF2");
   std::string scratchPath = PathOf(scratchName + ".FF2");
   std::string savePath = PathOf(saveName + ".FF2");
-  for (const std::string& leftover : {savePath, scratchPath})
-    if (files_.Exists(leftover)) files_.Delete(leftover);
-  bool renamedAway = false;
+  if (files_.Exists(scratchPath)) files_.Delete(scratchPath);
+  bool built = false;
   try {
     {
       auto tx = buffers_.StartTransaction(1);
       auto table = TableFile::Create(files_, buffers_, scratchPath, dictionary, *tx);
+      built = true;
       buffers_.Commit(*tx);
       auto fillTx = table->StartTransaction();
       std::vector<uint8_t> record(size_t(table->Dictionary().GetRecordLength()));
@@ -188,27 +204,23 @@ void ConfigTables::Replace(const std::string& finalName, const std::string& scra
       }
       buffers_.Commit(*fillTx);
     }
-    if (files_.Exists(finalPath)) {
-      files_.Rename(finalPath, savePath);
-      renamedAway = true;
-    }
+    // Invariant 1: the new table, flushed by its commits, replaces the old in one step.
     files_.Rename(scratchPath, finalPath);
-    renamedAway = false;
-    if (files_.Exists(savePath)) files_.Delete(savePath);
+    FlushFolderOf(files_, finalPath);
   } catch (...) {
-    // Invariant 1: put the previous table back and drop the scratch one.
     try {
-      if (renamedAway && !files_.Exists(finalPath)) files_.Rename(savePath, finalPath);
-      if (files_.Exists(scratchPath)) files_.Delete(scratchPath);
+      if (built && files_.Exists(scratchPath)) files_.Delete(scratchPath);
     } catch (...) {
     }
     throw;
   }
+  // A save table an earlier engine left beside a whole table is not needed any more.
+  if (files_.Exists(savePath)) files_.Delete(savePath);
 }
 
 void ConfigTables::WriteAliases(const std::vector<TffAlias>& aliases) {
   TffDataDictionary dict = AliasDictionary();
-  Replace(kAliasTable, "XXSALIAS", "SAVALIAS", dict, aliases.size(), [&](size_t i, uint8_t* record) {
+  Replace(kAliasTable, kAliasScratch, kAliasSave, dict, aliases.size(), [&](size_t i, uint8_t* record) {
     Store(dict, 0, aliases[i].name, record);
     Store(dict, 1, aliases[i].path, record);
     Store(dict, 2, aliases[i].checkSpace ? "true" : "false", record);
@@ -219,7 +231,7 @@ void ConfigTables::WriteInfo(const TffGeneralInfo& source) {
   TffDataDictionary dict = InfoDictionary();
   TffGeneralInfo info = source;
   auto slots = Slots(info);
-  Replace(kInfoTable, "XXSINFO", "SAVINFO", dict, 1, [&](size_t, uint8_t* record) {
+  Replace(kInfoTable, kInfoScratch, kInfoSave, dict, 1, [&](size_t, uint8_t* record) {
     for (size_t i = 0; i < slots.size(); ++i) {
       std::string text;
       if (auto* s = std::get_if<std::string*>(&slots[i])) text = **s;

@@ -3,10 +3,12 @@
 //
 // Invariants of the configuration folder:
 //  1. "FFSALIAS" and "FFSINFO" are only ever replaced whole: a new table is built and filled
-//     under a scratch name ("XXS..."), committed, and then renamed into place while the old one
-//     waits under a save name ("SAVS..."). A failure before the second rename leaves the previous
-//     table in place; a scratch or save table left by a crash is removed on the next write.
+//     under a scratch name ("XXS..."), committed (so flushed), renamed over the old one in one
+//     step, and the folder is flushed. At every moment, a crash included, the folder holds the
+//     previous table or the new one. A scratch table left by a crash is removed on the next write.
 //  2. A table that cannot be read is never overwritten at start, so nothing is lost silently.
+//  3. A save table ("SAV...") that an earlier engine left in place of a missing table is read in
+//     its stead, and put back before the table is replaced.
 #pragma once
 
 #include <cstdint>
@@ -82,12 +84,15 @@ class ConfigTables {
  private:
   // The file of that name in the folder, matched without regard to case.
   std::string PathOf(const std::string& name) const;
+  // Invariant 3.
+  void RestoreSaved(const std::string& finalName, const std::string& saveName);
   // Builds the scratch table, fills it with count records made by fill, and renames it into place.
   void Replace(const std::string& finalName, const std::string& scratchName, const std::string& saveName,
                const TffDataDictionary& dictionary, size_t count,
                const std::function<void(size_t, uint8_t*)>& fill);
   // Every record of a table in sequential order, as read by visit.
-  bool ReadAll(const std::string& table, const std::function<void(const TffDataDictionary&, const uint8_t*)>& visit);
+  bool ReadAll(const std::string& table, const std::string& saveName,
+               const std::function<void(const TffDataDictionary&, const uint8_t*)>& visit);
 
   FileSystem& files_;
   BufferManager& buffers_;

@@ -110,7 +110,7 @@ void LockManager::GrantLocked(Entry& entry, LockOwner owner, TffSrLockType type)
 }
 
 TffResult LockManager::Acquire(const LockResource& resource, LockOwner owner, TffSrLockType type,
-                               int32_t timeoutMs, std::string* message) {
+                               int32_t timeoutMs, std::string* message, EngineMutex* outer) {
   const bool record = resource.scope == LockScope::kRecord;
   auto describe = [&](int number, int64_t victim = 0) {
     if (!message) return;
@@ -122,6 +122,9 @@ TffResult LockManager::Acquire(const LockResource& resource, LockOwner owner, Tf
   };
   std::unique_lock guard(lock_);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  int outerDepth = 0;
+  bool outerLetGo = false;
+  TffResult result = res::kOk;
   while (true) {
     Entry& entry = entries_[resource];
     TffSrLockType wanted = type;
@@ -130,24 +133,39 @@ TffResult LockManager::Acquire(const LockResource& resource, LockOwner owner, Tf
     if (GrantableLocked(entry, owner, wanted)) {
       GrantLocked(entry, owner, type);
       waitsFor_.erase(owner);
-      return res::kOk;
+      break;
     }
     std::vector<LockOwner> blockers = BlockersLocked(resource, owner, wanted);
     if (WouldDeadlockLocked(owner, blockers)) {
       waitsFor_.erase(owner);
       describe(msg::kDeadlock, static_cast<int64_t>(owner));
-      return res::kDeadlock;
+      result = res::kDeadlock;
+      break;
     }
     if (timeoutMs == 0 || (timeoutMs > 0 && std::chrono::steady_clock::now() >= deadline)) {
       waitsFor_.erase(owner);
       if (entry.holders.empty()) entries_.erase(resource);
       describe(timeoutMs == 0 ? msg::kLockRejected : msg::kLockTimedOut);
-      return record ? res::kRecordLocked : res::kFileLocked;
+      result = record ? res::kRecordLocked : res::kFileLocked;
+      break;
     }
     waitsFor_[owner] = blockers;
+    if (outer != nullptr && !outerLetGo) {
+      // Never wait for the outer lock while holding this one: others take them in that order.
+      guard.unlock();
+      outerDepth = outer->Suspend();
+      outerLetGo = true;
+      guard.lock();
+      continue;  // the holders may have changed meanwhile
+    }
+    ++waiting_;
     if (timeoutMs < 0) released_.wait(guard);
     else released_.wait_until(guard, deadline);
+    --waiting_;
   }
+  guard.unlock();
+  if (outerLetGo) outer->Resume(outerDepth);
+  return result;
 }
 
 void LockManager::Release(const LockResource& resource, LockOwner owner) {

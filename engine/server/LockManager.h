@@ -8,6 +8,7 @@
 // same owner converts the held lock.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/common/ResultCodes.h"
+#include "engine/server/EngineMutex.h"
 
 namespace ff {
 
@@ -52,8 +54,10 @@ class LockManager {
   // Grants the lock or waits up to timeoutMs (0: do not wait, negative: wait without bound).
   // Results: 0; 10241 when a record lock timed out or was refused; 10245 for a table or content
   // lock; 15456 when waiting would deadlock. message (when given) receives the engine's text.
+  // outer, held by the caller, is let go of while the request waits and taken back before it
+  // returns: the holder of the conflicting lock needs it to release that lock.
   TffResult Acquire(const LockResource& resource, LockOwner owner, TffSrLockType type, int32_t timeoutMs,
-                    std::string* message = nullptr);
+                    std::string* message = nullptr, EngineMutex* outer = nullptr);
   void Release(const LockResource& resource, LockOwner owner);
   void ReleaseAll(LockOwner owner);
   // Every record lock of one table held by the owner (a cursor's locks outside a transaction).
@@ -67,6 +71,8 @@ class LockManager {
   bool AnyLockOnTable(uint32_t table, LockOwner except) const;
   // The strongest lock on a table's table-lock resource held by anyone but except.
   TffSrLockType TableLockOfOthers(uint32_t table, LockOwner except) const;
+  // How many requests wait now (for tests to know a waiter is in place).
+  int Waiting() const { return waiting_.load(); }
 
  private:
   struct Holder {
@@ -87,6 +93,7 @@ class LockManager {
   std::map<LockResource, Entry> entries_;
   // Who each waiting owner waits for, to find cycles.
   std::map<LockOwner, std::vector<LockOwner>> waitsFor_;
+  std::atomic<int> waiting_{0};
 };
 
 }  // namespace ff

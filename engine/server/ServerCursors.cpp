@@ -24,9 +24,30 @@ void TffServerEngine::CheckWritable(TffSrCursor& cursor, bool onRecord) {
     RaiseEngineError(msg::kTableLocked, {cursor.Table().name});
   if (!onRecord) return;
   if (!cursor.OnRecord()) RaiseEngineError(msg::kNoCurrentRecord);
-  TffResult locked = cursor.Table().folder->Locks().Acquire(RecordResource(cursor, cursor.CurrentRef()),
-                                                             OwnerOf(cursor), ffsltExclusive, cursor.Timeout());
+  LockManager& locks = cursor.Table().folder->Locks();
+  LockResource record = RecordResource(cursor, cursor.CurrentRef());
+  // A record the cursor locked by an edit begun outside a transaction passes to the transaction
+  // the change now runs in, rather than making the change wait for its own lock.
+  if (OwnerOf(cursor) != cursor.ID() && locks.HeldBy(record, cursor.ID()) != ffsltNone)
+    locks.Release(record, cursor.ID());
+  TffResult locked = AcquireForCursor(cursor, record, OwnerOf(cursor), ffsltExclusive);
   if (locked != res::kOk) throw EffDatabaseError(locked);
+}
+
+TffResult TffServerEngine::AcquireForCursor(TffSrCursor& cursor, const LockResource& resource, LockOwner owner,
+                                            TffSrLockType type) {
+  TffCursorID id = cursor.ID();
+  // Held here, so the lock manager outlives a folder released while this call waits.
+  std::shared_ptr<TffSrFolder> folder = cursor.Table().folder;
+  ++lockWaiters_;
+  TffResult result = folder->Locks().Acquire(resource, owner, type, cursor.Timeout(), nullptr, &lock_);
+  --lockWaiters_;
+  auto still = cursors_.find(id);
+  if (still == cursors_.end() || still->second.get() != &cursor) {
+    if (result == res::kOk) folder->Locks().Release(resource, owner);
+    RaiseEngineError(msg::kUnknownCursor, {static_cast<int64_t>(id)});
+  }
+  return result;
 }
 
 void TffServerEngine::AssignAutoIncrements(TffSrCursor& cursor, Transaction& tx, uint8_t* record) {
@@ -37,8 +58,7 @@ void TffServerEngine::AssignAutoIncrements(TffSrCursor& cursor, Transaction& tx,
     if (!dictionary.IsRecordFieldNull(i, record))
       std::memcpy(&given, record + dictionary.GetFieldOffset(i), sizeof given);
     if (given != 0) continue;
-    uint32_t next = cursor.File().GetAutoInc(&tx) + 1;
-    cursor.File().SetAutoInc(tx, next);
+    uint32_t next = cursor.File().TakeAutoInc(tx);
     dictionary.SetRecordField(i, record, reinterpret_cast<const uint8_t*>(&next));
   }
 }
@@ -160,8 +180,8 @@ TffResult TffServerEngine::RecordGet(TffCursorID cursorID, TffLockType lockType,
     TffSrBaseCursor& base = CursorLocked(cursorID);
     if (lockType == ffltWriteLock && base.OnRecord()) {
       TffSrCursor& cursor = TableCursorLocked(cursorID);
-      TffResult locked = cursor.Table().folder->Locks().Acquire(RecordResource(cursor, cursor.CurrentRef()),
-                                                                 OwnerOf(cursor), ffsltExclusive, cursor.Timeout());
+      TffResult locked = AcquireForCursor(cursor, RecordResource(cursor, cursor.CurrentRef()), OwnerOf(cursor),
+                                          ffsltExclusive);
       if (locked != res::kOk) return locked;
     }
     return base.GetCurrent(ReadTransaction(base), data);

@@ -38,8 +38,10 @@ TffResult TffServerEngine::TableRebuildIndex(TffDatabaseID dbID, const std::stri
     std::shared_ptr<TffSrTable> table = OpenTableLocked(db, tableName);
     auto pending = pendingIndexes_.find(table->key + "/" + platform::AnsiUpper(indexName));
     if (pending == pendingIndexes_.end()) return res::kIndexDoesNotExist;
+    if (table->cursorCount > 0) return res::kTableIsOpen;
     TffIndexDescriptor index = pending->second;
     pendingIndexes_.erase(pending);
+    table->filling = true;
 
     rebuildID = NextHandle();
     auto task = std::make_unique<RebuildTask>();
@@ -52,11 +54,22 @@ TffResult TffServerEngine::TableRebuildIndex(TffDatabaseID dbID, const std::stri
       TffResult result = GuardedCall([&] {
         std::lock_guard work(lock_);
         TffSrDatabase& owner = DatabaseLocked(dbID);
+        // The table is the fill's alone (filling), so the engine's lock is let go of between
+        // steps: other calls run meanwhile instead of waiting for the whole fill.
+        struct Done {
+          TffSrTable& table;
+          ~Done() { table.filling = false; }
+        } done{*table};
+        auto pause = [this] {
+          int depth = lock_.Suspend();
+          std::this_thread::yield();
+          lock_.Resume(depth);
+        };
         // A transaction of its own, committed (and so on disk) when the fill is complete.
         std::unique_ptr<Transaction> tx = StartBufferTransaction(owner);
         try {
           table->file->AddIndex(*tx, index.name, index.description, index.fields, index.allowDuplicates,
-                                index.ascending, index.caseInsensitive);
+                                index.ascending, index.caseInsensitive, pause);
         } catch (...) {
           buffers_.Rollback(*tx);
           throw;

@@ -30,7 +30,10 @@ std::shared_ptr<TffSrTable> TffServerEngine::FindTableLocked(const TffSrFolder& 
 }
 
 std::shared_ptr<TffSrTable> TffServerEngine::OpenTableLocked(TffSrDatabase& db, const std::string& name) {
-  if (auto table = FindTableLocked(*db.folder, name)) return table;
+  if (auto table = FindTableLocked(*db.folder, name)) {
+    if (table->filling) RaiseEngineError(msg::kTableInUse, {name});
+    return table;
+  }
   std::string path = TablePath(*db.folder, name);
   if (!files_.Exists(path)) RaiseEngineError(msg::kTableMissing, {name});
   auto table = std::make_shared<TffSrTable>();
@@ -46,6 +49,7 @@ std::shared_ptr<TffSrTable> TffServerEngine::OpenTableLocked(TffSrDatabase& db, 
 void TffServerEngine::DropTableLocked(const TffSrFolder& folder, const std::string& name) {
   auto it = tables_.find(TableKey(folder, name));
   if (it == tables_.end()) return;
+  if (it->second->filling) RaiseEngineError(msg::kTableInUse, {name});
   if (it->second->cursorCount > 0) RaiseEngineError(msg::kTableOpen, {name});
   // A running transaction may hold changed blocks of the file: it must stay open until then.
   for (const auto& [id, db] : databases_)
@@ -67,9 +71,11 @@ void TffServerEngine::BuildTableLocked(TffSrDatabase& db, const std::string& nam
     RunChange(db, [&](Transaction& tx) { table->file = TableFile::Create(files_, buffers_, path, dictionary, tx); });
   } catch (...) {
     // The failed change was rolled back (alone, inside an explicit transaction): nothing refers
-    // to the new file any more.
-    table->file.reset();
-    if (files_.Exists(path)) files_.Delete(path);
+    // to the new file any more. A file the create did not make (the name was taken) stays.
+    if (table->file) {
+      table->file.reset();
+      if (files_.Exists(path)) files_.Delete(path);
+    }
     throw;
   }
   tables_[table->key] = table;
@@ -103,6 +109,24 @@ TffResult TffServerEngine::TableDelete(TffDatabaseID dbID, const std::string& ta
     std::string path = TablePath(*db.folder, tableName);
     if (!files_.Exists(path)) return res::kTableDoesNotExist;
     files_.Delete(path);
+    return res::kOk;
+  });
+}
+
+TffResult TffServerEngine::TableReplace(TffDatabaseID dbID, const std::string& sourceName,
+                                       const std::string& targetName) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrDatabase& db = DatabaseLocked(dbID);
+    if (!CanChangeTables(db)) return res::kDatabaseReadOnly;
+    if (!IsValidTableName(sourceName) || !IsValidTableName(targetName)) return res::kInvalidTableName;
+    DropTableLocked(*db.folder, sourceName);
+    DropTableLocked(*db.folder, targetName);
+    std::string source = TablePath(*db.folder, sourceName);
+    if (!files_.Exists(source)) return res::kTableDoesNotExist;
+    std::string target = TablePath(*db.folder, targetName);
+    files_.Rename(source, target);
+    FlushFolderOf(files_, target);
     return res::kOk;
   });
 }
@@ -199,7 +223,7 @@ TffResult TffServerEngine::TableLockAcquire(TffCursorID cursorID, TffLockType lo
     TffSrCursor& cursor = TableCursorLocked(cursorID);
     LockResource resource{LockScope::kTable, cursor.Table().id, 0};
     TffSrLockType type = lockType == ffltWriteLock ? ffsltExclusive : ffsltShare;
-    return cursor.Table().folder->Locks().Acquire(resource, cursor.ID(), type, cursor.Timeout());
+    return AcquireForCursor(cursor, resource, cursor.ID(), type);
   });
 }
 

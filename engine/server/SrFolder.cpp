@@ -2,11 +2,16 @@
 
 #include <chrono>
 
+#include "engine/table/CommitJournal.h"
+
 namespace ff {
 
 TffSrFolder::TffSrFolder(FileSystem& files, std::string path, bool readOnlyEngine)
     : files_(files), path_(std::move(path)), readOnlyEngine_(readOnlyEngine), config_(files, path_) {
-  if (!readOnlyEngine_) counters_ = config_.Open();
+  if (readOnlyEngine_) return;
+  // Commits a crash cut short are finished first, so the counters start above their LSNs.
+  CommitJournal::Recover(files_, path_);
+  counters_ = config_.Open();
 }
 
 TffSrFolder::~TffSrFolder() {

@@ -20,6 +20,8 @@ struct TffSrTable {
   std::unique_ptr<TableFile> file;
   int cursorCount = 0;
   bool exclusive = false;  // opened by a cursor that excludes all others
+  // An index fill works on the file (on a worker thread): nothing else may reach it meanwhile.
+  bool filling = false;
 };
 
 }  // namespace ff

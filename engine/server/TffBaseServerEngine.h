@@ -80,6 +80,9 @@ class TffBaseServerEngine {
   virtual TffResult TableBuild(TffDatabaseID dbID, bool overwrite, const std::string& tableName, bool forServer,
                                const TffDataDictionary& dictionary) = 0;
   virtual TffResult TableDelete(TffDatabaseID dbID, const std::string& tableName) = 0;
+  // The source table's file takes the target's name in one step, replacing the target's (both
+  // closed); 10039 for an invalid name, 10031 while either is open, 10024 without a source.
+  virtual TffResult TableReplace(TffDatabaseID dbID, const std::string& sourceName, const std::string& targetName) = 0;
   virtual TffResult TableEmpty(TffDatabaseID dbID, TffCursorID cursorID, const std::string& tableName) = 0;
   virtual TffResult TableOpen(TffDatabaseID dbID, const std::string& tableName, bool forServer,
                               const std::string& indexName, int32_t indexID, TffOpenMode openMode,

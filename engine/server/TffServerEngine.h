@@ -1,7 +1,8 @@
 // The in-process engine: clients, sessions, aliases, folders, databases, tables and cursors.
 //
 // Object lists are guarded by one lock; handles are never reused within a run, so a stale handle
-// is always refused (9990) rather than reaching another object. Every change to a table runs in a
+// is always refused (9990) rather than reaching another object. The lock is let go of while a call
+// waits for a record or table lock and between the steps of an index fill, never otherwise. Every change to a table runs in a
 // transaction: the database's explicit one (as a nested level, so a failed change is undone alone)
 // or an implicit one committed before the call returns.
 #pragma once
@@ -15,6 +16,7 @@
 
 #include "engine/common/FileAccess.h"
 #include "engine/server/AliasList.h"
+#include "engine/server/EngineMutex.h"
 #include "engine/server/SrCursor.h"
 #include "engine/server/SrFolder.h"
 #include "engine/server/TffBaseServerEngine.h"
@@ -97,6 +99,7 @@ class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
   TffResult TableBuild(TffDatabaseID dbID, bool overwrite, const std::string& tableName, bool forServer,
                        const TffDataDictionary& dictionary) override;
   TffResult TableDelete(TffDatabaseID dbID, const std::string& tableName) override;
+  TffResult TableReplace(TffDatabaseID dbID, const std::string& sourceName, const std::string& targetName) override;
   TffResult TableEmpty(TffDatabaseID dbID, TffCursorID cursorID, const std::string& tableName) override;
   TffResult TableOpen(TffDatabaseID dbID, const std::string& tableName, bool forServer, const std::string& indexName,
                       int32_t indexID, TffOpenMode openMode, TffShareMode shareMode, int32_t timeout,
@@ -165,6 +168,8 @@ class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
 
   // The folder a database works in (empty for an unknown handle); for the layers above.
   std::string DatabasePath(TffDatabaseID dbID) const;
+  // How many calls wait for a record or table lock now (for tests to know a waiter is there).
+  int LockWaiters() const { return lockWaiters_.load(); }
 
   // Table names: 1 to 31 characters, none of " * . / : < > ? \ |.
   static bool IsValidTableName(const std::string& name);
@@ -214,6 +219,10 @@ class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
   bool CanChangeTables(const TffSrDatabase& db) const { return !readOnly_ && db.openMode == omReadWrite; }
   // The checks before a cursor may write (10763, 10245; with onRecord also 8709 and the lock).
   void CheckWritable(TffSrCursor& cursor, bool onRecord);
+  // Takes a lock for a cursor, waiting (the cursor's time-out) with the engine's lock let go of,
+  // so whoever holds the conflicting lock can release it. A cursor closed meanwhile raises
+  // 9990 and gets no lock.
+  TffResult AcquireForCursor(TffSrCursor& cursor, const LockResource& resource, LockOwner owner, TffSrLockType type);
   void AssignAutoIncrements(TffSrCursor& cursor, Transaction& tx, uint8_t* record);
   void CheckRequiredFields(const TffSrCursor& cursor, const uint8_t* record);
   // The table whose BLOBs a cursor reads: its own, or the one a query result came from.
@@ -232,7 +241,7 @@ class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
 
   FileSystem& files_;
   BufferManager buffers_;
-  mutable std::recursive_mutex lock_;
+  mutable EngineMutex lock_;
   std::map<TffClientID, Client> clients_;
   std::map<TffSessionID, Session> sessions_;
   std::map<TffDatabaseID, TffSrDatabase> databases_;
@@ -246,6 +255,7 @@ class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
   bool readOnly_ = false;
   bool autoSaveCfg_ = true;
   uint32_t nextHandle_ = 1;
+  std::atomic<int> lockWaiters_{0};
 
   // Index fills running on worker threads (guarded by their own lock, so polling never waits
   // for a fill).

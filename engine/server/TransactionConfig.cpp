@@ -94,12 +94,18 @@ TransactionCounters TransactionConfigFile::Open() {
     counters.rolloverTime = 0;
     handle_ = files_.Open(path, files_.Exists(path) ? OpenMode::kReadWrite : OpenMode::kCreate);
   }
-  handle_->TryLock(true);
+  // Another engine on the folder keeps the counters; this one only reads them, or the two would
+  // write over each other's.
+  owner_ = handle_->TryLock(true);
   return counters;
 }
 
 void TransactionConfigFile::Close(const TransactionCounters& counters) {
   if (!handle_) return;
+  if (!owner_) {
+    handle_.reset();
+    return;
+  }
   uint8_t bytes[kSize];
   std::memcpy(bytes, &counters.nextLsn, 4);
   std::memcpy(bytes + 4, &counters.rolloverTime, 8);

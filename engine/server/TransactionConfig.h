@@ -5,7 +5,9 @@
 // 1000 units of the packed date-time after it (the file system's 16-bit date over 16-bit time
 // count, two-second steps); otherwise, or when it is missing or unreadable, the next LSN is one
 // above the highest header LSN among the tables and the rollover time is 0. It is created when
-// missing, kept open and locked while the folder is in use, and written back when released.
+// missing, kept open and locked while the folder is in use, and written back when released. A
+// second engine on a folder finds it locked: it reads the counters but never writes them back
+// (the commit path keeps every table's LSNs rising whoever hands them out).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,8 @@ class TransactionConfigFile {
   // tmWriteConfig: writes the counters at offset 0, flushes and closes the file.
   void Close(const TransactionCounters& counters);
   bool IsOpen() const { return handle_ != nullptr; }
+  // Whether this engine keeps the file (no other engine had it open first).
+  bool IsOwner() const { return owner_; }
 
   // tmValidConfigFile.
   bool IsValid();
@@ -51,6 +55,7 @@ class TransactionConfigFile {
   FileSystem& files_;
   std::string folder_;
   std::unique_ptr<FileHandle> handle_;
+  bool owner_ = false;
 };
 
 }  // namespace ff

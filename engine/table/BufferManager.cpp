@@ -76,6 +76,26 @@ BufferManager::~BufferManager() {
   for (Transaction* tx : transactions_) tx->owner_ = nullptr;
 }
 
+BufferManager::FolderKey BufferManager::FolderOf(const BufferedFile& file) {
+  return {&file.files_, FolderOfPath(file.handle_->Path())};
+}
+
+CommitJournal& BufferManager::JournalFor(FileSystem& files, const std::string& folder) {
+  auto& journal = journals_[{&files, folder}];
+  if (!journal) journal = std::make_unique<CommitJournal>(files, folder);
+  return *journal;
+}
+
+void BufferManager::PrepareJournal(FileSystem& files, const std::string& folder) { JournalFor(files, folder); }
+
+void BufferManager::DropIdleJournal(FileSystem& files, const std::string& folder) {
+  if (!folderFiles_.count({&files, folder})) journals_.erase({&files, folder});
+}
+
+void BufferManager::CheckUsable(const BufferedFile& file) const {
+  if (file.stale_) RaiseEngineError(msg::kCommitFailed);
+}
+
 std::unique_ptr<Transaction> BufferManager::StartTransaction(uint32_t lsn) {
   auto tx = std::make_unique<Transaction>(lsn);
   tx->owner_ = this;
@@ -90,7 +110,10 @@ void BufferManager::SetMaxRam(size_t bytes) {
 
 std::unique_ptr<BufferedFile> BufferManager::Attach(FileSystem& files, std::unique_ptr<FileHandle> handle,
                                                     uint32_t blockSize, std::string name) {
-  return std::unique_ptr<BufferedFile>(new BufferedFile(*this, nextFileId_++, files, std::move(handle), blockSize, std::move(name)));
+  std::unique_ptr<BufferedFile> file(
+      new BufferedFile(*this, nextFileId_++, files, std::move(handle), blockSize, std::move(name)));
+  ++folderFiles_[FolderOf(*file)];
+  return file;
 }
 
 void BufferManager::DetachFile(BufferedFile& file) {
@@ -98,6 +121,11 @@ void BufferManager::DetachFile(BufferedFile& file) {
     for (auto& level : tx->levels_)
       for (auto it = level.begin(); it != level.end();) it = it->second.file == &file ? level.erase(it) : std::next(it);
   ForgetCached(file);
+  FolderKey folder = FolderOf(file);
+  if (--folderFiles_[folder] == 0) {
+    folderFiles_.erase(folder);
+    journals_.erase(folder);
+  }
 }
 
 void BufferManager::ForgetCached(BufferedFile& file) {
@@ -178,6 +206,7 @@ const uint8_t* BufferManager::FindCopy(const Transaction& tx, uint64_t key) cons
 }
 
 BlockRef BufferManager::Read(BufferedFile& file, uint32_t block, const Transaction* tx) {
+  CheckUsable(file);
   uint64_t key = Key(file, block);
   if (tx != nullptr)
     if (const uint8_t* copy = FindCopy(*tx, key)) return BlockRef(copy, nullptr);
@@ -209,6 +238,7 @@ uint8_t* BufferManager::Modify(BufferedFile& file, uint32_t block, Transaction& 
 }
 
 uint8_t* BufferManager::Append(BufferedFile& file, uint32_t block, Transaction& tx) {
+  CheckUsable(file);
   std::unique_ptr<uint8_t[]> copy(new uint8_t[file.blockSize_]);
   std::memset(copy.get(), blk::kFiller, file.blockSize_);
   uint8_t* data = copy.get();
@@ -256,33 +286,63 @@ void BufferManager::WriteAll(Transaction::Level& level, uint32_t lsn) {
     if (needed > 0 && file->files_.FreeSpace(file->handle_->Path()) < needed) RaiseEngineError(msg::kDiskFull);
   }
   // Invariant 5: nothing is written in place before the journal is durable.
-  FileSystem& journalFiles = order.front()->file->files_;
-  std::string journal;
+  CommitJournal* journal;
   try {
-    journal = CommitJournal::Write(journalFiles, lsn, images);
+    journal = &JournalFor(order.front()->file->files_, FolderOf(*order.front()->file).second);
+    journal->Write(lsn, images);
   } catch (const EffException&) {
     RaiseEngineError(msg::kCommitFailed);
   }
-  BufferedFile* current = nullptr;
+  // The complete journal decides the commit: a failed write is tried once more from its images.
+  if (!WriteInPlace(order) && !WriteInPlace(order)) {
+    journal->HandOver();
+    journals_.erase(FolderOf(*order.front()->file));
+    bool namesDurable = true;
+    for (Transaction::Copy* copy : order) {
+      ForgetCached(*copy->file);
+      copy->file->stale_ = true;
+      namesDurable = namesDurable && copy->file->nameDurable_;
+    }
+    // A journal cannot finish a file whose very name may be lost: that commit failed (and the
+    // new file goes with it, as its creator removes it).
+    if (!namesDurable) RaiseEngineError(msg::kCommitFailed);
+    return;
+  }
+  for (Transaction::Copy* copy : order) Store(*copy->file, copy->block, copy->data.get());
+}
+
+bool BufferManager::WriteInPlace(const std::vector<Transaction::Copy*>& order) {
   try {
     for (size_t i = 0; i < order.size(); ++i) {
       Transaction::Copy* copy = order[i];
-      current = copy->file;
-      copy->file->handle_->WriteAt(uint64_t{copy->block} * copy->file->blockSize_, copy->data.get(), copy->file->blockSize_);
-      copy->file->blocksOnDisk_ = std::max<uint64_t>(copy->file->blocksOnDisk_, uint64_t{copy->block} + 1);
-      Store(*copy->file, copy->block, copy->data.get());
-      if (i + 1 == order.size() || order[i + 1]->file != copy->file) copy->file->handle_->Flush();
+      BufferedFile& file = *copy->file;
+      file.handle_->WriteAt(uint64_t{copy->block} * file.blockSize_, copy->data.get(), file.blockSize_);
+      file.blocksOnDisk_ = std::max<uint64_t>(file.blocksOnDisk_, uint64_t{copy->block} + 1);
+      if (i + 1 < order.size() && order[i + 1]->file == &file) continue;
+      file.handle_->Flush();
+      if (!file.nameDurable_) {
+        FlushFolderOf(file.files_, file.handle_->Path());
+        file.nameDurable_ = true;
+      }
     }
+    return true;
   } catch (const EffException&) {
-    // What the file now holds is uncertain: forget its cached blocks and re-measure it.
-    ForgetCached(*current);
-    try {
-      current->blocksOnDisk_ = current->handle_->Size() / current->blockSize_;
-    } catch (const EffException&) {
-    }
-    RaiseEngineError(msg::kCommitFailed);
+    return false;
   }
-  CommitJournal::Remove(journalFiles, journal);
+}
+
+uint32_t BufferManager::CommitLsn(const Transaction& tx, const std::vector<BufferedFile*>& files) {
+  // Another process may have committed to a file with LSNs of its own: the header LSN of a file
+  // must only grow, or a stale journal could pass for a newer one.
+  uint32_t lsn = tx.lsn_;
+  for (BufferedFile* file : files) {
+    if (file->blocksOnDisk_ == 0) continue;
+    BlockRef header = Read(*file, 0, nullptr);
+    if (blk::Get32(header.Data(), blk::kSignature) != blk::kHeaderSignature) continue;
+    uint32_t written = blk::Get32(header.Data(), blk::kLsn);
+    if (written != UINT32_MAX && written >= lsn) lsn = written + 1;
+  }
+  return lsn;
 }
 
 bool BufferManager::Commit(Transaction& tx) {
@@ -302,6 +362,7 @@ bool BufferManager::Commit(Transaction& tx) {
   for (auto& [key, copy] : level)
     if (std::find(files.begin(), files.end(), copy.file) == files.end()) files.push_back(copy.file);
   for (BufferedFile* file : files) Modify(*file, 0, tx);
+  tx.lsn_ = CommitLsn(tx, files);
   for (auto& [key, copy] : level) blk::Set32(copy.data.get(), blk::kLsn, tx.lsn_);
   try {
     WriteAll(level, tx.lsn_);

@@ -8,17 +8,25 @@
 //     file's other blocks first and blocks 0, 1 and 2 last (they name everything else), then
 //     flushes the file. Block 0 is always among them, so its LSN is the highest in the file.
 //  4. A cached block equals its block on disk.
-//  5. Commit first writes every block image to a flushed journal and removes it only after the
-//     files are flushed, so a crash at any point leaves the commit wholly in or wholly out once
-//     the folder is opened again (CommitJournal.h).
+//  5. Commit first writes every block image to a flushed journal (one per folder, kept for the
+//     manager's commits there while it has files of the folder), so a crash at any point leaves
+//     the commit wholly in or wholly out once the folder is opened again (CommitJournal.h). The
+//     complete journal decides the commit: when the in-place writes fail even when tried again,
+//     the journal is left to recovery, the commit is reported done, and the files it touched read
+//     nothing more until they are opened afresh (and recovered).
+//  6. A file made in this run has its name made durable (its folder flushed) by its first commit,
+//     after its blocks: a crash before that loses the new file whole, never leaves it empty.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/common/FileAccess.h"
 #include "engine/table/Transaction.h"
@@ -26,6 +34,7 @@
 namespace ff {
 
 class BufferManager;
+class CommitJournal;
 
 // A file attached to the buffer manager. Detaches (dropping its cached blocks) when destroyed.
 class BufferedFile {
@@ -41,6 +50,8 @@ class BufferedFile {
   // Blocks the file holds on disk.
   uint64_t BlocksOnDisk() const { return blocksOnDisk_; }
   uint64_t MaxFileSize() { return files_.MaxFileSize(handle_->Path()); }
+  // The file was created by this run: its name must be made durable at its first commit.
+  void MarkNameNew() { nameDurable_ = false; }
 
  private:
   friend class BufferManager;
@@ -54,6 +65,9 @@ class BufferedFile {
   uint32_t blockSize_;
   std::string name_;
   uint64_t blocksOnDisk_;
+  bool nameDurable_ = true;
+  // A commit could not reach the file; its journal finishes it when the file is opened again.
+  bool stale_ = false;
 };
 
 // Read access to one block; keeps a cached block in memory while it lives.
@@ -88,6 +102,12 @@ class BufferManager {
 
   std::unique_ptr<BufferedFile> Attach(FileSystem& files, std::unique_ptr<FileHandle> handle, uint32_t blockSize,
                                        std::string name);
+
+  // Makes this manager's journal in the folder now rather than at the first commit there: a new
+  // file made after it is not made durable, empty, by the folder flush that names the journal.
+  void PrepareJournal(FileSystem& files, const std::string& folder);
+  // Removes the folder's journal when no file of the folder is attached (a create that failed).
+  void DropIdleJournal(FileSystem& files, const std::string& folder);
 
   std::unique_ptr<Transaction> StartTransaction(uint32_t lsn);
   void StartNested(Transaction& tx) { tx.levels_.emplace_back(); }
@@ -127,6 +147,15 @@ class BufferManager {
   void ForgetCached(BufferedFile& file);
   void Store(BufferedFile& file, uint32_t block, const uint8_t* data);
   void WriteAll(Transaction::Level& level, uint32_t lsn);
+  // The commit's LSN: the transaction's, or above every LSN already in its files.
+  uint32_t CommitLsn(const Transaction& tx, const std::vector<BufferedFile*>& files);
+  // Writes the commit's blocks in place and flushes each file; false when that failed.
+  bool WriteInPlace(const std::vector<Transaction::Copy*>& order);
+  // The journal of this manager's commits in a file's folder (made on first use).
+  using FolderKey = std::pair<FileSystem*, std::string>;
+  static FolderKey FolderOf(const BufferedFile& file);
+  CommitJournal& JournalFor(FileSystem& files, const std::string& folder);
+  void CheckUsable(const BufferedFile& file) const;
 
   size_t maxRam_;
   size_t cachedBytes_ = 0;
@@ -138,6 +167,10 @@ class BufferManager {
   Frame* lruHead_ = nullptr;  // most recently used
   Frame* lruTail_ = nullptr;
   uint64_t diskReads_ = 0;
+  // Journals by folder, and how many attached files each folder has: a journal goes with the
+  // folder's last file.
+  std::map<FolderKey, std::unique_ptr<CommitJournal>> journals_;
+  std::map<FolderKey, int> folderFiles_;
 };
 
 }  // namespace ff

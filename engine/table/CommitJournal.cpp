@@ -1,5 +1,6 @@
 #include "engine/table/CommitJournal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -16,6 +17,8 @@ constexpr char kMagic[8] = {'F', 'F', 'J', 'O', 'U', 'R', 'N', '1'};
 constexpr char kCommit[8] = {'F', 'F', 'C', 'O', 'M', 'M', 'I', 'T'};
 constexpr size_t kHeaderSize = 16;   // magic, LSN, block count
 constexpr size_t kTrailerSize = 16;  // commit mark, checksum
+// A journal left much larger than its commits by one big commit is cut back to size.
+constexpr uint64_t kKeepLimit = 4u << 20;
 
 uint64_t Checksum(const uint8_t* data, size_t size) {
   uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a, 64 bits
@@ -23,26 +26,26 @@ uint64_t Checksum(const uint8_t* data, size_t size) {
   return hash;
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+std::string Join(const std::string& folder, const std::string& name) {
+  return (folder.back() == '/' ? folder : folder + "/") + name;
 }
 
 std::string NameIn(const std::string& folder, const std::string& path) {
-  if (FolderOf(path) == folder) return path.substr(path.find_last_of('/') + 1);
+  if (FolderOfPath(path) == folder) return path.substr(path.find_last_of('/') + 1);
   return path;  // another folder: kept whole
 }
 
 void Append(std::string& out, const void* data, size_t size) { out.append(static_cast<const char*>(data), size); }
 
-bool EndsWithJournalExtension(const std::string& name) {
+bool IsJournalName(const std::string& name) {
   if (name.size() <= 4) return false;
   std::string tail = name.substr(name.size() - 4);
   for (char& c : tail) c = char(std::toupper(static_cast<unsigned char>(c)));
   return tail == CommitJournal::kExtension;
 }
 
-// A parsed complete journal; false when it is incomplete or damaged.
+// A parsed complete journal; false when it is incomplete or damaged. Bytes after the commit
+// record are what an earlier, longer commit left and mean nothing.
 struct Parsed {
   uint32_t lsn = 0;
   struct Record {
@@ -56,24 +59,60 @@ struct Parsed {
 
 bool Parse(const std::string& bytes, Parsed& parsed) {
   if (bytes.size() < kHeaderSize + kTrailerSize || std::memcmp(bytes.data(), kMagic, 8) != 0) return false;
-  size_t body = bytes.size() - kTrailerSize;
-  if (std::memcmp(bytes.data() + body, kCommit, 8) != 0) return false;
   const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
-  if (blk::Get64(b, body + 8) != Checksum(b, body)) return false;
   parsed.lsn = blk::Get32(b, 8);
   uint32_t count = blk::Get32(b, 12);
+  size_t limit = bytes.size() - kTrailerSize;
   size_t at = kHeaderSize;
   for (uint32_t i = 0; i < count; ++i) {
-    if (body - at < 10) return false;
+    if (at > limit || limit - at < 10) return false;
     uint16_t nameLength = blk::Get16(b, at);
-    if (body - at - 2 < size_t(nameLength) + 8) return false;
+    if (limit - at - 2 < size_t(nameLength) + 8) return false;
     Parsed::Record record{bytes.substr(at + 2, nameLength), blk::Get32(b, at + 2 + nameLength),
                           blk::Get32(b, at + 6 + nameLength), at + 10 + nameLength};
-    if (body - record.imageAt < record.blockSize || record.blockSize < blk::hdr::kSize) return false;
+    if (limit - record.imageAt < record.blockSize || record.blockSize < blk::hdr::kSize) return false;
     at = record.imageAt + record.blockSize;
     parsed.records.push_back(std::move(record));
   }
-  return at == body;
+  return std::memcmp(bytes.data() + at, kCommit, 8) == 0 && blk::Get64(b, at + 8) == Checksum(b, at);
+}
+
+// A journal found in the folder, locked by this recovery.
+struct Found {
+  std::string path;
+  std::unique_ptr<FileHandle> handle;
+  std::string bytes;
+  Parsed parsed;
+};
+
+// Writes a journal's images into its files; false when a file it names is held by a live process
+// (then the journal must stay for a later recovery).
+bool Replay(FileSystem& files, const std::string& folder, const Found& journal) {
+  std::map<std::string, std::vector<const Parsed::Record*>> byFile;
+  for (const auto& record : journal.parsed.records)
+    byFile[record.name.find('/') == std::string::npos ? Join(folder, record.name) : record.name].push_back(&record);
+  bool whole = true;
+  for (const auto& [file, records] : byFile) {
+    if (!files.Exists(file)) continue;
+    auto handle = files.Open(file, OpenMode::kReadWrite);
+    if (!handle->TryLock(true)) {
+      whole = false;
+      continue;
+    }
+    uint8_t header[blk::hdr::kSize];
+    if (handle->Size() >= sizeof header) {
+      handle->ReadAt(0, header, sizeof header);
+      // Committed to after this journal: its images would undo later work.
+      if (blk::Get32(header, blk::kSignature) == blk::kHeaderSignature &&
+          blk::Get32(header, blk::kLsn) > journal.parsed.lsn)
+        continue;
+    }
+    for (const auto* record : records)
+      handle->WriteAt(uint64_t(record->block) * record->blockSize, journal.bytes.data() + record->imageAt,
+                      record->blockSize);
+    handle->Flush();
+  }
+  return whole;
 }
 
 }  // namespace
@@ -84,11 +123,43 @@ uint64_t CommitJournal::SizeOf(const std::vector<JournalBlock>& blocks) {
   return size;
 }
 
-std::string CommitJournal::Write(FileSystem& files, uint32_t lsn, const std::vector<JournalBlock>& blocks) {
-  std::string folder = FolderOf(blocks.front().path);
-  char name[16];
-  std::snprintf(name, sizeof name, "%08X", lsn);
-  std::string path = (folder.back() == '/' ? folder : folder + "/") + name + kExtension;
+CommitJournal::CommitJournal(FileSystem& files, const std::string& folder) : files_(files), folder_(folder) {
+  auto lock = LockFolder(files_, folder_, true);
+  RecoverLocked(files_, folder_);
+  // Names still present belong to live owners (recovery removed the rest).
+  for (uint32_t number = 1; !handle_; ++number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%08X", number);
+    path_ = Join(folder_, std::string(name) + kExtension);
+    if (files_.Exists(path_)) continue;
+    handle_ = files_.Open(path_, OpenMode::kCreate);
+  }
+  try {
+    if (!handle_->TryLock(true)) RaiseEngineError(msg::kFileLockedByOther, {path_});
+    lock->Flush();
+  } catch (...) {
+    handle_.reset();
+    files_.Delete(path_);
+    throw;
+  }
+}
+
+CommitJournal::~CommitJournal() {
+  if (!handle_) return;
+  try {
+    // Voided first: a recovery that opened it just before it goes finds nothing to replay.
+    char blank[sizeof kMagic] = {};
+    handle_->WriteAt(0, blank, sizeof blank);
+    files_.Delete(path_);
+  } catch (const std::exception&) {
+    // A journal left behind is stale for every file it names (invariant 4).
+  }
+}
+
+void CommitJournal::HandOver() { handle_.reset(); }
+
+void CommitJournal::Write(uint32_t lsn, const std::vector<JournalBlock>& blocks) {
+  if (!handle_) RaiseEngineError(msg::kFileLockedByOther, {path_});
   std::string bytes;
   bytes.reserve(size_t(SizeOf(blocks)));
   Append(bytes, kMagic, 8);
@@ -96,7 +167,7 @@ std::string CommitJournal::Write(FileSystem& files, uint32_t lsn, const std::vec
   Append(bytes, &lsn, 4);
   Append(bytes, &count, 4);
   for (const auto& block : blocks) {
-    std::string fileName = NameIn(folder, block.path);
+    std::string fileName = NameIn(folder_, block.path);
     uint16_t nameLength = uint16_t(fileName.size());
     Append(bytes, &nameLength, 2);
     bytes += fileName;
@@ -107,68 +178,57 @@ std::string CommitJournal::Write(FileSystem& files, uint32_t lsn, const std::vec
   uint64_t checksum = Checksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   Append(bytes, kCommit, 8);
   Append(bytes, &checksum, 8);
-  try {
-    auto handle = files.Open(path, OpenMode::kCreateOrTruncate);
-    handle->WriteAt(0, bytes.data(), bytes.size());
-    handle->Flush();
-  } catch (...) {
-    Remove(files, path);
-    throw;
+  // Written over the previous commit's journal, whose commit reached its files already.
+  handle_->WriteAt(0, bytes.data(), bytes.size());
+  size_ = std::max<uint64_t>(size_, bytes.size());
+  if (size_ > kKeepLimit && size_ > 4 * bytes.size()) {
+    handle_->Truncate(bytes.size());
+    size_ = bytes.size();
   }
-  return path;
-}
-
-void CommitJournal::Remove(FileSystem& files, const std::string& path) {
-  try {
-    if (files.Exists(path)) files.Delete(path);
-  } catch (const std::exception&) {
-    // A journal left behind is stale for every file it names (invariant 4).
-  }
+  handle_->Flush();
 }
 
 int CommitJournal::Recover(FileSystem& files, const std::string& folder) {
-  int replayed = 0;
   std::vector<std::string> names;
   try {
     names = files.List(folder);
   } catch (const std::exception&) {
     return 0;
   }
-  for (const std::string& entry : names) {
-    if (!EndsWithJournalExtension(entry)) continue;
-    std::string path = (folder.back() == '/' ? folder : folder + "/") + entry;
-    std::string bytes;
-    {
-      auto handle = files.Open(path, OpenMode::kReadOnly);
-      bytes.resize(size_t(handle->Size()));
-      if (!bytes.empty()) handle->ReadAt(0, bytes.data(), bytes.size());
+  // Nothing to recover needs no lock; a journal made after this listing has a live owner.
+  if (std::none_of(names.begin(), names.end(), IsJournalName)) return 0;
+  auto lock = LockFolder(files, folder, true);
+  return RecoverLocked(files, folder);
+}
+
+int CommitJournal::RecoverLocked(FileSystem& files, const std::string& folder) {
+  std::vector<Found> complete;
+  for (const std::string& entry : files.List(folder)) {
+    if (!IsJournalName(entry)) continue;
+    Found found;
+    found.path = Join(folder, entry);
+    try {
+      found.handle = files.Open(found.path, OpenMode::kReadWrite);
+    } catch (const EffException&) {
+      continue;  // a folder this process may not change: its journals are left to one that may
     }
-    Parsed parsed;
-    if (Parse(bytes, parsed)) {
-      std::map<std::string, std::vector<const Parsed::Record*>> byFile;
-      for (const auto& record : parsed.records)
-        byFile[record.name.find('/') == std::string::npos ? (folder.back() == '/' ? folder : folder + "/") + record.name
-                                                          : record.name]
-            .push_back(&record);
-      for (const auto& [file, records] : byFile) {
-        if (!files.Exists(file)) continue;
-        auto handle = files.Open(file, OpenMode::kReadWrite);
-        uint8_t header[blk::hdr::kSize];
-        if (handle->Size() >= sizeof header) {
-          handle->ReadAt(0, header, sizeof header);
-          // Committed to after this journal: its images would undo later work.
-          if (blk::Get32(header, blk::kSignature) == blk::kHeaderSignature &&
-              blk::Get32(header, blk::kLsn) > parsed.lsn)
-            continue;
-        }
-        for (const auto* record : records)
-          handle->WriteAt(uint64_t(record->block) * record->blockSize, bytes.data() + record->imageAt,
-                          record->blockSize);
-        handle->Flush();
-      }
-      ++replayed;
+    if (!found.handle->TryLock(true)) continue;  // its owner is alive
+    found.bytes.resize(size_t(found.handle->Size()));
+    if (!found.bytes.empty()) found.handle->ReadAt(0, found.bytes.data(), found.bytes.size());
+    if (Parse(found.bytes, found.parsed)) {
+      complete.push_back(std::move(found));
+    } else {
+      files.Delete(found.path);
     }
-    files.Delete(path);
+  }
+  // Oldest first, so a later commit's images land last.
+  std::sort(complete.begin(), complete.end(),
+            [](const Found& a, const Found& b) { return a.parsed.lsn < b.parsed.lsn; });
+  int replayed = 0;
+  for (const Found& journal : complete) {
+    bool whole = Replay(files, folder, journal);
+    ++replayed;
+    if (whole) files.Delete(journal.path);
   }
   return replayed;
 }

@@ -1,19 +1,25 @@
 // The commit journal: what makes a commit atomic and durable although blocks are written in place.
 //
 // Invariants (for every folder holding table files):
-//  1. Before the first block of a commit is written in place, a journal "<LSN as 8 hex digits>.FF$"
-//     in the folder of the commit's first file holds every block image of the commit, followed
-//     by a commit record with a checksum, and has been flushed.
-//  2. The journal is removed only after every file of the commit was written and flushed.
+//  1. Before the first block of a commit is written in place, the committer's journal in the
+//     folder of the commit's first file holds every block image of the commit, followed by a
+//     commit record with a checksum, and has been flushed.
+//  2. A journal belongs to one buffer manager, which holds its file lock from creating it until
+//     removing it; its name was made durable before its first commit. Each commit writes over the
+//     one before it, so a journal is created once and not once per commit.
 //  3. A journal without its commit record or with a wrong checksum was never acted on: the files
 //     still hold the state before that commit, and the journal is simply removed.
-//  4. A complete journal is replayed (all its images written again, then flushed) before any
-//     table of the folder is opened; replaying twice is harmless. A file whose header LSN is
-//     above the journal's was committed to later, so the journal's images are stale for it.
+//  4. Journals are created and recovered only under the folder's exclusive lock, and only
+//     journals no live owner holds are recovered: a complete one is replayed (all its images
+//     written again, then flushed) before any table of the folder is opened, oldest first;
+//     replaying twice is harmless. A file whose header LSN is above the journal's was committed
+//     to later, so the journal's images are stale for it; a file another process holds open was
+//     opened after recovery, so it is left alone.
 // The table file format itself is unchanged: a folder without journals is a plain folder.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,16 +38,36 @@ class CommitJournal {
  public:
   static constexpr const char* kExtension = ".FF$";
 
-  // Writes and flushes the journal (invariant 1); returns its path. Raises on failure, leaving
-  // no journal behind when it can.
-  static std::string Write(FileSystem& files, uint32_t lsn, const std::vector<JournalBlock>& blocks);
-  // Removes a journal after its commit reached the files (invariant 2); failure is harmless.
-  static void Remove(FileSystem& files, const std::string& path);
-  // Replays complete journals of a folder and removes incomplete ones (invariants 3 and 4).
-  // Returns how many were replayed.
+  // Creates a journal of the caller's own in folder: under the folder lock, recovers what
+  // earlier owners left, then makes a journal with a free name and makes the name durable.
+  CommitJournal(FileSystem& files, const std::string& folder);
+  // Removes the journal, unless it was handed over to recovery.
+  ~CommitJournal();
+  CommitJournal(const CommitJournal&) = delete;
+  CommitJournal& operator=(const CommitJournal&) = delete;
+
+  const std::string& Path() const { return path_; }
+  // Writes and flushes the commit's images over the previous commit's (invariant 1).
+  void Write(uint32_t lsn, const std::vector<JournalBlock>& blocks);
+  // Gives up ownership of a complete journal whose commit could not reach its files: the file
+  // stays, unlocked, so the next recovery finishes the commit.
+  void HandOver();
+
+  // Replays complete journals of a folder that no live owner holds and removes the rest
+  // (invariants 3 and 4). Returns how many were replayed.
   static int Recover(FileSystem& files, const std::string& folder);
   // The bytes a journal for these blocks takes.
   static uint64_t SizeOf(const std::vector<JournalBlock>& blocks);
+
+ private:
+  // Recovery with the folder lock already held.
+  static int RecoverLocked(FileSystem& files, const std::string& folder);
+
+  FileSystem& files_;
+  std::string folder_;
+  std::string path_;
+  std::unique_ptr<FileHandle> handle_;
+  uint64_t size_ = 0;  // bytes the file holds
 };
 
 }  // namespace ff

@@ -14,7 +14,7 @@ using namespace blk;
 
 int32_t TableFile::AddIndex(Transaction& tx, const std::string& name, const std::string& description,
                             const std::vector<int32_t>& fields, bool allowDuplicates, bool ascending,
-                            bool caseInsensitive) {
+                            bool caseInsensitive, const std::function<void()>& pause) {
   CheckWritable();
   auto dictionary = std::make_unique<TffDataDictionary>(*dictionary_);
   dictionary->SetReadOnly(false);
@@ -67,7 +67,10 @@ int32_t TableFile::AddIndex(Transaction& tx, const std::string& name, const std:
     IndexPosition position;
     std::vector<uint8_t> record(recordLength_);
     IndexTree& tree = Tree(number);
+    constexpr uint32_t kRecordsPerStep = 256;
+    uint32_t step = 0;
     for (bool found = First(&tx, 0, position); found; found = Next(&tx, 0, position)) {
+      if (pause && ++step % kRecordsPerStep == 0) pause();
       ReadRecord(&tx, position.ref, record.data());
       BuildKey(number, record.data(), position.ref, keyScratch_.data());
       if (!allowDuplicates && tree.Contains(&tx, keyScratch_.data())) throw EffDatabaseError(res::kKeyViolation);

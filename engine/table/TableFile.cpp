@@ -44,6 +44,8 @@ TableFile::TableFile(BufferManager& buffers, std::unique_ptr<BufferedFile> file,
       recordLength_(static_cast<uint32_t>(dictionary_->GetRecordLength())),
       slotLength_(recordLength_ + 1),
       recordsPerBlock_((blockSize_ - data::kFirstSlot) / slotLength_) {
+  for (int32_t field = 0; field < dictionary_->FieldCount(); ++field)
+    if (dictionary_->GetFieldType(field) == fftAutoInc) autoIncFields_.push_back(field);
   keyScratch_.resize(TffDataDictionary::kMaxKeyLength);
   oldKeyScratch_.resize(TffDataDictionary::kMaxKeyLength);
   recordScratch_.resize(recordLength_);
@@ -94,20 +96,46 @@ std::unique_ptr<TableFile> TableFile::Create(FileSystem& files, BufferManager& b
   dictionary->WriteToStream(stream);
   dictionary->SetReadOnly(true);
 
-  auto handle = files.Open(path, OpenMode::kCreate);
-  if (!handle->TryLock(true)) RaiseEngineError(msg::kFileLockedByOther, {path});
-  uint32_t blockSize = uint32_t(dictionary->BlockSize());
-  auto file = buffers.Attach(files, std::move(handle), blockSize, name);
-  std::unique_ptr<TableFile> table(new TableFile(buffers, std::move(file), std::move(dictionary), name));
+  buffers.PrepareJournal(files, FolderOfPath(path));
+  std::unique_ptr<FileHandle> handle;
+  try {
+    handle = files.Open(path, OpenMode::kCreate);
+  } catch (...) {
+    buffers.DropIdleJournal(files, FolderOfPath(path));
+    throw;
+  }
+  std::unique_ptr<TableFile> table;
+  try {
+    if (!handle->TryLock(true)) RaiseEngineError(msg::kFileLockedByOther, {path});
+    uint32_t blockSize = uint32_t(dictionary->BlockSize());
+    auto file = buffers.Attach(files, std::move(handle), blockSize, name);
+    file->MarkNameNew();
+    table.reset(new TableFile(buffers, std::move(file), std::move(dictionary), name));
+    table->Format(tx, stream.Bytes());
+  } catch (...) {
+    // The file is this call's own, so it goes with the failure (its blocks leave tx with it).
+    table.reset();
+    handle.reset();
+    try {
+      files.Delete(path);
+    } catch (const std::exception&) {
+    }
+    buffers.DropIdleJournal(files, FolderOfPath(path));
+    throw;
+  }
+  return table;
+}
 
-  uint8_t* h = buffers.Append(*table->file_, 0, tx);
+void TableFile::Format(Transaction& tx, const std::string& dictionaryStream) {
+  uint32_t blockSize = blockSize_;
+  uint8_t* h = buffers_.Append(*file_, 0, tx);
   Set32(h, kSignature, kHeaderSignature);
   Set32(h, kNextBlock, kNone);
   Set32(h, kThisBlock, 0);
   Set32(h, kLsn, 0);
   Set32(h, hdr::kBlockSize, blockSize);
   Set32(h, hdr::kEncrypted, 0);  // no block cipher here: files are never enciphered
-  Set32(h, hdr::kLog2BlockSize, uint32_t(table->log2BlockSize_));
+  Set32(h, hdr::kLog2BlockSize, uint32_t(log2BlockSize_));
   Set32(h, hdr::kUsedBlocks, 1);
   Set32(h, hdr::kAvailableBlocks, 0);
   Set32(h, hdr::kFirstFreeBlock, kNone);
@@ -115,24 +143,24 @@ std::unique_ptr<TableFile> TableFile::Create(FileSystem& files, BufferManager& b
   Set32(h, hdr::kDeletedCount, 0);
   Set32(h, hdr::kFirstDeletedRecord, kNone);
   Set32(h, hdr::kFirstDeletedRecord + 4, 0);
-  Set32(h, hdr::kRecordLength, table->recordLength_);
-  Set32(h, hdr::kSlotLength, table->slotLength_);
-  Set32(h, hdr::kRecordsPerBlock, table->recordsPerBlock_);
+  Set32(h, hdr::kRecordLength, recordLength_);
+  Set32(h, hdr::kSlotLength, slotLength_);
+  Set32(h, hdr::kRecordsPerBlock, recordsPerBlock_);
   Set32(h, hdr::kFirstDataBlock, kNone);
   Set32(h, hdr::kLastDataBlock, kNone);
   Set32(h, hdr::kBlobCount, 0);
   Set64(h, hdr::kFirstDeletedBlob, kNone);
   Set64(h, hdr::kLastDeletedBlob, kNone);
   Set32(h, hdr::kAutoInc, 0);
-  Set32(h, hdr::kIndexCount, uint32_t(table->dictionary_->IndexCount()));
+  Set32(h, hdr::kIndexCount, uint32_t(dictionary_->IndexCount()));
   Set32(h, hdr::kHasSequentialIndex, 1);
   Set32(h, hdr::kIndexHeaderBlock, kNone);
-  Set32(h, hdr::kFieldCount, uint32_t(table->dictionary_->FieldCount()));
+  Set32(h, hdr::kFieldCount, uint32_t(dictionary_->FieldCount()));
   Set32(h, hdr::kDictionaryBlock, 0);
   Set32(h, hdr::kVersion, kVersion);
 
-  uint32_t ixBlock = table->NewBlock(tx);
-  uint8_t* ix = table->ModifyBlock(tx, ixBlock);
+  uint32_t ixBlock = NewBlock(tx);
+  uint8_t* ix = ModifyBlock(tx, ixBlock);
   Set32(ix, kSignature, kIndexSignature);
   ix[page::kBlockType] = 0;
   ix[page::kLeaf] = 0;
@@ -146,16 +174,15 @@ std::unique_ptr<TableFile> TableFile::Create(FileSystem& files, BufferManager& b
   std::memset(ix + ixhdr::kKeyLengths, 0, ixhdr::kRoots - ixhdr::kKeyLengths);
   std::memset(ix + ixhdr::kRoots, 0xFF, ixhdr::kPageCounts - ixhdr::kRoots);
   std::memset(ix + ixhdr::kPageCounts, 0, ixhdr::kEnd - ixhdr::kPageCounts);
-  for (int32_t i = 0; i < table->dictionary_->IndexCount(); ++i) {
-    const auto& index = table->dictionary_->Index(i);
+  for (int32_t i = 0; i < dictionary_->IndexCount(); ++i) {
+    const auto& index = dictionary_->Index(i);
     Set16(ix, ixhdr::kKeyLengths + 2 * size_t(i), uint16_t(index.keyLength));
     ix[ixhdr::kFlags + size_t(i)] =
         i == 0 ? ixhdr::kRefsOnly : (index.allowDuplicates ? ixhdr::kAllowDuplicates : 0);
   }
-  Set32(table->ModifyBlock(tx, 0), hdr::kIndexHeaderBlock, ixBlock);
-  table->WriteDictionaryStream(tx, stream.Bytes());
-  table->SetUpIndexes(ixBlock);
-  return table;
+  Set32(ModifyBlock(tx, 0), hdr::kIndexHeaderBlock, ixBlock);
+  WriteDictionaryStream(tx, dictionaryStream);
+  SetUpIndexes(ixBlock);
 }
 
 void TableFile::WriteDictionaryStream(Transaction& tx, const std::string& bytes) {
@@ -183,8 +210,7 @@ void TableFile::WriteDictionaryStream(Transaction& tx, const std::string& bytes)
 
 std::unique_ptr<TableFile> TableFile::Open(FileSystem& files, BufferManager& buffers, const std::string& path) {
   // A commit cut short by a crash is finished (or dropped) before anything of the folder is read.
-  size_t slash = path.find_last_of('/');
-  CommitJournal::Recover(files, slash == std::string::npos ? std::string(".") : path.substr(0, std::max<size_t>(slash, 1)));
+  CommitJournal::Recover(files, FolderOfPath(path));
   bool readOnly = files.IsReadOnlyFile(path);
   auto handle = files.Open(path, readOnly ? OpenMode::kReadOnly : OpenMode::kReadWrite);
   if (!handle->TryLock(!readOnly)) RaiseEngineError(msg::kFileLockedByOther, {path});
@@ -354,6 +380,21 @@ uint32_t TableFile::GetAutoInc(const Transaction* tx) {
 }
 
 void TableFile::SetAutoInc(Transaction& tx, uint32_t value) { Set32(ModifyBlock(tx, 0), hdr::kAutoInc, value); }
+
+uint32_t TableFile::TakeAutoInc(Transaction& tx) {
+  uint32_t last = GetAutoInc(&tx);
+  if (last == UINT32_MAX) RaiseEngineError(msg::kAutoIncExhausted, {name_, last});
+  SetAutoInc(tx, last + 1);
+  return last + 1;
+}
+
+void TableFile::KeepAutoIncAbove(Transaction& tx, const uint8_t* record) {
+  for (int32_t field : autoIncFields_) {
+    if (dictionary_->IsRecordFieldNull(field, record)) continue;
+    uint32_t value = Get32(record, size_t(dictionary_->GetFieldOffset(field)));
+    if (value > GetAutoInc(&tx)) SetAutoInc(tx, value);
+  }
+}
 
 uint32_t TableFile::IndexKeyCount(const Transaction* tx, int32_t index) {
   Comparer(index);

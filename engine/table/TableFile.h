@@ -13,11 +13,13 @@
 //  5. The index header (offset 108) gives each index's root, key count and page count; index 0
 //     holds every record's reference number, every other index every record's key, each in a
 //     B-tree ordered by KeyComparer (ties by reference number where duplicates are allowed).
+//  6. The auto-increment value (offset 96) is at least every value an auto-increment field holds.
 // Reference numbers are byte positions: block << log2(block size) + slot offset.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +68,9 @@ class TableFile {
   uint32_t RecordCount(const Transaction* tx);
   uint32_t GetAutoInc(const Transaction* tx);
   void SetAutoInc(Transaction& tx, uint32_t value);
+  // The number for a new record's auto-increment field: the counter moves on to it. At the
+  // counter's highest value a new record is refused rather than numbered again from 0.
+  uint32_t TakeAutoInc(Transaction& tx);
 
   // ---- records (buffers are Dictionary().GetRecordLength() bytes) ----
   // Adds the record and its keys to every index; a duplicate key in a unique index raises
@@ -104,8 +109,10 @@ class TableFile {
   // Adds an index to the table inside tx: the stored dictionary and the index header get it, and
   // it is filled with the key of every record (a duplicate in a unique index raises "Key
   // violation."). On failure the table is as before (the caller rolls tx back). Returns its number.
+  // pause, when given, is called every few hundred records, with no block of the file in use.
   int32_t AddIndex(Transaction& tx, const std::string& name, const std::string& description,
-                   const std::vector<int32_t>& fields, bool allowDuplicates, bool ascending, bool caseInsensitive);
+                   const std::vector<int32_t>& fields, bool allowDuplicates, bool ascending, bool caseInsensitive,
+                   const std::function<void()>& pause = {});
 
   // ---- blocks, for the layers inside the table and the verifier ----
   BlockRef ReadBlock(const Transaction* tx, uint32_t block);
@@ -127,12 +134,16 @@ class TableFile {
  private:
   TableFile(BufferManager& buffers, std::unique_ptr<BufferedFile> file, std::unique_ptr<TffDataDictionary> dictionary,
             std::string name);
+  // Writes a new file's header, index header and dictionary into tx.
+  void Format(Transaction& tx, const std::string& dictionaryStream);
   void SetUpIndexes(uint32_t indexHeaderBlock);
   void CheckWritable() const;
   // Frees the BLOBs a record's BLOB fields name (the record is being deleted).
   void DeleteRecordBlobs(Transaction& tx, const uint8_t* record);
   uint32_t AddDataBlock(Transaction& tx);
   void CheckUniqueKeys(const Transaction& tx, const uint8_t* record, uint64_t ownRef, const uint8_t* oldRecord);
+  // The auto-increment counter stays at or above every stored value, whoever gave it.
+  void KeepAutoIncAbove(Transaction& tx, const uint8_t* record);
   static std::string ReadDictionaryStream(BufferManager& buffers, BufferedFile& file, uint32_t firstBlock,
                                           uint32_t used);
   void WriteDictionaryStream(Transaction& tx, const std::string& bytes);
@@ -147,6 +158,7 @@ class TableFile {
   uint32_t slotLength_;
   uint32_t recordsPerBlock_;
   uint32_t indexHeaderBlock_ = blk::kNone;
+  std::vector<int32_t> autoIncFields_;
   std::vector<KeyComparer> comparers_;
   std::vector<IndexGeometry> geometries_;
   std::vector<std::unique_ptr<IndexTree>> trees_;

@@ -79,6 +79,7 @@ void TableFile::CheckUniqueKeys(const Transaction& tx, const uint8_t* record, ui
 uint64_t TableFile::AddRecord(Transaction& tx, const uint8_t* record) {
   CheckWritable();
   CheckUniqueKeys(tx, record, 0, nullptr);
+  KeepAutoIncAbove(tx, record);
   uint8_t* h = ModifyBlock(tx, 0);
   if (Get32(h, hdr::kDeletedCount) == 0) AddDataBlock(tx);
   uint64_t ref = Get64(h, hdr::kFirstDeletedRecord);
@@ -116,6 +117,7 @@ void TableFile::ModifyRecord(Transaction& tx, uint64_t ref, const uint8_t* recor
   uint8_t* old = recordScratch_.data();
   ReadRecord(&tx, ref, old);
   CheckUniqueKeys(tx, record, ref, old);
+  KeepAutoIncAbove(tx, record);
   for (int32_t i = 1; i < IndexCount(); ++i) {
     BuildKey(i, old, ref, oldKeyScratch_.data());
     BuildKey(i, record, ref, keyScratch_.data());

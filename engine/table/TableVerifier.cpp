@@ -64,6 +64,7 @@ void TableVerifier::Verify() {
   CheckFreeBlocks();
   CheckDataBlocks();
   CheckFreeSlots();
+  CheckAutoInc();
   for (int32_t i = 0; i < table_.IndexCount(); ++i) CheckIndex(i);
   CheckBlobs();
   for (uint32_t block = 1; block < used_; ++block)
@@ -135,6 +136,29 @@ void TableVerifier::CheckDataBlocks() {
   if (previous != last) Fail("the data-block chain ends at " + std::to_string(previous) + ", the header says " + std::to_string(last));
   if (liveCount_ != records)
     Fail("the data blocks hold " + std::to_string(liveCount_) + " records, the header says " + std::to_string(records));
+}
+
+void TableVerifier::CheckAutoInc() {
+  const TffDataDictionary& d = table_.Dictionary();
+  std::vector<int32_t> fields;
+  for (int32_t field = 0; field < d.FieldCount(); ++field)
+    if (d.GetFieldType(field) == fftAutoInc) fields.push_back(field);
+  if (fields.empty()) return;
+  uint32_t counter = uint32_t(Header(hdr::kAutoInc));
+  uint32_t perBlock = table_.RecordsPerBlock();
+  for (size_t slot = 0; slot < liveSlots_.size(); ++slot) {
+    if (!liveSlots_[slot]) continue;
+    uint32_t block = uint32_t(slot / perBlock);
+    BlockRef ref = table_.ReadBlock(nullptr, block);
+    const uint8_t* record = ref.Data() + data::kFirstSlot + (slot % perBlock) * table_.SlotLength() + 1;
+    for (int32_t field : fields) {
+      if (d.IsRecordFieldNull(field, record)) continue;
+      uint32_t value = Get32(record, size_t(d.GetFieldOffset(field)));
+      if (value > counter)
+        Fail("field " + d.Field(field).name + " holds " + std::to_string(value) + ", above the auto-increment value " +
+             std::to_string(counter));
+    }
+  }
 }
 
 void TableVerifier::CheckFreeSlots() {

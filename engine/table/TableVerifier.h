@@ -42,6 +42,8 @@ class TableVerifier {
   void CheckFreeBlocks();
   void CheckDataBlocks();
   void CheckFreeSlots();
+  // The auto-increment value is at least every value an auto-increment field holds.
+  void CheckAutoInc();
   void CheckStream();
   void CheckIndex(int32_t index);
   // BLOB blocks, segments, the deleted chain, the BLOB count and the records' BLOB numbers.

@@ -50,6 +50,68 @@ err=$("$tool" table verify Bad.FF2 2>&1)
 check "a non-table exits 1" 1 $?
 check "with the engine text" "quillery-tool: [Bad.FF2] is not a Stowbase formatted file, or its file header is corrupt" "$err"
 
+# Memo BLOBs cross as text with the usual escapes; other BLOBs as base64.
+"$tool" table create Notes.FF2 --field ID:Int32 --field Memo:BLOBMemo --field Pic:BLOBGraphic
+pic=$(printf 'GIF89a\x00\x01\xff\t\n' | base64 -w0)
+big=$(head -c 150000 /dev/zero | tr '\0' 'x')
+printf '1\tcaf\xc3\xa9 line\\nnext\\ttabbed\\\\end\tbase64:%s\n2\t\t\n3\t%s\tbase64:\n' "$pic" "$big" |
+  "$tool" table import Notes.FF2
+check "memo and graphic import" 0 $?
+expected=$(printf '1\tcaf\xc3\xa9 line\\nnext\\ttabbed\\\\end\tbase64:%s\n2\t\t\n3\t%s\tbase64:' "$pic" "$big")
+check "export gives them back the same way" "$expected" "$("$tool" table export Notes.FF2)"
+LC_ALL=C grep -q $'caf\xe9 line\nnext' Notes.FF2
+check "the memo is stored as Windows-1252 text" 0 $?
+err=$(printf '4\tx\tGIF89a\n' | "$tool" table import Notes.FF2 2>&1)
+check "a graphic without its prefix is refused" \
+  'quillery-tool: line 1: field Pic: not "base64:" followed by the bytes in base64' "$err"
+err=$(printf '4\tx\tbase64:R0l*\n' | "$tool" table import Notes.FF2 2>&1)
+check "and one that is not base64" 'quillery-tool: line 1: field Pic: not valid base64 after "base64:"' "$err"
+check "nothing of the refused rows is left" "OK: 3 records" "$("$tool" table verify Notes.FF2 | cut -d, -f1)"
+
+# A given auto-increment number moves the counter past it; at its highest value the counter
+# refuses more records rather than starting again from 0.
+"$tool" table create Seq.FF2 --field ID:AutoInc --field Name:NullAnsiStr:10 --index ByID:ID:unique
+printf '7\tgiven\n\tnext\n' | "$tool" table import Seq.FF2
+check "the number after a given one" $'7\tgiven\n8\tnext' "$("$tool" table export Seq.FF2)"
+err=$(printf '4294967295\ttop\n\tbeyond\n' | "$tool" table import Seq.FF2 2>&1)
+check "a record beyond the highest number is refused" "quillery-tool: line 2: The auto-increment value of table Seq has reached its highest value (4294967295): no more records can be added" "$err"
+printf '4294967295\ttop\n' | "$tool" table import Seq.FF2
+check "the highest number itself is taken" "OK: 3 records, 6 blocks" "$("$tool" table verify Seq.FF2)"
+
+# A create refused because the name is taken leaves what was there.
+printf 'my notes\n' > notes.txt
+err=$("$tool" table create notes.txt --field A:Int32 2>&1)
+check "create over a text file fails" 1 $?
+check "and keeps the text file" "my notes" "$(cat notes.txt)"
+ln -s notes.txt link.FF2
+"$tool" table create link.FF2 --field A:Int32 2>/dev/null
+check "create over a link fails" 1 $?
+check "and keeps the link" "notes.txt" "$(readlink link.FF2)"
+"$tool" table create Items.FF2 --field A:Int32 2>/dev/null
+check "create over a table fails" 1 $?
+check "and keeps the table" "OK: 3 records, 7 blocks" "$("$tool" table verify Items.FF2)"
+
+# A writer committing row by row while other processes open, verify and query another table of
+# the same folder: no reader fails and every reported commit is there.
+"$tool" table create Log.FF2 --field ID:Int32 --field Text:NullAnsiStr:20 --index ByID:ID:unique
+"$tool" table create Other.FF2 --field ID:Int32
+printf '1\n2\n3\n' | "$tool" table import Other.FF2
+seq 1 1500 | sed 's/.*/&\trow &/' > rows.txt
+"$tool" table import Log.FF2 --commit-each < rows.txt > committed.txt &
+writer=$!
+reader_failures=0
+for _ in $(seq 1 60); do
+  "$tool" table verify Other.FF2 > /dev/null 2>> readers.err || reader_failures=$((reader_failures + 1))
+  [[ "$("$tool" sql . "SELECT ID FROM Other WHERE ID = 2" 2>> readers.err)" == $'ID\n2' ]] ||
+    reader_failures=$((reader_failures + 1))
+done
+wait $writer
+check "the writer finished" 0 $?
+check "no reader failed" "0 " "$reader_failures $(cat readers.err)"
+check "every reported commit is there" "OK: $(wc -l < committed.txt) records" \
+  "$("$tool" table verify Log.FF2 | cut -d, -f1)"
+check "and no journal is left" "" "$(ls | grep -i '\.ff\$$')"
+
 # A damaged record count is named by the verifier.
 printf '\x09' | dd of=Items.FF2 bs=1 seek=40 conv=notrunc status=none
 err=$("$tool" table verify Items.FF2 2>&1)

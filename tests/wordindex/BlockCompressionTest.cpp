@@ -142,17 +142,45 @@ TEST(BlockCompression, RandomSetsRoundTripThroughEveryMethod) {
   EXPECT_EQ(methodsSeen, (std::set<int>{1, 2, 3, 4, 5}));
 }
 
-TEST(BlockCompression, DecompressRefusesBlocksBeyondTheSetOrMalformed) {
+TEST(BlockCompression, BitsPastTheSetsRangeArePassedOver) {
+  // A set stored when the range was wider: the records past today's range have gone.
+  std::vector<int> spaced;
+  for (int n = 3; n < 2000; n += 97) spaced.push_back(n);
+  std::vector<int> dense;
+  for (int n = 0; n < 2000; n += 3) dense.push_back(n);
+  const struct {
+    const char* name;
+    std::vector<int> bits;
+    int wide;
+    int narrow;
+  } cases[] = {
+      {"two", {5, 1500}, 1999, 300},
+      {"three", {5, 250, 1500}, 1999, 300},
+      {"spaced", spaced, 1999, 300},
+      {"far apart", {0, 70000, 140000, 210000, 280000}, 300000, 150000},
+      {"dense", dense, 1999, 300},
+      {"a run", Range(200, 1999), 1999, 300},
+      {"all past the range", {400, 1200, 1999}, 1999, 300},
+  };
+  std::set<int> methods;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> block = CompressedBlock(MakeBits(c.wide, c.bits));
+    methods.insert(Field(block, kMethod));
+    rb::TtaBits narrow(c.narrow);
+    rb::DecompressBlock(narrow, block.data(), block.size());
+    std::vector<int> kept;
+    for (int n : c.bits)
+      if (n <= c.narrow) kept.push_back(n);
+    EXPECT_EQ(rbtest::SetBitsOf(narrow), kept);
+    EXPECT_EQ(narrow.Count(), static_cast<int>(kept.size()));
+  }
+  EXPECT_EQ(methods, (std::set<int>{1, 2, 3, 4, 5}));
+}
+
+TEST(BlockCompression, DecompressRefusesMalformedBlocks) {
   const rb::TtaBits wide = MakeBits(500, {10, 20, 30, 400});
   const std::vector<uint8_t> block = CompressedBlock(wide);
-  rb::TtaBits narrow(300);
-  try {
-    rb::DecompressBlock(narrow, block.data(), block.size());
-    FAIL() << "decompressed past Max";
-  } catch (const rb::EScrivel& e) {
-    EXPECT_EQ(e.ErrorCode(), 30470);
-    EXPECT_STREQ(e.what(), "Decompress buffer too small");
-  }
 
   struct Corruption {
     const char* name;
@@ -192,11 +220,13 @@ TEST(BlockCompression, CorruptRunLengthPayloadIsRefusedNotOverrun) {
   EXPECT_THROW(rb::DecompressBlock(target, block.data(), block.size()), rb::EScrivel);
 }
 
-TEST(BlockCompression, ListedBitsBeyondMaxAreRefused) {
+TEST(BlockCompression, ListedBitsAreNeverWrittenBeyondMax) {
   std::vector<uint8_t> block = CompressedBlock(MakeBits(70000, {0, 1, 2, 65538}));
   rb::block::Put(block.data(), 24, 69000);  // a listed bit beyond the target's Max
   rb::TtaBits target(66000);
-  EXPECT_THROW(rb::DecompressBlock(target, block.data(), block.size()), rb::EScrivel);
+  rb::DecompressBlock(target, block.data(), block.size());
+  EXPECT_LE(target.LastSet(), target.Max());
+  EXPECT_TRUE(target.Test(0) && target.Test(65538));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ InventoryWordIndex::InventoryWordIndex(ff::TffDatabase& database, TrbffTable& in
   rbCache1.SetMemoryLimit(kCacheMemoryLimitKb);
 
   rbMakeTextFFLink1.SetFfTable(&inventory);
-  rbMakeWordsFFLink1.SetFfTable(&words, &database);
+  rbMakeWordsFFLink1.SetFfTable(&words, &database);  // a make points it at its own table meanwhile
   rbMakeWordsFFLink1.SetTransactions(kMakeRowsPerTransaction);
   rbMake1.SetCache(&rbCache1);
   rbMake1.SetTextLink(&rbMakeTextFFLink1);
@@ -38,24 +38,48 @@ InventoryWordIndex::~InventoryWordIndex() {
   if (inventory_.Updater() == &rbUpdate1) inventory_.SetUpdater(nullptr);
 }
 
-void InventoryWordIndex::Make(const std::vector<std::string>& fieldNames, const std::string& keyField) {
+void InventoryWordIndex::CheckMake(const std::vector<std::string>& fieldNames, const std::string& keyField) {
   if (!inventory_.Active()) inventory_.Open();
-  if (database_.TableExists(kWordsTableName)) words_.EmptyTable();
-  MakeOver(fieldNames, keyField);
+  if (inventory_.FindField(keyField) == nullptr) RaiseScrivel(msg::kMissingIndexFieldName);
+  if (fieldNames.empty()) RaiseScrivel(msg::kNoFieldNames);
+  for (const std::string& name : fieldNames) inventory_.FieldByName(name);
 }
 
-void InventoryWordIndex::MakeOver(const std::vector<std::string>& fieldNames, const std::string& keyField) {
-  if (!inventory_.Active()) inventory_.Open();
+void InventoryWordIndex::DropMakeTable() {
+  try {
+    makeWords_.Close();
+    if (database_.TableExists(kMakeTableName)) makeWords_.DeleteTable();
+  } catch (const std::exception&) {
+    // A leftover is dropped by the next make; the failure being reported says more.
+  }
+}
+
+void InventoryWordIndex::Make(const std::vector<std::string>& fieldNames, const std::string& keyField) {
+  CheckMake(fieldNames, keyField);
+  makeWords_.SetDatabaseName(words_.DatabaseName());
+  makeWords_.SetSessionName(words_.SessionName());
+  makeWords_.SetTableName(kMakeTableName);
+  rbMakeWordsFFLink1.SetFfTable(&makeWords_, &database_);
   rbMakeTextFFLink1.SetFieldNames(fieldNames);
   rbMakeTextFFLink1.SetIndexFieldName(keyField);
   try {
     rbMake1.Execute();
+    if (rbMake1.Aborted()) {
+      DropMakeTable();
+    } else {
+      makeWords_.Close();
+      words_.Close();
+      database_.ReplaceTable(kMakeTableName, kWordsTableName);
+    }
   } catch (...) {
-    // Whatever the make left behind, the search must not keep using the index it replaced; it
-    // reads what is there when next used. The make's own failure is the one to report.
+    // The old index stands; the search reads it afresh when next used. The make's own failure
+    // is the one to report.
+    rbMakeWordsFFLink1.SetFfTable(&words_, &database_);
+    DropMakeTable();
     Forget();
     throw;
   }
+  rbMakeWordsFFLink1.SetFfTable(&words_, &database_);
   Reinitialize();
 }
 

@@ -24,6 +24,8 @@ namespace rb {
 class InventoryWordIndex {
  public:
   static constexpr const char* kWordsTableName = "Words";
+  // Where a make writes the new index, which replaces Words whole once it is complete.
+  static constexpr const char* kMakeTableName = "Words~Make";
   static constexpr const char* kKeyFieldName = "ID";
   static constexpr int kCacheMemoryLimitKb = 1000;
   static constexpr int kMatchLimit = 1000;
@@ -36,12 +38,11 @@ class InventoryWordIndex {
   InventoryWordIndex(const InventoryWordIndex&) = delete;
   InventoryWordIndex& operator=(const InventoryWordIndex&) = delete;
 
-  // Rebuilds the index over these fields, keyed by the record number field; the Words table is
-  // emptied first when it exists. The search and the updater are re-initialized afterwards.
+  // Rebuilds the index over these fields, keyed by the record number field. Everything the make
+  // needs is checked first, and the new index is built beside the old one, which it replaces
+  // only once complete: a make that fails or is cancelled leaves the old index whole. The search
+  // and the updater are re-initialized afterwards.
   void Make(const std::vector<std::string>& fieldNames, const std::string& keyField = kKeyFieldName);
-  // The same without emptying the Words table first, for a caller that has emptied it (or could
-  // not): the make re-creates the table in any case.
-  void MakeOver(const std::vector<std::string>& fieldNames, const std::string& keyField = kKeyFieldName);
   // Forgets what the search and the updater know of the index; they read it afresh when next used.
   // Touches no file, so it suits the moment another inventory folder is connected.
   void Forget();
@@ -62,9 +63,14 @@ class InventoryWordIndex {
   TrbMatchMaker rbMatchMaker1;
 
  private:
+  // Raises what the make would, before anything changes.
+  void CheckMake(const std::vector<std::string>& fieldNames, const std::string& keyField);
+  void DropMakeTable();
+
   ff::TffDatabase& database_;
   TrbffTable& inventory_;
   ff::TffTable& words_;
+  ff::TffTable makeWords_;
 };
 
 }  // namespace rb

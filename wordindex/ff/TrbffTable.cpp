@@ -1,5 +1,7 @@
 #include "wordindex/ff/TrbffTable.h"
 
+#include "engine/client/TffDatabase.h"
+#include "wordindex/EScrivel.h"
 #include "wordindex/TrbUpdate.h"
 
 namespace rb {
@@ -19,7 +21,60 @@ void TrbffTable::DoBeforeDelete() {
   TffTable::DoBeforeDelete();
 }
 
+void TrbffTable::Post() {
+  if (!Updating() || (State() != ff::dsEdit && State() != ff::dsInsert)) {
+    TffTable::Post();
+    return;
+  }
+  AsOneChange([this] { TffTable::Post(); });
+}
+
+void TrbffTable::Delete() {
+  if (!Updating() || State() == ff::dsInsert) {
+    TffTable::Delete();
+    return;
+  }
+  AsOneChange([this] { TffTable::Delete(); });
+}
+
+void TrbffTable::AsOneChange(const std::function<void()>& change) {
+  ff::TffBaseDatabase& database = OpenDatabase();
+  if (database.InTransaction()) {
+    change();
+    return;
+  }
+  database.StartTransaction();
+  recordWritten_ = false;
+  try {
+    change();
+  } catch (const EScrivel& e) {
+    if (e.ErrorCode() == msg::kDictionaryInvalidated && recordWritten_) {
+      database.Commit();
+      throw;
+    }
+    database.Rollback();
+    AfterUndo();
+    throw;
+  } catch (...) {
+    if (database.InTransaction()) database.Rollback();
+    AfterUndo();
+    throw;
+  }
+  database.Commit();
+}
+
+void TrbffTable::AfterUndo() {
+  try {
+    // An undone insert took the current record with it.
+    if (State() == ff::dsBrowse && !Resync()) First();
+    updater_->Initialize();
+  } catch (const std::exception&) {
+    // The failure being reported says more; the updater reads the index afresh when next used.
+  }
+}
+
 void TrbffTable::DoAfterPost() {
+  recordWritten_ = true;
   TffTable::DoAfterPost();
   if (!Updating()) return;
   updater_->AfterPost();
@@ -27,6 +82,7 @@ void TrbffTable::DoAfterPost() {
 }
 
 void TrbffTable::DoAfterDelete() {
+  recordWritten_ = true;
   TffTable::DoAfterDelete();
   if (!Updating()) return;
   updater_->AfterDelete();

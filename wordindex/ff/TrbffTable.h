@@ -23,6 +23,13 @@ class TrbffTable : public ff::TffTable {
   // After the updater has brought the index up to date with a post or a delete.
   NotifyEvent AfterUpdate;
 
+  // A post or delete and the index rows it changes are one transaction (the caller's, when one
+  // is running): a failure leaves neither, so the index never silently falls out of line. The one
+  // exception is "Dictionary invalidated" after the record was written: the change stands, as the
+  // message says the index must be made again.
+  void Post() override;
+  void Delete() override;
+
  protected:
   // The updater sees the record before the table's own handlers change anything, and after
   // them once the change is written.
@@ -34,9 +41,13 @@ class TrbffTable : public ff::TffTable {
 
  private:
   bool Updating() const { return updater_ && updatesEnabled_; }
+  void AsOneChange(const std::function<void()>& change);
+  // After a rollback: the record buffer and the updater's cached index follow the files again.
+  void AfterUndo();
 
   TrbBaseUpdate* updater_ = nullptr;
   bool updatesEnabled_ = true;
+  bool recordWritten_ = false;  // the change in progress reached the table
 };
 
 }  // namespace rb

@@ -6,10 +6,13 @@
 #include "engine/common/Exceptions.h"
 #include "engine/common/FaultFileSystem.h"
 #include "engine/common/FileAccess.h"
+#include "tests/support/EngineErrors.h"
 #include "tests/support/TempFolder.h"
 
 namespace ff {
 namespace {
+
+using testsupport::ErrorOf;
 
 // ---- the real file system ----
 
@@ -87,12 +90,68 @@ TEST(FaultFileSystem, CrashLosesWhatWasNotFlushed) {
   auto file = files.Open("/d/t", OpenMode::kCreate);
   file->WriteAt(0, "durable", 7);
   file->Flush();
+  files.OpenFolder("/d")->Flush();
   file->WriteAt(0, "LOST", 4);
   file->WriteAt(7, "-more", 5);
   EXPECT_EQ(files.Contents("/d/t"), "LOSTble-more");
   files.Crash();
   EXPECT_EQ(files.Contents("/d/t"), "durable");
   EXPECT_EQ(file->Size(), 7u);
+}
+
+TEST(FaultFileSystem, NameChangesNeedTheirFolderFlushed) {
+  FaultFileSystem files;
+  files.SetContents("/d/old", "kept");
+  files.SetContents("/d/gone", "removed");
+  files.SetContents("/e/other", "x");
+  auto created = files.Open("/d/new", OpenMode::kCreate);
+  created->WriteAt(0, "n", 1);
+  created->Flush();
+  files.Rename("/d/old", "/d/renamed");
+  files.Delete("/d/gone");
+  files.Crash();  // no folder flush: every name is as it was
+  EXPECT_EQ(files.List("/d"), (std::vector<std::string>{"gone", "old"}));
+  EXPECT_EQ(files.Contents("/d/old"), "kept");
+
+  auto again = files.Open("/d/new", OpenMode::kCreate);
+  again->WriteAt(0, "n", 1);
+  again->Flush();
+  files.Rename("/d/old", "/d/renamed");
+  files.Delete("/d/gone");
+  files.OpenFolder("/d")->Flush();
+  files.Delete("/e/other");  // another folder, not flushed
+  files.Crash();
+  EXPECT_EQ(files.List("/d"), (std::vector<std::string>{"new", "renamed"}));
+  EXPECT_EQ(files.Contents("/d/renamed"), "kept");
+  EXPECT_EQ(files.Contents("/e/other"), "x");
+}
+
+TEST(FaultFileSystem, FolderLocksExcludeAsFileLocksDo) {
+  FaultFileSystem files;
+  files.MakeFolder("/d");
+  auto shared1 = files.OpenFolder("/d");
+  auto shared2 = files.OpenFolder("/d");
+  EXPECT_TRUE(shared1->TryLock(false));
+  EXPECT_TRUE(shared2->TryLock(false));
+  auto writer = files.OpenFolder("/d");
+  EXPECT_FALSE(writer->TryLock(true));
+  EXPECT_EQ(ErrorOf([&] { LockFolder(files, "/d", true, 0); }), "The file is locked by another user [/d]");
+  shared1.reset();
+  shared2.reset();
+  EXPECT_TRUE(writer->TryLock(true));
+  EXPECT_THROW(files.OpenFolder("/nowhere"), EffException);
+}
+
+TEST(PosixFiles, FoldersFlushAndLockAcrossOpenings) {
+  testsupport::TempFolder folder;
+  EXPECT_TRUE(PosixFiles().IsFolder(folder.Path()));
+  EXPECT_FALSE(PosixFiles().IsFolder(folder.Write("f", "x")));
+  auto held = LockFolder(PosixFiles(), folder.Path(), true);
+  held->Flush();
+  auto other = PosixFiles().OpenFolder(folder.Path());
+  EXPECT_FALSE(other->TryLock(false));
+  held.reset();
+  EXPECT_TRUE(other->TryLock(false));
 }
 
 TEST(FaultFileSystem, FailsTheChosenWriteOnly) {

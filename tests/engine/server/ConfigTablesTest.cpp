@@ -9,6 +9,7 @@
 #include "engine/server/ConfigTables.h"
 #include "engine/server/TffServerEngine.h"
 #include "engine/table/TableFile.h"
+#include "tests/support/PowerCut.h"
 #include "tests/support/TempFolder.h"
 
 namespace ff {
@@ -54,6 +55,7 @@ TEST(ConfigTables, AnAddedAliasSurvivesARestart) {
 
 TEST(ConfigTables, TheAliasTableHasItsDictionary) {
   FaultFileSystem files;
+  files.MakeFolder("/cfg");
   BufferManager buffers;
   ConfigTables tables(files, buffers, "/cfg");
   tables.WriteAliases({{"A", "/a", false}, {"B", "/b", true}});
@@ -95,8 +97,9 @@ class RefusingRename : public ForwardingFileSystem {
   }
 };
 
-TEST(ConfigTables, AFailureAfterTheFirstRenameKeepsThePreviousTable) {
+TEST(ConfigTables, AFailedRenameKeepsThePreviousTable) {
   FaultFileSystem files;
+  files.MakeFolder("/cfg");
   BufferManager buffers;
   ConfigTables(files, buffers, "/cfg").WriteAliases({{"Old", "/old", false}});
   RefusingRename refusing(files);
@@ -105,6 +108,54 @@ TEST(ConfigTables, AFailureAfterTheFirstRenameKeepsThePreviousTable) {
   ASSERT_TRUE(ConfigTables(files, buffers, "/cfg").ReadAliases(aliases));
   ASSERT_EQ(aliases.size(), 1u);
   EXPECT_EQ(aliases[0].name, "Old");
+  EXPECT_EQ(files.List("/cfg"), std::vector<std::string>{"FFSALIAS.FF2"});
+}
+
+std::vector<std::string> NamesIn(FileSystem& files) {
+  BufferManager buffers;
+  std::vector<TffAlias> aliases;
+  ConfigTables(files, buffers, "/cfg").ReadAliases(aliases);
+  std::vector<std::string> names;
+  for (const auto& alias : aliases) names.push_back(alias.name);
+  return names;
+}
+
+TEST(ConfigTables, APowerCutAtAnyFlushLeavesTheOldTableOrTheNew) {
+  for (int cutAt = 0;; ++cutAt) {
+    SCOPED_TRACE("power cut before flush " + std::to_string(cutAt));
+    FaultFileSystem files;
+    files.MakeFolder("/cfg");
+    {
+      BufferManager buffers;
+      ConfigTables(files, buffers, "/cfg").WriteAliases({{"Old", "/old", false}});
+    }
+    testsupport::PowerCut cut(files);
+    cut.flushesBeforeCut = cutAt;
+    try {
+      BufferManager buffers;
+      ConfigTables(cut, buffers, "/cfg").WriteAliases({{"New", "/new", false}});
+    } catch (const EffException&) {
+    }
+    bool finished = cut.flushesBeforeCut != 0;
+    files.Crash();
+    auto names = NamesIn(files);
+    EXPECT_TRUE(names == std::vector<std::string>{"Old"} || names == std::vector<std::string>{"New"});
+    if (finished) {
+      EXPECT_EQ(names, std::vector<std::string>{"New"});
+      break;
+    }
+  }
+}
+
+TEST(ConfigTables, ATableLeftUnderItsSaveNameIsReadAndPutBack) {
+  FaultFileSystem files;
+  files.MakeFolder("/cfg");
+  BufferManager buffers;
+  ConfigTables(files, buffers, "/cfg").WriteAliases({{"Kept", "/kept", false}});
+  files.Rename("/cfg/FFSALIAS.FF2", "/cfg/SAVALIAS.FF2");  // an engine stopped between its renames
+  EXPECT_EQ(NamesIn(files), std::vector<std::string>{"Kept"});
+  ConfigTables(files, buffers, "/cfg").WriteAliases({{"Kept", "/kept", false}, {"More", "/more", false}});
+  EXPECT_EQ(NamesIn(files), (std::vector<std::string>{"Kept", "More"}));
   EXPECT_EQ(files.List("/cfg"), std::vector<std::string>{"FFSALIAS.FF2"});
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/common/Exceptions.h"
@@ -281,6 +283,28 @@ TEST_F(ServerTables, EmptyingRebuildsTheTableAndRestartsTheCounter) {
   EXPECT_EQ(insert(), 2u);
   ASSERT_EQ(engine.TableEmpty(db, 0, "Counter"), 0);
   EXPECT_EQ(insert(), 1u);
+}
+
+TEST_F(ServerTables, ALockWaitLetsTheHolderInToReleaseTheLock) {
+  auto dict = PeopleDictionary();
+  ASSERT_EQ(engine.TableBuild(db, false, "People", false, dict), 0);
+  TffCursorID holder = Open("ByID");
+  auto record = Record(dict, 1, "x");
+  ASSERT_EQ(engine.RecordInsert(holder, ffltNoLock, record.data()), 0);
+  TffCursorID waiter = Open("ByID");
+  ASSERT_EQ(engine.CursorSetToBegin(waiter), 0);
+  ASSERT_EQ(engine.RecordGetNext(waiter, ffltNoLock, record.data()), 0);
+  ASSERT_EQ(engine.RecordGet(holder, ffltWriteLock, record.data()), 0);  // an edit's lock
+  std::atomic<TffResult> waited{-1};
+  std::thread other([&] {
+    std::vector<uint8_t> buffer(record.size());
+    waited = engine.RecordGet(waiter, ffltWriteLock, buffer.data());
+  });
+  while (engine.LockWaiters() == 0) std::this_thread::yield();
+  // The holder's release runs while the other call waits (and does not wait out its time-out).
+  EXPECT_EQ(engine.RecordRelLock(holder, false), 0);
+  other.join();
+  EXPECT_EQ(waited.load(), res::kOk);
 }
 
 TEST_F(ServerTables, StaleHandlesAreRefused) {

@@ -68,6 +68,19 @@ TEST_F(TransactionConfig, AShortFileIsRecomputed) {
   EXPECT_EQ(counters.rolloverTime, 0.0);
 }
 
+TEST_F(TransactionConfig, ASecondEngineOnTheFolderNeverWritesTheCounters) {
+  files.SetContents("/inv/FFSTRAN.CFG", ConfigBytes(10, 1.0));
+  TransactionConfigFile first(files, folder);
+  TransactionConfigFile second(files, folder);
+  EXPECT_EQ(first.Open().nextLsn, 10u);
+  EXPECT_EQ(second.Open().nextLsn, 10u);
+  EXPECT_TRUE(first.IsOwner());
+  EXPECT_FALSE(second.IsOwner());
+  first.Close({90, 1.0});
+  second.Close({12, 0.0});
+  EXPECT_EQ(files.Contents("/inv/FFSTRAN.CFG"), ConfigBytes(90, 1.0));
+}
+
 TEST_F(TransactionConfig, PackedDateTimeCountsTwoSecondSteps) {
   uint32_t a = TransactionConfigFile::PackedDateTime(1700000000);
   uint32_t b = TransactionConfigFile::PackedDateTime(1700000002);

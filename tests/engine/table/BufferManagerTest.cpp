@@ -5,8 +5,10 @@
 
 #include "engine/common/Exceptions.h"
 #include "engine/common/FaultFileSystem.h"
+#include "engine/common/ForwardingFileSystem.h"
 #include "engine/table/BlockFormat.h"
 #include "engine/table/BufferManager.h"
+#include "engine/table/CommitJournal.h"
 
 namespace ff {
 namespace {
@@ -134,22 +136,107 @@ TEST(BufferManager, FullDiskRefusesTheCommitBeforeWritingAnything) {
   EXPECT_EQ(f.files.Contents("/f"), before);
 }
 
-TEST(BufferManager, AFailedWriteReportsTheCommitFailure) {
+TEST(BufferManager, AWriteThatFailsOnceIsFinishedFromTheCommitsImages) {
   Fixture f(4);
   auto tx = f.buffers.StartTransaction(1);
   f.buffers.Modify(*f.file, 3, *tx)[0] = 'M';
   f.buffers.Modify(*f.file, 1, *tx)[0] = 'M';
-  f.files.FailWriteNumber(2);
-  try {
-    f.buffers.Commit(*tx);
-    FAIL() << "commit succeeded";
-  } catch (const EffException& e) {
-    EXPECT_STREQ(e.what(),
-                 "A transaction failed during commit, probably due to running out of disk space, or other disk problem");
-  }
+  f.files.FailWriteNumber(2);  // the first write in place, after the journal
+  EXPECT_FALSE(f.buffers.Commit(*tx));
   EXPECT_TRUE(tx->Ended());
-  // The cache forgets what it cannot vouch for and reads the disk again.
-  EXPECT_EQ(f.buffers.Read(*f.file, 3, nullptr).Data()[0], f.At(3, 0));
+  EXPECT_EQ(f.At(3, 0), 'M');
+  EXPECT_EQ(f.At(1, 0), 'M');
+  EXPECT_EQ(f.buffers.Read(*f.file, 3, nullptr).Data()[0], 'M');
+}
+
+// Writes to one file fail while armed, as a disk that went bad would.
+class FailingWrites : public ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+  std::string failing;
+  std::unique_ptr<FileHandle> Open(const std::string& p, OpenMode m) override {
+    return std::make_unique<Handle>(*this, inner_.Open(p, m));
+  }
+
+ private:
+  class Handle : public ForwardingFileHandle {
+   public:
+    Handle(FailingWrites& owner, std::unique_ptr<FileHandle> inner)
+        : ForwardingFileHandle(std::move(inner)), owner_(owner) {}
+    void WriteAt(uint64_t offset, const void* buffer, size_t size) override {
+      if (Path() == owner_.failing) throw EffException(0, "write refused");
+      ForwardingFileHandle::WriteAt(offset, buffer, size);
+    }
+
+   private:
+    FailingWrites& owner_;
+  };
+};
+
+TEST(BufferManager, ACommitWhoseFileCannotBeWrittenIsNotReadHalfWayAndIsFinishedByRecovery) {
+  FaultFileSystem disk;
+  FailingWrites files(disk);
+  std::string before = std::string(kBlock, 'a') + std::string(kBlock, 'b');
+  disk.SetContents("/d/f", before);
+  BufferManager buffers;
+  auto file = buffers.Attach(files, files.Open("/d/f", OpenMode::kReadWrite), kBlock, "f");
+  auto tx = buffers.StartTransaction(1);
+  buffers.Modify(*file, 1, *tx)[0] = 'M';
+  files.failing = "/d/f";
+  // The journal is complete, so the commit stands: it is reported done and finished later.
+  EXPECT_FALSE(buffers.Commit(*tx));
+  EXPECT_THROW(buffers.Read(*file, 1, nullptr), EffException);
+  file.reset();
+  files.failing.clear();
+  disk.Crash();
+  EXPECT_EQ(CommitJournal::Recover(disk, "/d"), 1);
+  EXPECT_EQ(disk.Contents("/d/f")[kBlock], 'M');
+  EXPECT_EQ(disk.List("/d"), std::vector<std::string>{"f"});
+}
+
+// Counts the name changes the commits make.
+class NameChanges : public ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+  int creates = 0;
+  int removals = 0;
+  std::unique_ptr<FileHandle> Open(const std::string& p, OpenMode m) override {
+    if (m == OpenMode::kCreate || m == OpenMode::kCreateOrTruncate) ++creates;
+    return inner_.Open(p, m);
+  }
+  void Delete(const std::string& p) override {
+    ++removals;
+    inner_.Delete(p);
+  }
+  void Rename(const std::string& from, const std::string& to) override {
+    ++removals;
+    inner_.Rename(from, to);
+  }
+};
+
+TEST(BufferManager, CommitsReuseOneJournalAndFlushTwiceEach) {
+  FaultFileSystem disk;
+  NameChanges files(disk);
+  disk.SetContents("/d/f", std::string(4 * kBlock, 'a'));
+  BufferManager buffers;
+  auto file = buffers.Attach(files, files.Open("/d/f", OpenMode::kReadWrite), kBlock, "f");
+  auto commit = [&](char mark) {
+    auto tx = buffers.StartTransaction(1);
+    buffers.Modify(*file, 3, *tx)[0] = mark;
+    buffers.Commit(*tx);
+  };
+  commit('1');  // makes the journal
+  EXPECT_EQ(files.creates, 1);
+  int flushes = disk.FlushCount();
+  int folderFlushes = disk.FolderFlushCount();
+  for (char mark : {'2', '3', '4', '5'}) commit(mark);
+  EXPECT_EQ(files.creates, 1);
+  EXPECT_EQ(files.removals, 0);
+  EXPECT_EQ(disk.FlushCount() - flushes, 2 * 4);
+  EXPECT_EQ(disk.FolderFlushCount(), folderFlushes);
+  EXPECT_EQ(disk.Contents("/d/f")[3 * kBlock], '5');
+  file.reset();  // the folder's last file: its journal goes
+  EXPECT_EQ(disk.List("/d"), std::vector<std::string>{"f"});
 }
 
 TEST(BufferManager, ClosingAFileTakesItsBlocksOutOfRunningTransactions) {

@@ -7,21 +7,26 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <stdexcept>
 #include <random>
 #include <thread>
 
 #include "engine/common/Exceptions.h"
 #include "engine/common/FaultFileSystem.h"
-#include "engine/common/ForwardingFileSystem.h"
 #include "engine/table/BlobStore.h"
 #include "engine/table/TableVerifier.h"
 #include "tests/engine/table/TableTestSupport.h"
+#include "tests/support/PowerCut.h"
 #include "tests/support/TempFolder.h"
 
 namespace ff {
 namespace {
+
+using testsupport::PowerCut;
 
 TffDataDictionary Dictionary() {
   TffDataDictionary d(8192);
@@ -88,36 +93,6 @@ void Change(TableFile& table, BufferManager& buffers, int32_t id, int32_t versio
   buffers.Commit(*tx);
 }
 
-// Passes through to the test file system, but the power fails at a chosen flush.
-class PowerCut : public ForwardingFileSystem {
- public:
-  explicit PowerCut(FaultFileSystem& inner) : ForwardingFileSystem(inner) {}
-  int flushesBeforeCut = -1;  // -1: never
-  bool keepJournals = false;  // the power fails right before a journal is removed
-
-  std::unique_ptr<FileHandle> Open(const std::string& p, OpenMode m) override {
-    return std::make_unique<Handle>(*this, inner_.Open(p, m));
-  }
-  void Delete(const std::string& p) override {
-    if (keepJournals && p.size() > 4 && p.substr(p.size() - 4) == ".FF$") throw EffException(0, "power cut");
-    inner_.Delete(p);
-  }
-
- private:
-  class Handle : public ForwardingFileHandle {
-   public:
-    Handle(PowerCut& owner, std::unique_ptr<FileHandle> inner) : ForwardingFileHandle(std::move(inner)), owner_(owner) {}
-    void Flush() override {
-      if (owner_.flushesBeforeCut == 0) throw EffException(0, "power cut");
-      if (owner_.flushesBeforeCut > 0) --owner_.flushesBeforeCut;
-      ForwardingFileHandle::Flush();
-    }
-
-   private:
-    PowerCut& owner_;
-  };
-};
-
 // A table with three committed records, then one more commit that adds a record and rewrites
 // another; the power fails at the given flush of that commit.
 struct Scenario {
@@ -126,6 +101,7 @@ struct Scenario {
   bool committed = false;
 
   void Run(int flushesBeforeCut, bool keepJournals) {
+    files.MakeFolder("/db");
     BufferManager buffers;
     {
       auto tx = buffers.StartTransaction(1);
@@ -176,6 +152,45 @@ TEST(CommitCrash, EveryFlushPointLeavesEachCommitWhollyInOrOut) {
   }
 }
 
+TEST(CommitCrash, ACreateCutAtAnyFlushLeavesNoTableOrAWholeOne) {
+  for (int cutAt = 0;; ++cutAt) {
+    SCOPED_TRACE("power cut before flush " + std::to_string(cutAt));
+    FaultFileSystem files;
+    files.MakeFolder("/db");
+    PowerCut cut(files);
+    cut.flushesBeforeCut = cutAt;
+    bool created = false;
+    {
+      BufferManager buffers;
+      std::unique_ptr<TableFile> table;
+      try {
+        auto tx = buffers.StartTransaction(1);
+        table = TableFile::Create(cut, buffers, "/db/T.FF2", Dictionary(), *tx);
+        buffers.Commit(*tx);
+        created = true;
+      } catch (const EffException&) {
+        // As every creator does: a file whose create failed goes.
+        if (table) {
+          table.reset();
+          files.Delete("/db/T.FF2");
+        }
+      }
+    }
+    bool finished = cut.flushesBeforeCut != 0;
+    files.Crash();
+    if (!files.Exists("/db/T.FF2")) {
+      EXPECT_FALSE(created);
+    } else {
+      BufferManager buffers;
+      std::unique_ptr<TableFile> table;
+      ASSERT_NO_THROW(table = TableFile::Open(files, buffers, "/db/T.FF2"));
+      EXPECT_NO_THROW(TableVerifier(*table).Verify());
+    }
+    if (created) EXPECT_TRUE(files.Exists("/db/T.FF2"));
+    if (finished) break;
+  }
+}
+
 // The writer: adds records with BLOBs and now and then rewrites the one before, reporting each
 // change after its commit returned. Never returns.
 [[noreturn]] void RunWriter(const std::string& path, int32_t firstId, int reportFd) {
@@ -198,17 +213,90 @@ TEST(CommitCrash, EveryFlushPointLeavesEachCommitWhollyInOrOut) {
   }
 }
 
+// Opens and verifies another table of the writer's folder, passes times (0: until killed);
+// exits 1 at the first failure.
+[[noreturn]] void RunReader(const std::string& path, int passes) {
+  for (int pass = 0; passes == 0 || pass < passes; ++pass) {
+    try {
+      BufferManager buffers;
+      auto table = TableFile::Open(PosixFiles(), buffers, path);
+      TableVerifier(*table).Verify();
+      if (ReadRows(*table).size() != 3) throw std::runtime_error("rows lost");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "reader of %s, pass %d: %s\n", path.c_str(), pass, e.what());
+      _exit(1);
+    }
+  }
+  _exit(0);
+}
+
+void CreateTable(const std::string& path, int rows) {
+  BufferManager buffers;
+  auto tx = buffers.StartTransaction(1);
+  auto table = TableFile::Create(PosixFiles(), buffers, path, Dictionary(), *tx);
+  buffers.Commit(*tx);
+  for (int32_t id = 1; id <= rows; ++id) Change(*table, buffers, id, 1);
+}
+
+pid_t Spawn(const std::function<void()>& child) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    child();
+    _exit(2);
+  }
+  return pid;
+}
+
+int ExitStatusOf(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(CommitCrash, ReadersOfOtherTablesNeverDisturbAWritersCommits) {
+  testsupport::TempFolder folder;
+  std::string path = folder / "A.FF2";
+  CreateTable(path, 0);
+  std::vector<std::string> others = {folder / "B.FF2", folder / "C.FF2"};
+  for (const auto& other : others) CreateTable(other, 3);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t writer = Spawn([&] {
+    close(fds[0]);
+    RunWriter(path, 1, fds[1]);
+  });
+  close(fds[1]);
+  std::vector<pid_t> readers;
+  for (const auto& other : others) readers.push_back(Spawn([&] { RunReader(other, 150); }));
+  for (pid_t reader : readers) EXPECT_EQ(ExitStatusOf(reader), 0);
+  kill(writer, SIGKILL);
+  ExitStatusOf(writer);
+  std::map<int32_t, int32_t> reported;
+  int32_t report[2];
+  while (read(fds[0], report, sizeof report) == sizeof report)
+    reported[report[0]] = std::max(reported[report[0]], report[1]);
+  close(fds[0]);
+  EXPECT_GT(reported.size(), 0u);
+  BufferManager buffers;
+  auto table = TableFile::Open(PosixFiles(), buffers, path);
+  ASSERT_NO_THROW(TableVerifier(*table).Verify());
+  auto rows = ReadRows(*table);
+  for (const auto& [id, version] : reported) {
+    auto it = rows.find(id);
+    ASSERT_TRUE(it != rows.end()) << "record " << id << " lost";
+    EXPECT_GE(it->second.version, version) << id;
+  }
+}
+
 TEST(CommitCrash, AWriterKilledAtRandomLosesNoReportedCommit) {
   const char* roundsText = std::getenv("QUILLERY_CRASH_ROUNDS");
   int rounds = roundsText ? std::atoi(roundsText) : 12;
   testsupport::TempFolder folder;
   std::string path = folder / "Crash.FF2";
-  {
-    BufferManager buffers;
-    auto tx = buffers.StartTransaction(1);
-    auto table = TableFile::Create(PosixFiles(), buffers, path, Dictionary(), *tx);
-    buffers.Commit(*tx);
-  }
+  CreateTable(path, 0);
+  // Readers of the folder's other tables run through every round.
+  std::vector<std::string> others = {folder / "B.FF2", folder / "C.FF2"};
+  for (const auto& other : others) CreateTable(other, 3);
   std::mt19937 random(20261215);
   std::map<int32_t, int32_t> reported;  // ID -> the latest version reported
   int survived = 0;
@@ -225,10 +313,22 @@ TEST(CommitCrash, AWriterKilledAtRandomLosesNoReportedCommit) {
       RunWriter(path, nextId, fds[1]);
     }
     close(fds[1]);
+    std::vector<pid_t> readers;
+    for (const auto& other : others) readers.push_back(Spawn([&] { RunReader(other, 0); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 80));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    for (pid_t reader : readers) {
+      // A reader that failed has exited already; one still reading is stopped here.
+      int early = 0;
+      if (waitpid(reader, &early, WNOHANG) == reader) {
+        ADD_FAILURE() << "a reader failed in round " << round;
+        continue;
+      }
+      kill(reader, SIGKILL);
+      waitpid(reader, &early, 0);
+    }
     int32_t report[2];
     while (read(fds[0], report, sizeof report) == sizeof report)
       reported[report[0]] = std::max(reported[report[0]], report[1]);

@@ -80,6 +80,61 @@ TEST(TableFile, NewTableIsHeaderIndexHeaderAndDictionary) {
   ExpectVerified(*t.table);
 }
 
+TEST(TableFile, AFailedCreateRemovesOnlyAFileItMade) {
+  // The name is taken: the file there is left as it was.
+  TestTable taken;
+  taken.files.SetContents(taken.path, "someone's notes");
+  auto tx = taken.buffers.StartTransaction(1);
+  EXPECT_THROW(TableFile::Create(taken.files, taken.buffers, taken.path, Items(), *tx), EffException);
+  EXPECT_EQ(taken.files.Contents(taken.path), "someone's notes");
+  // The new file cannot be formatted: it goes.
+  TestTable tooSmall;
+  tooSmall.files.MakeFolder("/db");
+  tooSmall.files.SetMaxFileSize(8192);
+  auto tx2 = tooSmall.buffers.StartTransaction(1);
+  EXPECT_EQ(ErrorOf([&] { TableFile::Create(tooSmall.files, tooSmall.buffers, tooSmall.path, Items(), *tx2); }),
+            "This table has grown to its maximum size: pack the table or remove unneeded data");
+  EXPECT_FALSE(tooSmall.files.Exists(tooSmall.path));
+  EXPECT_EQ(tx2->ChangedBlockCount(), 0u);
+}
+
+TEST(TableFile, TheAutoIncrementValueStaysAboveEveryStoredValue) {
+  TffDataDictionary d(8192);
+  d.AddField("Seq", "", fftAutoInc, 0, 0, false);
+  d.AddIndex("BySeq", "", 0, 1, {0}, {}, false, true, false);
+  TestTable t;
+  t.Create(d);
+  auto withSeq = [&](uint32_t seq) {
+    auto record = t.NewRecord();
+    t.table->Dictionary().SetRecordField(0, record.data(), reinterpret_cast<const uint8_t*>(&seq));
+    return record;
+  };
+  auto next = [&] {
+    auto tx = t.table->StartTransaction();
+    uint32_t seq = t.table->TakeAutoInc(*tx);
+    t.table->AddRecord(*tx, withSeq(seq).data());
+    t.buffers.Commit(*tx);
+    return seq;
+  };
+  EXPECT_EQ(next(), 1u);
+  uint64_t given = t.Add(withSeq(10));
+  EXPECT_EQ(next(), 11u) << "a given number moves the counter past it";
+  auto tx = t.table->StartTransaction();
+  t.table->ModifyRecord(*tx, given, withSeq(50).data());
+  t.buffers.Commit(*tx);
+  EXPECT_EQ(next(), 51u) << "so does an edit";
+  t.Add(withSeq(UINT32_MAX));
+  EXPECT_EQ(ErrorOf([&] { next(); }),
+            "The auto-increment value of table T has reached its highest value (4294967295): no more records can be added");
+  ExpectVerified(*t.table);
+  // A counter below a stored value is named by the verifier.
+  auto lower = t.table->StartTransaction();
+  t.table->SetAutoInc(*lower, 20);
+  t.buffers.Commit(*lower);
+  EXPECT_EQ(ErrorOf([&] { TableVerifier(*t.table).Verify(); }),
+            "T: field Seq holds 50, above the auto-increment value 20");
+}
+
 TEST(TableFile, FortyByteRecordsFill199SlotsAndStartAt24608) {
   TestTable t;
   t.Create(OneStringField(38));

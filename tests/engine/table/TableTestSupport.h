@@ -43,6 +43,7 @@ struct TestTable {
   std::unique_ptr<TableFile> table;
 
   void Create(const TffDataDictionary& dictionary) {
+    files.MakeFolder("/db");
     auto tx = buffers.StartTransaction(1);
     table = TableFile::Create(files, buffers, path, dictionary, *tx);
     buffers.Commit(*tx);

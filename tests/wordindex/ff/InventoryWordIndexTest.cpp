@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "WordIndexFixture.h"
 #include "wordindex/EScrivel.h"
 
@@ -141,6 +144,49 @@ TEST_F(InventoryWordIndexTest, AFailedMakeReportsItsOwnErrorAndTheNextMakeRecove
   }
   Make();
   EXPECT_EQ(Find("red"), Ids{red});
+}
+
+TEST_F(InventoryWordIndexTest, AMakeThatFailsOrIsCancelledLeavesTheOldIndexWhole) {
+  const int red = Add("red car");
+  Make();
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } failures[] = {
+      {"an unknown field", [&] { index.Make({"Nope"}); }},
+      {"no fields", [&] { index.Make({}); }},
+      {"a failure midway", [&] {
+         index.rbMake1.OnAcceptWord = [](rb::TrbEngine&, const std::string& word) -> bool {
+           if (word == "CAR") throw std::runtime_error("disk gone");
+           return true;
+         };
+         index.Make({"Name", "Kind"});
+       }},
+      {"a cancel midway", [&] {
+         index.rbMake1.OnAcceptWord = [](rb::TrbEngine& engine, const std::string&) {
+           engine.Abort();
+           return true;
+         };
+         index.Make({"Name", "Kind"});
+       }},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.what);
+    try {
+      failure.make();
+    } catch (const std::exception&) {
+    }
+    index.rbMake1.OnAcceptWord = nullptr;
+    index.Reinitialize();
+    EXPECT_EQ(Find("red"), Ids{red});
+    EXPECT_FALSE(db.database.TableExists(rb::InventoryWordIndex::kMakeTableName));
+  }
+  try {
+    index.Make({"Nope"});
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Field 'Nope' not found");
+  }
 }
 
 TEST_F(InventoryWordIndexTest, AnInventoryWithoutAnIndexIsNotAnError) {
