@@ -83,18 +83,6 @@ std::bitset<256> WordDelimiters::SetWithout(std::string_view chars) const {
   return set;
 }
 
-void WordDelimiters::CutWords(std::string_view text, const std::bitset<256>& set, size_t maxRun,
-                              const std::function<void(std::string_view word)>& take) {
-  size_t i = 0;
-  const size_t length = text.size();
-  while (i < length) {
-    while (i < length && set[static_cast<unsigned char>(text[i])]) ++i;
-    const size_t start = i;
-    while (i < length && !set[static_cast<unsigned char>(text[i])]) ++i;
-    if (i > start) take(text.substr(start, std::min(i - start, maxRun)));
-  }
-}
-
 std::string WordDelimiters::Text() const {
   std::string text = Encode(decoded_);
   if (controls_) text += "<<<";

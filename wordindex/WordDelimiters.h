@@ -5,8 +5,8 @@
 // empty text stands for the default delimiters.
 #pragma once
 
+#include <algorithm>
 #include <bitset>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +28,17 @@ class WordDelimiters {
   std::bitset<256> SetWithout(std::string_view chars) const;
 
   // Hands every run of non-delimiters of text to take, cut to its first maxRun characters.
-  static void CutWords(std::string_view text, const std::bitset<256>& set, size_t maxRun,
-                       const std::function<void(std::string_view word)>& take);
+  template <typename Take>
+  static void CutWords(std::string_view text, const std::bitset<256>& set, size_t maxRun, Take&& take) {
+    size_t i = 0;
+    const size_t length = text.size();
+    while (i < length) {
+      while (i < length && set[static_cast<unsigned char>(text[i])]) ++i;
+      const size_t start = i;
+      while (i < length && !set[static_cast<unsigned char>(text[i])]) ++i;
+      if (i > start) take(text.substr(start, std::min(i - start, maxRun)));
+    }
+  }
 
   static std::string Decode(std::string_view encoded);
   static std::string Encode(std::string_view decoded);

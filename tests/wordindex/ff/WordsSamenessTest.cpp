@@ -190,6 +190,17 @@ TEST_P(WordsSamenessTest, RowsAreWhatTheMakeAlwaysWrote) {
   EXPECT_EQ(digest, c.digest) << "0x" << std::hex << digest;
 }
 
+TEST_P(WordsSamenessTest, RowsAreTheSameWhenTheBuildGoesThroughRuns) {
+  const Case& c = GetParam();
+  // 100 KB: the words go to a run every few records, and the runs are combined before the merge.
+  index.rbCache1.Params().push_back("MakeMemory=100");
+  Fill(c);
+  Make(c);
+  const auto [rows, digest] = Rows();
+  EXPECT_EQ(rows, c.rows);
+  EXPECT_EQ(digest, c.digest) << "0x" << std::hex << digest;
+}
+
 const Case kCases[] = {
     {.name = "Empty", .seed = 1, .records = 0, .vocabulary = 10, .rows = 1, .digest = 0x28930686b0ab7366ull},
     {.name = "OneRecord", .seed = 2, .records = 1, .vocabulary = 40, .rows = 17, .digest = 0x6bb6a14da7fca990ull},
