@@ -75,6 +75,7 @@ void WordDelimiters::SetText(std::string_view encoded) {
   if (highCodes_)
     for (int c = 128; c < 256; ++c) set_.set(c);
   for (char c : decoded_) set_.set(static_cast<unsigned char>(c));
+  for (size_t c = 0; c < flags_.size(); ++c) flags_[c] = set_[c];
 }
 
 std::bitset<256> WordDelimiters::SetWithout(std::string_view chars) const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <string>
 #include <string_view>
@@ -24,12 +25,15 @@ class WordDelimiters {
 
   bool IsDelimiter(unsigned char c) const { return set_[c]; }
   const std::bitset<256>& Set() const { return set_; }
+  // The same set as one flag a character, which word cutting tests fastest.
+  const std::array<bool, 256>& Flags() const { return flags_; }
   // The set without the given characters (a search keeps its wildcards inside words).
   std::bitset<256> SetWithout(std::string_view chars) const;
 
-  // Hands every run of non-delimiters of text to take, cut to its first maxRun characters.
-  template <typename Take>
-  static void CutWords(std::string_view text, const std::bitset<256>& set, size_t maxRun, Take&& take) {
+  // Hands every run of non-delimiters of text to take, cut to its first maxRun characters. set
+  // answers set[c] for a character code c: a bitset or the flags.
+  template <typename DelimiterSet, typename Take>
+  static void CutWords(std::string_view text, const DelimiterSet& set, size_t maxRun, Take&& take) {
     size_t i = 0;
     const size_t length = text.size();
     while (i < length) {
@@ -49,6 +53,7 @@ class WordDelimiters {
   bool controls_ = false;
   bool highCodes_ = false;
   std::bitset<256> set_;
+  std::array<bool, 256> flags_{};
 };
 
 }  // namespace rb

@@ -27,17 +27,39 @@ constexpr size_t kMaxMergeWidth = 64;
 
 uint32_t ChunkSize(uint32_t index) { return 16u << std::min<uint32_t>(index, kMaxChunkStep); }
 
-uint32_t HashOf(std::string_view word) {
-  uint32_t hash = 2166136261u;
-  for (char c : word) {
-    hash ^= static_cast<uint8_t>(c);
-    hash *= 16777619u;
+// Up to eight bytes of a word as one number, without reading past its end. Two numbers are
+// equal only when the bytes are, for a given n: below eight the loads overlap but cover every byte.
+uint64_t Chunk(const char* p, size_t n) {
+  uint64_t v = 0;
+  if (n >= 8) {
+    std::memcpy(&v, p, 8);
+  } else if (n >= 4) {
+    uint32_t low;
+    uint32_t high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+    v = low | uint64_t{high} << 32;
+  } else if (n > 0) {
+    v = uint64_t{static_cast<uint8_t>(p[0])} | uint64_t{static_cast<uint8_t>(p[n / 2])} << 8 |
+        uint64_t{static_cast<uint8_t>(p[n - 1])} << 16;
   }
-  // The table takes the low bits: mix the high ones in.
-  hash ^= hash >> 16;
-  hash *= 0x85EBCA6Bu;
-  hash ^= hash >> 13;
-  return hash;
+  return v;
+}
+
+// Eight bytes at a time: words are short, and this runs for every word of every record.
+uint32_t HashOf(std::string_view word) {
+  uint64_t hash = word.size() * 0x9E3779B97F4A7C15ull;
+  for (size_t i = 0; i < word.size(); i += 8) {
+    hash = (hash ^ Chunk(word.data() + i, word.size() - i)) * 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 31;
+  }
+  return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
+
+bool SameBytes(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; i += 8)
+    if (Chunk(a + i, n - i) != Chunk(b + i, n - i)) return false;
+  return true;
 }
 
 uint32_t Load32(const uint8_t* p) {
@@ -263,7 +285,7 @@ uint32_t WordPostings::Find(std::string_view word, uint32_t hash) const {
     if (slot.entry == 0) return kNone;
     if (slot.hash != hash) continue;
     const Entry& entry = entries_[slot.entry - 1];
-    if (entry.length == word.size() && std::memcmp(WordOf(entry).data(), word.data(), word.size()) == 0)
+    if (entry.length == word.size() && SameBytes(WordOf(entry).data(), word.data(), word.size()))
       return slot.entry - 1;
   }
 }
