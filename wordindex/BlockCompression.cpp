@@ -15,25 +15,82 @@ using namespace block;
 
 namespace {
 
+// The set bits a compressor reads from a bitmap.
+class BitmapSource {
+ public:
+  explicit BitmapSource(const TtaBits& bits) : bits_(bits) {}
+  int Count() const { return bits_.Count(); }
+  int First() const { return bits_.FirstSet(); }
+  int Last() const { return bits_.LastSet(); }
+  int Second(int first) const { return bits_.NextSet(first + 1); }
+  int64_t BitmapBytes() const { return static_cast<int64_t>(bits_.ByteCount()); }
+  // Calls take with every set bit after first and before (or up to) end, ascending.
+  template <typename Take>
+  void Between(int first, int end, bool inclusive, Take&& take) const {
+    for (int n = bits_.NextSet(first + 1); n >= 0 && (n < end || (inclusive && n == end)); n = bits_.NextSet(n + 1))
+      take(n);
+  }
+  // The bitmap bytes from byte first div 8 to byte last div 8.
+  const uint8_t* Span(int first, int) { return bits_.Data() + first / 8; }
+
+ private:
+  const TtaBits& bits_;
+};
+
+// The set bits a compressor reads from an ascending list of bit numbers; the bitmap bytes of a
+// span are only made when a method needs them.
+class ListSource {
+ public:
+  ListSource(const int32_t* bits, int count, int max, std::vector<uint8_t>& scratch)
+      : bits_(bits), count_(count), max_(max), scratch_(scratch) {}
+  int Count() const { return count_; }
+  int First() const { return bits_[0]; }
+  int Last() const { return bits_[count_ - 1]; }
+  int Second(int) const { return bits_[1]; }
+  int64_t BitmapBytes() const { return static_cast<int64_t>(TtaBits::BytesFor(max_)); }
+  template <typename Take>
+  void Between(int, int, bool inclusive, Take&& take) const {
+    const int end = inclusive ? count_ : count_ - 1;
+    for (int i = 1; i < end; ++i) take(bits_[i]);
+  }
+  const uint8_t* Span(int first, int last) {
+    const size_t from = static_cast<size_t>(first) / 8;
+    scratch_.assign(static_cast<size_t>(last) / 8 - from + 1, 0);
+    for (int i = 0; i < count_; ++i) {
+      const size_t byte = static_cast<size_t>(bits_[i]) / 8 - from;
+      scratch_[byte] = static_cast<uint8_t>(scratch_[byte] | 1u << (bits_[i] & 7));
+    }
+    return scratch_.data();
+  }
+
+ private:
+  const int32_t* bits_;
+  int count_;
+  int max_;
+  std::vector<uint8_t>& scratch_;
+};
+
 // Writes the bit numbers after first and before last as 32-bit integers at out.
-void WriteList(const TtaBits& bits, int first, int last, uint8_t* out) {
-  for (int n = bits.NextSet(first + 1); n >= 0 && n < last; n = bits.NextSet(n + 1)) {
+template <typename Source>
+void WriteList(const Source& bits, int first, int last, uint8_t* out) {
+  bits.Between(first, last, false, [&](int n) {
     Put(out, 0, n);
     out += 4;
-  }
+  });
 }
 
 // Writes the 16-bit gaps of every set bit after first up to last; false when one does not fit.
-bool WriteGaps(const TtaBits& bits, int first, int last, uint8_t* out) {
+template <typename Source>
+bool WriteGaps(const Source& bits, int first, int last, uint8_t* out) {
   bool fits = true;
   int previous = first;
-  for (int n = bits.NextSet(first + 1); n >= 0 && n <= last; n = bits.NextSet(n + 1)) {
+  bits.Between(first, last, true, [&](int n) {
     const int gap = n - previous;
     if (gap > 0xFFFF) fits = false;
     Put16(out, static_cast<uint16_t>(gap));
     out += 2;
     previous = n;
-  }
+  });
   return fits;
 }
 
@@ -43,14 +100,13 @@ struct Choice {
 };
 
 // Four or more bits: choose by cost, then produce.
-Choice CompressMany(const TtaBits& bits, int c, int first, int last, uint8_t* out) {
-  const int64_t bitmapBytes = static_cast<int64_t>(bits.ByteCount());
+template <typename Source>
+Choice CompressMany(Source& bits, int c, int first, int last, uint8_t* out) {
+  const int64_t bitmapBytes = bits.BitmapBytes();
   const int64_t copySize = bitmapBytes + kCopyHeaderSize;
   const int64_t compressSize = bitmapBytes + kCompressedHeaderSize;
   const int span = last / 8 - first / 8 + 1;
-  const uint8_t* spanBytes = bits.Data() + first / 8;
   uint8_t* payload = out + kPayload;
-
   int method = 4;
   int64_t size = span + kCompressedHeaderSize;
   std::optional<int64_t> cost3;
@@ -91,7 +147,7 @@ Choice CompressMany(const TtaBits& bits, int c, int first, int last, uint8_t* ou
       WriteGaps(bits, first, last, payload);
       return {3, static_cast<int>(size)};
     case 5: {
-      const int coded = RunLengthEncode(spanBytes, span, payload);
+      const int coded = RunLengthEncode(bits.Span(first, last), span, payload);
       if (coded < 0) break;
       size = coded + kCompressedHeaderSize;
       if (cost3 && *cost3 < size) {
@@ -114,7 +170,7 @@ Choice CompressMany(const TtaBits& bits, int c, int first, int last, uint8_t* ou
     default:
       break;
   }
-  std::memcpy(payload, spanBytes, span);
+  std::memcpy(payload, bits.Span(first, last), span);
   return {4, span + kCompressedHeaderSize};
 }
 
@@ -125,27 +181,26 @@ void SetChecked(TtaBits& bits, int64_t n) {
   if (n <= bits.Max()) bits.Set(static_cast<int>(n));
 }
 
-}  // namespace
-
-int CompressBitSet(const TtaBits& bits, int32_t useStamp, uint8_t* out) {
+template <typename Source>
+int CompressSource(Source& bits, int32_t useStamp, uint8_t* out) {
   const int c = bits.Count();
-  const int first = c > 0 ? bits.FirstSet() : 0;
+  const int first = c > 0 ? bits.First() : 0;
   int last = first;
   Choice choice;
   if (c == 2) {
-    last = bits.LastSet();
+    last = bits.Last();
   } else if (c == 3) {
-    last = bits.LastSet();
+    last = bits.Last();
     const int span = last / 8 - first / 8 + 1;
     if (span < 4) {
-      std::memcpy(out + kPayload, bits.Data() + first / 8, span);
+      std::memcpy(out + kPayload, bits.Span(first, last), span);
       choice = {4, span + kCompressedHeaderSize};
     } else {
-      Put(out, kPayload, bits.NextSet(first + 1));
+      Put(out, kPayload, bits.Second(first));
       choice = {1, kCompressedHeaderSize + 4};
     }
   } else if (c >= 4) {
-    last = bits.LastSet();
+    last = bits.Last();
     choice = CompressMany(bits, c, first, last, out);
   }
   Put(out, kUseStamp, useStamp);
@@ -155,6 +210,19 @@ int CompressBitSet(const TtaBits& bits, int32_t useStamp, uint8_t* out) {
   Put(out, kLast, last);
   Put(out, kMethod, choice.method);
   return choice.size;
+}
+
+}  // namespace
+
+int CompressBitSet(const TtaBits& bits, int32_t useStamp, uint8_t* out) {
+  BitmapSource source(bits);
+  return CompressSource(source, useStamp, out);
+}
+
+int CompressBitList(const int32_t* bits, int count, int max, int32_t useStamp, uint8_t* out,
+                    std::vector<uint8_t>& scratch) {
+  ListSource source(bits, count, max, scratch);
+  return CompressSource(source, useStamp, out);
 }
 
 void DecompressBlock(TtaBits& bits, const uint8_t* block, size_t available) {

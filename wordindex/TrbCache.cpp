@@ -19,13 +19,8 @@ constexpr int64_t kMakeLimitStep = 1000000;
 constexpr int kMakeTableSize = 10000;
 constexpr int kUpdateTableSize = 5000;
 constexpr int kLargeMaxTableSize = 50000;
-// A make starts with a limit of at least this many copy blocks (parameter "MakeWorkingSet"), but
-// not above kMakeWorkingSetCap. Below it, a collection of tens of thousands of records spends its
-// time compressing record sets and expanding them again a few records later, and the pools end up
-// holding more memory than the sets themselves: 1000 KB holds fewer than a hundred blocks of a
-// 100 000-record range.
-constexpr int kMakeWorkingSetBlocks = 16384;
-constexpr int64_t kMakeWorkingSetCap = int64_t{256} << 20;
+// The postings of a make may hold this many KB (parameter "MakeMemory") before they spill.
+constexpr int64_t kMakeMemoryKb = WordPostings::kDefaultBudget / 1024;
 
 int AbsStamp(const uint8_t* block) { return std::abs(Get(block, kUseStamp)); }
 
@@ -170,6 +165,7 @@ void TrbCustomCache::Iterate(TrbEngine* engine, const IterateCallback& callback,
 
 void TrbCustomCache::Clear() {
   words_.Clear([&](TrbBlock block) { pool_.Give(std::move(block)); });
+  postings_.Clear();
   if (pool_.Pooling()) pool_.Empty();
   counter_ = 0;
   compressMark_ = 0;
@@ -190,8 +186,9 @@ TrbCacheStats TrbCustomCache::GetCacheStats() {
     if (Get(block.Data(), kUseStamp) < 0) ++stats.modifiedCount;
     return true;
   });
+  stats.emptyCount += postings_.OmitCount();
   stats.compressMark = compressMark_;
-  stats.memoryInUse = static_cast<int>(pool_.InUse());
+  stats.memoryInUse = static_cast<int>(MemoryInUse());
   stats.counter = counter_;
   stats.pooledMemory = static_cast<int>(pool_.Pooled());
   stats.purgeMark = purgeMark_;
@@ -222,17 +219,13 @@ void TrbCustomCache::BeforeState(TrbEngine& engine, TEngineState state) {
   // A grown table is kept rather than re-slotted down on every update.
   if (state == TEngineState::esMake) {
     words_.SetSize(std::max(kMakeTableSize, words_.Size()), kLargeMaxTableSize);
-    const int64_t workingSet = std::min(
-        static_cast<int64_t>(blockSize_) * IntParam("MakeWorkingSet", kMakeWorkingSetBlocks), kMakeWorkingSetCap);
-    if (memoryLimit_ > 0) memoryLimit_ = std::max(memoryLimit_, workingSet);
-  }
-  else if (state == TEngineState::esUpdate)
+    postings_.SetBudget(std::max<int64_t>(IntParam("MakeMemory", static_cast<int>(kMakeMemoryKb)), 1) * 1024);
+  } else if (state == TEngineState::esUpdate)
     words_.SetSize(std::max(kUpdateTableSize, words_.Size()), kLargeMaxTableSize);
 }
 
 void TrbCustomCache::AfterState(TrbEngine&, TEngineState state) {
   if (state == TEngineState::esReading) pool_.Empty();
-
 }
 
 }  // namespace rb

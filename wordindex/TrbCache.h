@@ -2,9 +2,11 @@
 //
 // Blocks carry use stamps taken from the cache's counter. When the memory in use passes the
 // limit, old copy blocks are compressed in place; outside a make, the oldest blocks are then
-// written back (when modified) and dropped. A make instead raises its own limit, trading memory
-// for never writing early, and starts from a limit that holds a working set of record sets of its
-// range.
+// written back (when modified) and dropped.
+//
+// A make keeps no blocks here: it collects each word's record offsets in the cache's postings,
+// whose memory is bounded by the parameter "MakeMemory" (KB) and which spill to sorted runs past
+// it. The counts and memory figures below include them, so a make's progress shows in them.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "wordindex/BlockPool.h"
 #include "wordindex/TrbBase.h"
 #include "wordindex/WordDictionary.h"
+#include "wordindex/WordPostings.h"
 
 namespace rb {
 
@@ -64,7 +67,7 @@ class TrbCustomCache : public TrbBaseCache {
  public:
   TrbCustomCache();
 
-  int GetCount() const override { return words_.Count(); }
+  int GetCount() const override { return words_.Count() + postings_.WordCount() + postings_.OmitCount(); }
   int GetModifiedCount() override;
   TrbRetrieval Retrieve(std::string_view word, bool create, int stampLimit) override;
   void Add(std::string_view word, TrbBlock block) override;
@@ -74,8 +77,11 @@ class TrbCustomCache : public TrbBaseCache {
   TrbBlock GetMemory(size_t size) override { return pool_.Take(size); }
   void Iterate(TrbEngine* engine, const IterateCallback& callback, bool freeAll, bool clear) override;
 
-  // Frees every block and forgets every word; counter and marks go back to 0.
+  // Frees every block and forgets every word, the postings included; counter and marks go back
+  // to 0.
   void Clear();
+  // What a make collects: the words it met and the records it met them in.
+  WordPostings& Postings() { return postings_; }
   TrbCacheStats GetCacheStats();
   void SetAltMemMgr(bool on);
   bool AltMemMgr() const { return pool_.Pooling(); }
@@ -98,8 +104,8 @@ class TrbCustomCache : public TrbBaseCache {
   void SetBlockSize(int size) { blockSize_ = size; }
   int TableSize() const { return words_.Size(); }
   int MaxTableSize() const { return words_.MaxSize(); }
-  int64_t MemoryInUse() const { return pool_.InUse(); }
-  int64_t PeakMemory() const { return pool_.Peak(); }
+  int64_t MemoryInUse() const { return pool_.InUse() + postings_.Memory(); }
+  int64_t PeakMemory() const { return pool_.Peak() + postings_.Peak(); }
   int64_t PooledMemory() const { return pool_.Pooled(); }
   int CacheReads() const { return cacheReads_; }
   int CacheInserts() const { return cacheInserts_; }
@@ -116,6 +122,7 @@ class TrbCustomCache : public TrbBaseCache {
 
   WordDictionary words_;
   BlockPool pool_;
+  WordPostings postings_;
   int blockSize_ = 0;
   int counter_ = 0;
   int compressMark_ = 0;

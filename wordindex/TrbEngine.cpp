@@ -140,7 +140,7 @@ void TrbEngine::ProcessPChar(char* text, size_t length) {
     }
     return;
   }
-  WordDelimiters::CutWords(std::string_view(text, length), delimiters_.Set(), kMaxWordRun,
+  WordDelimiters::CutWords(std::string_view(text, length), delimiters_.Flags(), kMaxWordRun,
                            [&](std::string_view word) { ProcessWord(std::string(word), false); });
 }
 

@@ -57,8 +57,9 @@ void TrbCustomMake::RunRecords() {
   while (!text.Eof() && !Aborted() && (counterLimit_ == 0 || recordCounter_ < counterLimit_) &&
          Segment() <= lastSegment_) {
     ++recordCounter_;
-    recordStamp_ = Cache() ? Cache()->Counter() : 0;
     text.Process(*this);
+    // Between records, so that one record's words never straddle two runs.
+    if (Cache() && Cache()->Postings().OverBudget()) Cache()->Postings().Spill();
     text.Next();
     if (Segment() == lastSegment_ && !text.Eof()) SetLocation(text.GetLocation());
     platform::ProcessPendingEvents();
@@ -72,17 +73,21 @@ void TrbCustomMake::LeaveMake() {
 }
 
 void TrbCustomMake::Post(bool final) {
+  TrbCustomCache& cache = *Cache();
+  WordPostings& postings = cache.Postings();
+  // The writing gauge takes its total from the word count when writing starts.
+  postings.Seal();
   SetState(State().Without(esReading).With(esWriting));
-  Cache()->Iterate(
-      this,
-      [&](TrbEngine*, const std::string& word, uint8_t* block, bool& remove) {
-        if (!block) return true;
-        if (Aborted()) return false;
-        StoreBlock(word, block, false);
-        remove = true;
-        return true;
-      },
-      true, true);
+  if (RecordSet()) {
+    TtaBits& bits = RecordSet()->Bits();
+    postings.ForEachWord([&](std::string_view word, const PostingOffsets& offsets) {
+      if (Aborted()) return false;
+      builder_.Build(offsets, bits, Buffer());
+      StoreBlock(std::string(word), Buffer(), false);
+      return true;
+    });
+  }
+  cache.Clear();
   SetState(State().Without(esWriting));
   if (!final) SetState(State().With(esReading));
 }
@@ -90,28 +95,16 @@ void TrbCustomMake::Post(bool final) {
 void TrbCustomMake::LoadOmitWords() {
   TrbCustomCache* cache = Cache();
   if (!cache) return;
-  for (const std::string& word : OmitList()) {
-    try {
-      cache->Add(Upcased(word), TrbBlock());
-    } catch (const std::invalid_argument&) {
-      // An omit word listed twice is simply already there.
-    }
-  }
+  // An omit word listed twice is simply already there.
+  for (const std::string& word : OmitList()) cache->Postings().AddOmitWord(Upcased(word));
 }
 
 void TrbCustomMake::HandleWord(const std::string& word) {
   TrbCustomCache* cache = Cache();
   if (!cache || !RecordSet()) return;
-  TrbRetrieval retrieval = cache->Retrieve(word, true, recordStamp_);
-  if (!retrieval.newBlock) return;
-  try {
-    RecordSet()->ControlBit(retrieval.oldBlock, retrieval.newBlock, true, Offset());
-  } catch (...) {
-    cache->FreeMemory(std::move(retrieval.replaced));
-    throw;
-  }
-  cache->FreeMemory(std::move(retrieval.replaced));
-  cache->Compress(*this);
+  // The record's bit must lie in the record set, as setting it would demand.
+  if (Offset() >= RecordSet()->GetCapacity()) throw std::out_of_range("Bit number out of range");
+  cache->Postings().Add(word, Offset());
 }
 
 void TrbCustomMake::WriteProperties() {

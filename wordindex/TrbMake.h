@@ -1,10 +1,13 @@
 // The make: rebuilds the whole word index of the text link's table into the Words table.
 //
-// Each record's words set that record's bit in their record sets, which collect in the word
-// cache; the cache is written to the Words table in one pass of inserts at the end (or at each
-// change of segment), then the Properties row is written and the indexes are added.
+// Each record's words are noted with the record's offset in the word cache's postings, which stay
+// within their memory budget by spilling sorted runs between records. At the end (or at each change
+// of segment) every word's record set is made once from its offsets, compressed once and written to
+// the Words table in one pass of inserts, in word order; then the Properties row is written and the
+// indexes are added. The rows are the ones a record set per word, set bit by bit, gives.
 #pragma once
 
+#include "wordindex/RecordSetBuilder.h"
 #include "wordindex/TrbEngine.h"
 
 namespace rb {
@@ -48,7 +51,7 @@ class TrbCustomMake : public TrbEngine {
   int firstSegment_ = 0;
   int lastSegment_ = kLastSegmentDefault;
   int recordCounter_ = 0;
-  int recordStamp_ = 0;
+  RecordSetBuilder builder_;
 };
 
 class TrbMake : public TrbCustomMake {};

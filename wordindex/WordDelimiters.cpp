@@ -75,24 +75,13 @@ void WordDelimiters::SetText(std::string_view encoded) {
   if (highCodes_)
     for (int c = 128; c < 256; ++c) set_.set(c);
   for (char c : decoded_) set_.set(static_cast<unsigned char>(c));
+  for (size_t c = 0; c < flags_.size(); ++c) flags_[c] = set_[c];
 }
 
 std::bitset<256> WordDelimiters::SetWithout(std::string_view chars) const {
   std::bitset<256> set = set_;
   for (char c : chars) set.reset(static_cast<unsigned char>(c));
   return set;
-}
-
-void WordDelimiters::CutWords(std::string_view text, const std::bitset<256>& set, size_t maxRun,
-                              const std::function<void(std::string_view word)>& take) {
-  size_t i = 0;
-  const size_t length = text.size();
-  while (i < length) {
-    while (i < length && set[static_cast<unsigned char>(text[i])]) ++i;
-    const size_t start = i;
-    while (i < length && !set[static_cast<unsigned char>(text[i])]) ++i;
-    if (i > start) take(text.substr(start, std::min(i - start, maxRun)));
-  }
 }
 
 std::string WordDelimiters::Text() const {

@@ -5,8 +5,9 @@
 // empty text stands for the default delimiters.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <bitset>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,12 +25,24 @@ class WordDelimiters {
 
   bool IsDelimiter(unsigned char c) const { return set_[c]; }
   const std::bitset<256>& Set() const { return set_; }
+  // The same set as one flag a character, which word cutting tests fastest.
+  const std::array<bool, 256>& Flags() const { return flags_; }
   // The set without the given characters (a search keeps its wildcards inside words).
   std::bitset<256> SetWithout(std::string_view chars) const;
 
-  // Hands every run of non-delimiters of text to take, cut to its first maxRun characters.
-  static void CutWords(std::string_view text, const std::bitset<256>& set, size_t maxRun,
-                       const std::function<void(std::string_view word)>& take);
+  // Hands every run of non-delimiters of text to take, cut to its first maxRun characters. set
+  // answers set[c] for a character code c: a bitset or the flags.
+  template <typename DelimiterSet, typename Take>
+  static void CutWords(std::string_view text, const DelimiterSet& set, size_t maxRun, Take&& take) {
+    size_t i = 0;
+    const size_t length = text.size();
+    while (i < length) {
+      while (i < length && set[static_cast<unsigned char>(text[i])]) ++i;
+      const size_t start = i;
+      while (i < length && !set[static_cast<unsigned char>(text[i])]) ++i;
+      if (i > start) take(text.substr(start, std::min(i - start, maxRun)));
+    }
+  }
 
   static std::string Decode(std::string_view encoded);
   static std::string Encode(std::string_view decoded);
@@ -40,6 +53,7 @@ class WordDelimiters {
   bool controls_ = false;
   bool highCodes_ = false;
   std::bitset<256> set_;
+  std::array<bool, 256> flags_{};
 };
 
 }  // namespace rb

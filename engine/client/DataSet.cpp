@@ -286,6 +286,10 @@ void TDataSet::CheckBrowseMode() {
 }
 
 TField* TDataSet::FindField(std::string_view name) {
+  // Callers mostly spell a name as the table does: an exact match first spares comparing every
+  // field's name without regard to case, which a table's hot loops would pay on every value.
+  for (auto& field : fields_)
+    if (field->FieldName() == name) return field.get();
   for (auto& field : fields_)
     if (platform::SameNameNoCase(field->FieldName(), name)) return field.get();
   return nullptr;

@@ -27,19 +27,32 @@ TffResult TffServerEngine::ChangeBlob(TffCursorID cursorID, Change&& change) {
   });
 }
 
-TffResult TffServerEngine::BLOBCreate(TffCursorID cursorID, uint64_t& blobNr) {
-  return ChangeBlob(cursorID, [&](BlobStore& blobs, Transaction& tx) {
-    blobNr = blobs.Create(tx);
+template <typename Check, typename Apply>
+TffResult TffServerEngine::ChangeBlobChecked(TffCursorID cursorID, Check&& check, Apply&& apply) {
+  return GuardedCall([&] {
+    std::lock_guard guard(lock_);
+    TffSrCursor& cursor = TableCursorLocked(cursorID);
+    CheckWritable(cursor, false);
+    BlobStore& blobs = cursor.File().Blobs();
+    RunCheckedChange(
+        DatabaseLocked(cursor.Database()), [&](const Transaction& tx) { check(blobs, tx); },
+        [&](Transaction& tx) { apply(blobs, tx); });
     return res::kOk;
   });
 }
 
+TffResult TffServerEngine::BLOBCreate(TffCursorID cursorID, uint64_t& blobNr) {
+  return ChangeBlobChecked(
+      cursorID, [](BlobStore& blobs, const Transaction&) { blobs.CheckCreate(); },
+      [&](BlobStore& blobs, Transaction& tx) { blobNr = blobs.Create(tx); });
+}
+
 TffResult TffServerEngine::BLOBWrite(TffCursorID cursorID, uint64_t blobNr, uint32_t offset, uint32_t length,
                                      const uint8_t* data) {
-  return ChangeBlob(cursorID, [&](BlobStore& blobs, Transaction& tx) {
-    blobs.Write(tx, blobNr, offset, length, data);
-    return res::kOk;
-  });
+  return ChangeBlobChecked(
+      cursorID,
+      [&](BlobStore& blobs, const Transaction& tx) { blobs.CheckWrite(tx, blobNr, offset, length); },
+      [&](BlobStore& blobs, Transaction& tx) { blobs.Write(tx, blobNr, offset, length, data); });
 }
 
 TffResult TffServerEngine::BLOBTruncate(TffCursorID cursorID, uint64_t blobNr, uint32_t length) {

@@ -32,4 +32,29 @@ void TffServerEngine::RunChange(TffSrDatabase& db, Change&& change) {
   buffers_.Commit(*tx);
 }
 
+// Inside an explicit transaction a nested level would copy every block the change touches before
+// it writes, which costs more than most changes themselves. A change whose refusals (key
+// violations, deleted records, bad offsets) are all raised by check, before apply writes anything,
+// needs no such level: apply runs straight in the transaction's own copies. Should apply fail all
+// the same (a fault of the disk or the file), the transaction is marked corrupted and can then only
+// be rolled back. Outside a transaction both steps run in an implicit one, as RunChange does.
+template <typename Check, typename Apply>
+void TffServerEngine::RunCheckedChange(TffSrDatabase& db, Check&& check, Apply&& apply) {
+  if (!db.transaction) {
+    RunChange(db, [&](Transaction& tx) {
+      check(tx);
+      apply(tx);
+    });
+    return;
+  }
+  Transaction& tx = *db.transaction->tx;
+  check(static_cast<const Transaction&>(tx));
+  try {
+    apply(tx);
+  } catch (...) {
+    tx.MarkCorrupted();
+    throw;
+  }
+}
+
 }  // namespace ff

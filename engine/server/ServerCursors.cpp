@@ -50,17 +50,23 @@ TffResult TffServerEngine::AcquireForCursor(TffSrCursor& cursor, const LockResou
   return result;
 }
 
-void TffServerEngine::AssignAutoIncrements(TffSrCursor& cursor, Transaction& tx, uint8_t* record) {
+uint32_t TffServerEngine::AssignAutoIncrements(TffSrCursor& cursor, const Transaction& tx, uint8_t* record) {
   const TffDataDictionary& dictionary = cursor.Dictionary();
+  uint32_t counter = 0;
   for (int32_t i = 0; i < dictionary.FieldCount(); ++i) {
     if (dictionary.GetFieldType(i) != fftAutoInc) continue;
     uint32_t given = 0;
     if (!dictionary.IsRecordFieldNull(i, record))
       std::memcpy(&given, record + dictionary.GetFieldOffset(i), sizeof given);
     if (given != 0) continue;
-    uint32_t next = cursor.File().TakeAutoInc(tx);
+    // Each field takes the next number in turn, as if the counter were moved for every one.
+    const uint32_t last = counter != 0 ? counter : cursor.File().GetAutoInc(&tx);
+    if (last == UINT32_MAX) RaiseEngineError(msg::kAutoIncExhausted, {cursor.File().Name(), last});
+    uint32_t next = last + 1;
+    counter = next;
     dictionary.SetRecordField(i, record, reinterpret_cast<const uint8_t*>(&next));
   }
+  return counter;
 }
 
 void TffServerEngine::CheckRequiredFields(const TffSrCursor& cursor, const uint8_t* record) {
@@ -220,11 +226,18 @@ TffResult TffServerEngine::RecordInsert(TffCursorID cursorID, TffLockType lockTy
     CheckWritable(cursor, false);
     TffSrDatabase& db = DatabaseLocked(cursor.Database());
     uint64_t ref = 0;
-    RunChange(db, [&](Transaction& tx) {
-      AssignAutoIncrements(cursor, tx, data);
-      CheckRequiredFields(cursor, data);
-      ref = cursor.File().AddRecord(tx, data);
-    });
+    uint32_t counter = 0;
+    RunCheckedChange(
+        db,
+        [&](const Transaction& tx) {
+          counter = AssignAutoIncrements(cursor, tx, data);
+          CheckRequiredFields(cursor, data);
+          cursor.File().CheckAdd(tx, data);
+        },
+        [&](Transaction& tx) {
+          ref = cursor.File().ApplyAdd(tx, data);
+          if (counter != 0) cursor.File().SetAutoInc(tx, counter);
+        });
     cursor.PlaceOn(data, ref);
     // Inside an explicit transaction the new record stays locked until the transaction ends.
     if (lockType == ffltWriteLock && db.transaction)
@@ -241,7 +254,9 @@ TffResult TffServerEngine::RecordModify(TffCursorID cursorID, uint8_t* data, boo
     CheckRequiredFields(cursor, data);
     TffSrDatabase& db = DatabaseLocked(cursor.Database());
     uint64_t ref = cursor.CurrentRef();
-    RunChange(db, [&](Transaction& tx) { cursor.File().ModifyRecord(tx, ref, data); });
+    RunCheckedChange(
+        db, [&](const Transaction& tx) { cursor.File().CheckModify(tx, ref, data); },
+        [&](Transaction& tx) { cursor.File().ApplyModify(tx, ref, data); });
     cursor.PlaceOn(data, ref);
     if (releaseLock && !db.transaction)
       cursor.Table().folder->Locks().Release(RecordResource(cursor, ref), cursor.ID());
@@ -265,7 +280,9 @@ TffResult TffServerEngine::RecordDelete(TffCursorID cursorID, uint8_t* data) {
       cursor.MarkDeleted();
       return res::kRecordNotFound;
     }
-    RunChange(db, [&](Transaction& tx) { cursor.File().DeleteRecord(tx, ref); });
+    RunCheckedChange(
+        db, [&](const Transaction& tx) { cursor.File().CheckDelete(tx, ref); },
+        [&](Transaction& tx) { cursor.File().ApplyDelete(tx, ref); });
     if (data != nullptr) std::memcpy(data, record.data(), record.size());
     cursor.MarkDeleted();
     if (!db.transaction) cursor.Table().folder->Locks().Release(RecordResource(cursor, ref), cursor.ID());

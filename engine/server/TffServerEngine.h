@@ -212,6 +212,9 @@ class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
   // Runs a change in the database's transaction (as a nested level) or an implicit one.
   template <typename Change>
   void RunChange(TffSrDatabase& db, Change&& change);
+  // Runs a change whose refusals check finds before apply writes anything (ServerChange.h).
+  template <typename Check, typename Apply>
+  void RunCheckedChange(TffSrDatabase& db, Check&& check, Apply&& apply);
   std::unique_ptr<Transaction> StartBufferTransaction(TffSrDatabase& db);
 
   // Tables of a database may be built, emptied, deleted or changed: neither the engine nor the
@@ -223,13 +226,17 @@ class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
   // so whoever holds the conflicting lock can release it. A cursor closed meanwhile raises
   // 9990 and gets no lock.
   TffResult AcquireForCursor(TffSrCursor& cursor, const LockResource& resource, LockOwner owner, TffSrLockType type);
-  void AssignAutoIncrements(TffSrCursor& cursor, Transaction& tx, uint8_t* record);
+  // Gives the record's empty auto-increment fields their numbers and returns the value the
+  // file's counter must take once the record is added (0 when none was given).
+  uint32_t AssignAutoIncrements(TffSrCursor& cursor, const Transaction& tx, uint8_t* record);
   void CheckRequiredFields(const TffSrCursor& cursor, const uint8_t* record);
   // The table whose BLOBs a cursor reads: its own, or the one a query result came from.
   TableFile& BlobTableLocked(TffSrBaseCursor& cursor);
   // Runs a BLOB change on a writable table cursor.
   template <typename Change>
   TffResult ChangeBlob(TffCursorID cursorID, Change&& change);
+  template <typename Check, typename Apply>
+  TffResult ChangeBlobChecked(TffCursorID cursorID, Check&& check, Apply&& apply);
 
   std::string TableKey(const TffSrFolder& folder, const std::string& name) const;
   std::string TablePath(const TffSrFolder& folder, const std::string& name) const;

@@ -144,7 +144,8 @@ uint64_t BlobStore::TakeFrom(std::multimap<uint32_t, uint64_t>& list, Transactio
     }
     ref = BlockRef();
     Unlink(tx, position);
-    if (length > size) Release(tx, position + size, length - size, false);
+    // The rest lay in this free segment's data area, so it is "0"s already.
+    if (length > size) Release(tx, position + size, length - size, false, true);
     uint8_t* s = ModifySegment(tx, position);
     Set16(s, 2, uint16_t(size));
     return position;
@@ -198,7 +199,7 @@ void BlobStore::Unlink(Transaction& tx, uint64_t position) {
   else Set64(ModifySegment(tx, next), 12, previous);
 }
 
-void BlobStore::Release(Transaction& tx, uint64_t position, uint32_t size, bool live) {
+void BlobStore::Release(Transaction& tx, uint64_t position, uint32_t size, bool live, bool filled) {
   PrepareFreeLists(tx);
   uint8_t* h = table_.ModifyBlock(tx, 0);
   uint64_t last = Get64(h, hdr::kLastDeletedBlob);
@@ -208,7 +209,7 @@ void BlobStore::Release(Transaction& tx, uint64_t position, uint32_t size, bool 
   Set16(segment, 2, uint16_t(size));
   Set64(segment, 4, kChainEnd);
   Set64(segment, 12, IsNone(last) ? kChainEnd : last);
-  std::memset(segment + kSegmentHeader, '0', size - kSegmentHeader);
+  if (!filled) std::memset(segment + kSegmentHeader, '0', size - kSegmentHeader);
   if (IsNone(last)) Set64(h, hdr::kFirstDeletedBlob, position);
   else Set64(ModifySegment(tx, last), 4, position);
   Set64(h, hdr::kLastDeletedBlob, position);
@@ -275,6 +276,17 @@ void BlobStore::WriteLayout(Transaction& tx, uint64_t number, Layout& layout, si
   Set32(header, 4, layout.length);
   Set32(header, 8, uint32_t(count));
   Set64(header, 12, layout.lookups.empty() ? kNoSegment : layout.lookups.front());
+}
+
+void BlobStore::CheckCreate() const { table_.CheckWritable(); }
+
+void BlobStore::CheckWrite(const Transaction& tx, uint64_t number, uint32_t offset, uint32_t size) {
+  table_.CheckWritable();
+  const Layout layout = ReadLayout(&tx, number);
+  if (offset > layout.length)
+    RaiseEngineError(msg::kBlobOffsetTooLong, {table_.Name(), Low(number), High(number), offset, size});
+  uint64_t end = uint64_t(offset) + size;
+  if (end > kMaxLength) RaiseEngineError(msg::kBlobTooLarge, {end});
 }
 
 void BlobStore::Write(Transaction& tx, uint64_t number, uint32_t offset, uint32_t size, const uint8_t* data) {

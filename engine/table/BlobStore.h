@@ -53,6 +53,9 @@ class BlobStore {
   uint64_t Create(Transaction& tx);
   // Writes at offset (not beyond the length); the length grows to offset + size when larger.
   void Write(Transaction& tx, uint64_t number, uint32_t offset, uint32_t size, const uint8_t* data);
+  // Raises what Create or Write would refuse, writing nothing (the table's CheckAdd and its kin).
+  void CheckCreate() const;
+  void CheckWrite(const Transaction& tx, uint64_t number, uint32_t offset, uint32_t size);
   // Copies up to size bytes from offset; returns how many there were.
   uint32_t Read(const Transaction* tx, uint64_t number, uint32_t offset, uint32_t size, uint8_t* data);
   uint32_t Length(const Transaction* tx, uint64_t number);
@@ -89,7 +92,8 @@ class BlobStore {
   uint64_t NewBlobBlock(Transaction& tx, uint32_t size);
   void Unlink(Transaction& tx, uint64_t position);
   // Marks a segment free and appends it to the deleted chain; live says whether it was counted.
-  void Release(Transaction& tx, uint64_t position, uint32_t size, bool live);
+  // filled says its data area already holds the "0"s of a free segment (the rest of one cut).
+  void Release(Transaction& tx, uint64_t position, uint32_t size, bool live, bool filled = false);
   void AdjustLive(Transaction& tx, uint64_t position, int delta);
   void WriteLayout(Transaction& tx, uint64_t number, Layout& layout, size_t expectedEntries);
   [[noreturn]] void Corrupt(uint64_t number, const char* detail) const;

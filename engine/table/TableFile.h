@@ -79,6 +79,15 @@ class TableFile {
   void ReadRecord(const Transaction* tx, uint64_t ref, uint8_t* record);
   void ModifyRecord(Transaction& tx, uint64_t ref, const uint8_t* record);
   void DeleteRecord(Transaction& tx, uint64_t ref);
+  // Each change in two steps: the check raises every refusal the change can meet (a read-only
+  // file, a key violation, a deleted or invalid record) and writes nothing; the apply step that
+  // follows it at once can then only fail on a fault of the disk or the file.
+  void CheckAdd(const Transaction& tx, const uint8_t* record);
+  uint64_t ApplyAdd(Transaction& tx, const uint8_t* record);
+  void CheckModify(const Transaction& tx, uint64_t ref, const uint8_t* record);
+  void ApplyModify(Transaction& tx, uint64_t ref, const uint8_t* record);
+  void CheckDelete(const Transaction& tx, uint64_t ref);
+  void ApplyDelete(Transaction& tx, uint64_t ref);
 
   // ---- BLOBs ----
   BlobStore& Blobs();
@@ -130,6 +139,8 @@ class TableFile {
   uint32_t RecordsPerBlock() const { return recordsPerBlock_; }
   int32_t Log2BlockSize() const { return log2BlockSize_; }
   IndexTree& Tree(int32_t index) const;
+  // Raises the read-only table's message when the file was opened for reading only.
+  void CheckWritable() const;
 
  private:
   TableFile(BufferManager& buffers, std::unique_ptr<BufferedFile> file, std::unique_ptr<TffDataDictionary> dictionary,
@@ -137,7 +148,6 @@ class TableFile {
   // Writes a new file's header, index header and dictionary into tx.
   void Format(Transaction& tx, const std::string& dictionaryStream);
   void SetUpIndexes(uint32_t indexHeaderBlock);
-  void CheckWritable() const;
   // Frees the BLOBs a record's BLOB fields name (the record is being deleted).
   void DeleteRecordBlobs(Transaction& tx, const uint8_t* record);
   uint32_t AddDataBlock(Transaction& tx);

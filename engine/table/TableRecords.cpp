@@ -77,8 +77,16 @@ void TableFile::CheckUniqueKeys(const Transaction& tx, const uint8_t* record, ui
 }
 
 uint64_t TableFile::AddRecord(Transaction& tx, const uint8_t* record) {
+  CheckAdd(tx, record);
+  return ApplyAdd(tx, record);
+}
+
+void TableFile::CheckAdd(const Transaction& tx, const uint8_t* record) {
   CheckWritable();
   CheckUniqueKeys(tx, record, 0, nullptr);
+}
+
+uint64_t TableFile::ApplyAdd(Transaction& tx, const uint8_t* record) {
   KeepAutoIncAbove(tx, record);
   uint8_t* h = ModifyBlock(tx, 0);
   if (Get32(h, hdr::kDeletedCount) == 0) AddDataBlock(tx);
@@ -113,10 +121,20 @@ void TableFile::ReadRecord(const Transaction* tx, uint64_t ref, uint8_t* record)
 }
 
 void TableFile::ModifyRecord(Transaction& tx, uint64_t ref, const uint8_t* record) {
+  CheckModify(tx, ref, record);
+  ApplyModify(tx, ref, record);
+}
+
+void TableFile::CheckModify(const Transaction& tx, uint64_t ref, const uint8_t* record) {
   CheckWritable();
   uint8_t* old = recordScratch_.data();
   ReadRecord(&tx, ref, old);
   CheckUniqueKeys(tx, record, ref, old);
+}
+
+void TableFile::ApplyModify(Transaction& tx, uint64_t ref, const uint8_t* record) {
+  uint8_t* old = recordScratch_.data();
+  ReadRecord(&tx, ref, old);
   KeepAutoIncAbove(tx, record);
   for (int32_t i = 1; i < IndexCount(); ++i) {
     BuildKey(i, old, ref, oldKeyScratch_.data());
@@ -132,7 +150,16 @@ void TableFile::ModifyRecord(Transaction& tx, uint64_t ref, const uint8_t* recor
 }
 
 void TableFile::DeleteRecord(Transaction& tx, uint64_t ref) {
+  CheckDelete(tx, ref);
+  ApplyDelete(tx, ref);
+}
+
+void TableFile::CheckDelete(const Transaction& tx, uint64_t ref) {
   CheckWritable();
+  ReadRecord(&tx, ref, recordScratch_.data());
+}
+
+void TableFile::ApplyDelete(Transaction& tx, uint64_t ref) {
   uint8_t* old = recordScratch_.data();
   ReadRecord(&tx, ref, old);
   DeleteRecordBlobs(tx, old);

@@ -134,6 +134,14 @@ TEST(BlockCompression, RandomSetsRoundTripThroughEveryMethod) {
     const std::vector<uint8_t> block = CompressedBlock(bits);
     ASSERT_LE(block.size(), bits.ByteCount() + 24);
     methodsSeen.insert(Field(block, kMethod));
+    // Made from the list of its bits, without the bitmap, the block is the same to the byte.
+    const std::vector<int> listed = rbtest::SetBitsOf(bits);
+    std::vector<uint8_t> fromList(bits.ByteCount() + 24);
+    std::vector<uint8_t> scratch;
+    const std::vector<int32_t> bitNumbers(listed.begin(), listed.end());
+    fromList.resize(static_cast<size_t>(rb::CompressBitList(bitNumbers.data(), static_cast<int>(bitNumbers.size()),
+                                                            max, 7, fromList.data(), scratch)));
+    ASSERT_EQ(fromList, block) << "round " << round << " method " << Field(block, kMethod);
     rb::TtaBits back(max);
     rb::DecompressBlock(back, block.data(), block.size());
     ASSERT_EQ(rbtest::SetBitsOf(back), rbtest::SetBitsOf(bits)) << "round " << round << " method " << Field(block, kMethod);

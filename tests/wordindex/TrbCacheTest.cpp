@@ -120,26 +120,26 @@ TEST(TrbCache, AMakeRaisesItsLimitWhenCompressionFreesTooLittle) {
   EXPECT_TRUE(rig.engine.written.empty());
 }
 
-TEST(TrbCache, AMakeStartsWithRoomForAWorkingSetOfItsRecordSets) {
+TEST(TrbCache, AMakeTakesThePostingsBudgetFromItsParameterAndLeavesTheLimitAlone) {
   struct Case {
-    int capacity;
     const char* param;
-    int64_t limit;
+    int64_t budget;
   } cases[] = {
-      {400, nullptr, 1024000},                   // blocks of 62 bytes: the limit set is room enough
-      {100000, nullptr, (12500 + 12) * 16384},   // blocks of 12 512 bytes: room for 16384 of them
-      {1000000, nullptr, int64_t{256} << 20},    // but never more than 256 MB
-      {100000, "MakeWorkingSet=16", 1024000},    // the parameter sets the number of blocks
+      {nullptr, rb::WordPostings::kDefaultBudget},
+      {"MakeMemory=512", 512 * 1024},
+      {"MakeMemory=0", 1024},  // never less than one KB
   };
   for (const Case& c : cases) {
     rbtest::RecordingEngine engine;
     rb::TrbCache cache;
     if (c.param) cache.Params().push_back(c.param);
-    engine.RecordSet()->SetCapacity(c.capacity);
+    engine.RecordSet()->SetCapacity(1000000);
     engine.SetCache(&cache);
     cache.SetMemoryLimit(1000);
     engine.SetState({TEngineState::esMake, TEngineState::esReading});
-    EXPECT_EQ(cache.MemoryLimitBytes(), c.limit) << c.capacity;
+    EXPECT_EQ(cache.Postings().Budget(), c.budget) << (c.param ? c.param : "default");
+    // The make keeps no record sets here, so a search after it keeps the limit it was given.
+    EXPECT_EQ(cache.MemoryLimitBytes(), 1024000);
   }
 }
 

@@ -219,9 +219,10 @@ TEST_F(MakeTest, SegmentSize0IsNotSegmented) {
   EXPECT_EQ(RecordsOf("RED"), (std::set<int>{1, 500}));
 }
 
-TEST_F(MakeTest, ATightMemoryLimitIsRaisedAndRecordSetsStayExact) {
-  cache.SetMemoryLimit(1);  // 1 KB: compression runs after nearly every word
-  cache.Params().push_back("MakeWorkingSet=0");
+TEST_F(MakeTest, ATightBudgetSpillsRunsAndRecordSetsStayExact) {
+  cache.Params().push_back("MakeMemory=1");  // 1 KB: the words go to a run after nearly every record
+  int runs = 0;
+  text.AfterProcess = [&](rb::TrbTextDataSetLink&) { runs = std::max(runs, cache.Postings().RunCount()); };
   std::mt19937 random(7);
   std::map<std::string, std::set<int>> expected;
   for (int id = 10; id < 400; ++id) {
@@ -235,7 +236,8 @@ TEST_F(MakeTest, ATightMemoryLimitIsRaisedAndRecordSetsStayExact) {
   }
   minId = 10;
   make.Execute();
-  EXPECT_GT(cache.MemoryLimitBytes(), 1024) << "the make raised its limit instead of writing early";
+  EXPECT_GT(runs, 100) << "the words went to runs instead of piling up in memory";
+  EXPECT_EQ(cache.MemoryLimitBytes(), 1000 * 1024) << "the cache's own limit is not the make's";
   for (const auto& [word, ids] : expected) ASSERT_EQ(RecordsOf(word), ids) << word;
   EXPECT_EQ(WordsWritten().size(), expected.size());
 }

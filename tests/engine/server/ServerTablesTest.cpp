@@ -307,6 +307,60 @@ TEST_F(ServerTables, ALockWaitLetsTheHolderInToReleaseTheLock) {
   EXPECT_EQ(waited.load(), res::kOk);
 }
 
+TEST_F(ServerTables, ARefusedInsertInsideATransactionTakesNoCounterNumber) {
+  TffDataDictionary dict(8192);
+  dict.AddField("Seq", "", fftAutoInc, 0, 0, false);
+  dict.AddField("Name", "", fftNullAnsiStr, 10, 0, true);
+  dict.AddField("Code", "", fftInt32, 0, 0, false);
+  dict.AddIndex("ByCode", "", 0, 1, {2}, {}, false, true, false);
+  ASSERT_EQ(engine.TableBuild(db, false, "Counter", false, dict), 0);
+  TffCursorID cursor;
+  TffTableOpenReply reply;
+  ASSERT_EQ(engine.TableOpen(db, "Counter", false, "", 0, omReadWrite, smShared, -1, cursor, reply), 0);
+  auto insert = [&](const char* name, int32_t code, uint32_t& seq) {
+    std::vector<uint8_t> record(static_cast<size_t>(dict.GetRecordLength()));
+    dict.InitRecord(record.data());
+    if (name) {
+      char text[11] = {};
+      std::strncpy(text, name, 10);
+      dict.SetRecordField(1, record.data(), reinterpret_cast<const uint8_t*>(text));
+    }
+    dict.SetRecordField(2, record.data(), reinterpret_cast<const uint8_t*>(&code));
+    const TffResult result = engine.RecordInsert(cursor, ffltWriteLock, record.data());
+    std::memcpy(&seq, record.data(), 4);
+    return result;
+  };
+  ASSERT_EQ(engine.TransactionStart(db, false), 0);
+  uint32_t seq = 0;
+  ASSERT_EQ(insert("a", 1, seq), 0);
+  EXPECT_EQ(seq, 1u);
+  EXPECT_EQ(insert(nullptr, 2, seq), res::kFieldValueRequired);
+  EXPECT_EQ(insert("b", 1, seq), res::kKeyViolation);
+  ASSERT_EQ(insert("c", 3, seq), 0);
+  EXPECT_EQ(seq, 2u) << "the refused inserts took no number";
+  ASSERT_EQ(engine.TransactionCommit(db), 0);
+}
+
+TEST_F(ServerTables, AFaultInTheMiddleOfAChangeLeavesTheTransactionOnlyToRollBack) {
+  auto dict = PeopleDictionary();
+  ASSERT_EQ(engine.TableBuild(db, false, "People", false, dict), 0);
+  const std::string before = files.Contents("/tmp/People.FF2");
+  TffCursorID cursor = Open("ByID");
+  ASSERT_EQ(engine.TransactionStart(db, false), 0);
+  // The file may not grow: the first record needs a data block, which the change only finds out
+  // while it is writing.
+  files.SetMaxFileSize(before.size());
+  auto record = Record(dict, 1, "x");
+  EXPECT_NE(engine.RecordInsert(cursor, ffltWriteLock, record.data()), 0);
+  EXPECT_EQ(engine.TransactionCommit(db), res::kTransactionCorrupt);
+  EXPECT_EQ(files.Contents("/tmp/People.FF2"), before);
+  files.SetMaxFileSize(UINT64_MAX);
+  ASSERT_EQ(engine.TransactionStart(db, false), 0);
+  ASSERT_EQ(engine.RecordInsert(cursor, ffltWriteLock, record.data()), 0);
+  ASSERT_EQ(engine.TransactionCommit(db), 0);
+  EXPECT_EQ(Walk(cursor), std::vector<int32_t>{1});
+}
+
 TEST_F(ServerTables, StaleHandlesAreRefused) {
   uint8_t buffer[64];
   EXPECT_EQ(engine.RecordGetNext(999, ffltNoLock, buffer), res::kInvalidHandle);
