@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 #include "engine/common/EngineMessages.h"
 
@@ -144,7 +145,7 @@ std::unique_ptr<FileHandle> FaultFileSystem::Open(const std::string& path, OpenM
   return std::make_unique<FaultFile>(*this, it->second, path, mode == OpenMode::kReadOnly);
 }
 
-bool FaultFileSystem::Exists(const std::string& path) { return files_.count(path) != 0; }
+bool FaultFileSystem::Exists(const std::string& path) { return files_.count(path) != 0 || IsFolder(path); }
 
 bool FaultFileSystem::IsReadOnlyFile(const std::string& path) {
   auto it = files_.find(path);
@@ -164,12 +165,16 @@ void FaultFileSystem::Delete(const std::string& path) {
 }
 
 std::vector<std::string> FaultFileSystem::List(const std::string& folder) {
-  std::vector<std::string> names;
+  if (!IsFolder(folder)) RaiseFileError(msg::kFileOpenError, folder, ENOENT);
+  std::set<std::string> names;
   std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-  for (const auto& [path, data] : files_)
-    if (path.compare(0, prefix.size(), prefix) == 0 && path.find('/', prefix.size()) == std::string::npos)
-      names.push_back(path.substr(prefix.size()));
-  return names;
+  auto add = [&](const std::string& path) {
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) return;
+    names.insert(path.substr(prefix.size(), path.find('/', prefix.size()) - prefix.size()));  // a file or a folder
+  };
+  for (const auto& [path, data] : files_) add(path);
+  for (const auto& [path, data] : folders_) add(path);
+  return {names.begin(), names.end()};
 }
 
 uint64_t FaultFileSystem::UsedBytes() const {

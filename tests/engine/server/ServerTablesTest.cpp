@@ -26,7 +26,7 @@ class ServerTables : public ::testing::Test {
  protected:
   ServerTables() : engine(files) {
     engine.Startup();
-    files.SetContents("/db/placeholder", "");
+    files.MakeFolder("/tmp");
     EXPECT_EQ(engine.ClientAdd(client, "c", 10000), 0);
     EXPECT_EQ(engine.SessionAdd(client, -1, session), 0);
     EXPECT_EQ(engine.DatabaseOpenNoAlias(client, "/tmp", omReadWrite, smShared, 10000, db), 0);
@@ -305,6 +305,34 @@ TEST_F(ServerTables, ALockWaitLetsTheHolderInToReleaseTheLock) {
   EXPECT_EQ(engine.RecordRelLock(holder, false), 0);
   other.join();
   EXPECT_EQ(waited.load(), res::kOk);
+}
+
+TEST_F(ServerTables, FoldersListingsAndFreeSpaceComeFromTheEnginesFileSystem) {
+  // "/inventory" exists only in the engine's file system, not on this machine's disk.
+  files.MakeFolder("/inventory");
+  files.SetCapacity(1u << 20);
+  TffDatabaseID inventory = 0;
+  ASSERT_EQ(engine.DatabaseOpenNoAlias(client, "/INVENTORY", omReadWrite, smShared, 10000, inventory), 0);
+  EXPECT_EQ(engine.DatabasePath(inventory), "/inventory");
+  TffDatabaseID missing = 0;
+  EXPECT_EQ(engine.DatabaseOpenNoAlias(client, "/nowhere", omReadWrite, smShared, 10000, missing),
+            res::kDirectoryMissing);
+  ASSERT_EQ(engine.TableBuild(inventory, false, "People", false, PeopleDictionary()), 0);
+  files.Rename("/inventory/People.FF2", "/inventory/PEOPLE.ff2");
+  engine.SessionCloseInactiveTables(client);
+  bool exists = false;
+  ASSERT_EQ(engine.DatabaseTableExists(inventory, "people", exists), 0);
+  EXPECT_TRUE(exists);
+  std::vector<std::string> tables;
+  ASSERT_EQ(engine.DatabaseTableList(inventory, "", tables), 0);
+  EXPECT_EQ(tables, std::vector<std::string>{"PEOPLE"});
+  TffCursorID cursor = 0;
+  TffTableOpenReply reply;
+  EXPECT_EQ(engine.TableOpen(inventory, "People", false, "", 0, omReadWrite, smShared, -1, cursor, reply), 0)
+      << "found whatever the letter case";
+  int64_t freeSpace = 0;
+  ASSERT_EQ(engine.DatabaseGetFreeSpace(inventory, freeSpace), 0);
+  EXPECT_EQ(uint64_t(freeSpace), files.FreeSpace("/inventory"));
 }
 
 TEST_F(ServerTables, StaleHandlesAreRefused) {
