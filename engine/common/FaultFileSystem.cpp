@@ -10,14 +10,34 @@ namespace ff {
 
 namespace {
 
+// One holder's advisory lock on the counts of a file or a folder: exclusive excludes every other
+// holder, shared only an exclusive one.
+class HeldLock {
+ public:
+  template <typename Counts>
+  bool Take(Counts& counts, bool exclusive) {
+    if (kind_ != 0) return true;
+    if (counts.exclusiveLocks > 0 || (exclusive && counts.sharedLocks > 0)) return false;
+    kind_ = exclusive ? 2 : 1;
+    (exclusive ? counts.exclusiveLocks : counts.sharedLocks)++;
+    return true;
+  }
+  template <typename Counts>
+  void Give(Counts& counts) {
+    if (kind_ == 2) --counts.exclusiveLocks;
+    if (kind_ == 1) --counts.sharedLocks;
+    kind_ = 0;
+  }
+
+ private:
+  int kind_ = 0;  // 0 none, 1 shared, 2 exclusive
+};
+
 class FaultFile final : public FileHandle {
  public:
   FaultFile(FaultFileSystem& owner, std::shared_ptr<FaultFileSystem::FileData> data, std::string path, bool readOnly)
       : owner_(owner), data_(std::move(data)), path_(std::move(path)), readOnly_(readOnly) {}
-  ~FaultFile() override {
-    if (lock_ == 2) --data_->exclusiveLocks;
-    if (lock_ == 1) --data_->sharedLocks;
-  }
+  ~FaultFile() override { lock_.Give(*data_); }
   FaultFile(const FaultFile&) = delete;
   FaultFile& operator=(const FaultFile&) = delete;
 
@@ -49,13 +69,7 @@ class FaultFile final : public FileHandle {
 
   uint64_t Size() override { return data_->current.size(); }
 
-  bool TryLock(bool exclusive) override {
-    if (lock_ != 0) return true;
-    if (data_->exclusiveLocks > 0 || (exclusive && data_->sharedLocks > 0)) return false;
-    lock_ = exclusive ? 2 : 1;
-    (exclusive ? data_->exclusiveLocks : data_->sharedLocks)++;
-    return true;
-  }
+  bool TryLock(bool exclusive) override { return lock_.Take(*data_, exclusive); }
 
   const std::string& Path() const override { return path_; }
   bool ReadOnly() const override { return readOnly_; }
@@ -65,29 +79,20 @@ class FaultFile final : public FileHandle {
   std::shared_ptr<FaultFileSystem::FileData> data_;
   std::string path_;
   bool readOnly_;
-  int lock_ = 0;  // 0 none, 1 shared, 2 exclusive
+  HeldLock lock_;
 };
 
 class FaultFolder final : public FolderHandle {
  public:
   FaultFolder(FaultFileSystem& owner, std::shared_ptr<FaultFileSystem::FolderData> data, std::string path)
       : owner_(owner), data_(std::move(data)), path_(std::move(path)) {}
-  ~FaultFolder() override {
-    if (lock_ == 2) --data_->exclusiveLocks;
-    if (lock_ == 1) --data_->sharedLocks;
-  }
+  ~FaultFolder() override { lock_.Give(*data_); }
   FaultFolder(const FaultFolder&) = delete;
   FaultFolder& operator=(const FaultFolder&) = delete;
 
   void Flush() override { owner_.FlushFolder(path_); }
 
-  bool TryLock(bool exclusive) override {
-    if (lock_ != 0) return true;
-    if (data_->exclusiveLocks > 0 || (exclusive && data_->sharedLocks > 0)) return false;
-    lock_ = exclusive ? 2 : 1;
-    (exclusive ? data_->exclusiveLocks : data_->sharedLocks)++;
-    return true;
-  }
+  bool TryLock(bool exclusive) override { return lock_.Take(*data_, exclusive); }
 
   const std::string& Path() const override { return path_; }
 
@@ -95,7 +100,7 @@ class FaultFolder final : public FolderHandle {
   FaultFileSystem& owner_;
   std::shared_ptr<FaultFileSystem::FolderData> data_;
   std::string path_;
-  int lock_ = 0;
+  HeldLock lock_;
 };
 
 std::string Folder(const std::string& path) {

@@ -57,6 +57,16 @@ class ServerTables : public ::testing::Test {
     return cursor;
   }
 
+  // Builds People with one record of that ID; returns the cursor (on ByID) that added it.
+  TffCursorID PeopleWithOne(int32_t id) {
+    auto dict = PeopleDictionary();
+    EXPECT_EQ(engine.TableBuild(db, false, "People", false, dict), 0);
+    TffCursorID cursor = Open("ByID");
+    auto record = Record(dict, id, "x");
+    EXPECT_EQ(engine.RecordInsert(cursor, ffltNoLock, record.data()), 0);
+    return cursor;
+  }
+
   std::vector<int32_t> Walk(TffCursorID cursor) {
     std::vector<int32_t> ids;
     auto dict = PeopleDictionary();
@@ -238,11 +248,7 @@ TEST_F(ServerTables, AFailedChangeInsideATransactionIsUndoneAloneAndTheRestCommi
 }
 
 TEST_F(ServerTables, EveryChangeOutsideATransactionIsFlushedBeforeItReturns) {
-  auto dict = PeopleDictionary();
-  ASSERT_EQ(engine.TableBuild(db, false, "People", false, dict), 0);
-  TffCursorID cursor = Open("ByID");
-  auto record = Record(dict, 5, "x");
-  ASSERT_EQ(engine.RecordInsert(cursor, ffltWriteLock, record.data()), 0);
+  TffCursorID cursor = PeopleWithOne(5);
   ASSERT_EQ(engine.CursorClose(cursor), 0);
   files.Crash();  // everything not flushed is gone
   TffServerEngine second(files);
@@ -286,11 +292,8 @@ TEST_F(ServerTables, EmptyingRebuildsTheTableAndRestartsTheCounter) {
 }
 
 TEST_F(ServerTables, ALockWaitLetsTheHolderInToReleaseTheLock) {
-  auto dict = PeopleDictionary();
-  ASSERT_EQ(engine.TableBuild(db, false, "People", false, dict), 0);
-  TffCursorID holder = Open("ByID");
-  auto record = Record(dict, 1, "x");
-  ASSERT_EQ(engine.RecordInsert(holder, ffltNoLock, record.data()), 0);
+  TffCursorID holder = PeopleWithOne(1);
+  auto record = Record(PeopleDictionary(), 1, "x");
   TffCursorID waiter = Open("ByID");
   ASSERT_EQ(engine.CursorSetToBegin(waiter), 0);
   ASSERT_EQ(engine.RecordGetNext(waiter, ffltNoLock, record.data()), 0);
