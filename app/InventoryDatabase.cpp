@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include "designer/InventoryTableLayouts.h"
+#include <stdexcept>
+
 #include "engine/common/Exceptions.h"
 #include "platform/PathResolver.h"
 
@@ -63,6 +65,7 @@ InventoryDatabase::~InventoryDatabase() {
 }
 
 bool InventoryDatabase::ConnectInventoryFolder(const std::string& folder) {
+  if (longRun_) return false;
   ffsInventory.Close();
   try {
     ffdbInventory.SetReadOnly(false);
@@ -77,7 +80,26 @@ bool InventoryDatabase::ConnectInventoryFolder(const std::string& folder) {
   }
 }
 
+void InventoryDatabase::RunLong(const std::function<void()>& work) {
+  if (longRun_) throw std::logic_error("Another long run is under way");
+  longRun_ = true;
+  if (onLongRun) onLongRun(true);
+  struct End {
+    InventoryDatabase& data;
+    ~End() {
+      data.longRun_ = false;
+      if (data.onLongRun) data.onLongRun(false);
+    }
+  } end{*this};
+  work();
+}
+
+void InventoryDatabase::MakeWordIndex(const std::vector<std::string>& fieldNames) {
+  RunLong([&] { wordIndex.Make(fieldNames); });
+}
+
 void InventoryDatabase::ReleaseDatabase() {
+  if (longRun_) return;
   ffsInventory.CloseDatabase(ffdbInventory);
   ffsInventory.Close();
   if (::chdir(programFolder_.c_str()) != 0) {

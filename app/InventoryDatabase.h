@@ -3,7 +3,9 @@
 // alias "Inventory", which names the one folder being worked on.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "designer/InventoryDefinition.h"
 #include "engine/client/TffClient.h"
@@ -31,12 +33,12 @@ class InventoryDatabase {
 
   // Re-points the alias "Inventory" at folder: deactivates the session (closing the database),
   // activates it, deletes and re-adds the alias, sets the database's alias. False when any step
-  // after the deactivation raised an error; no message is shown. The word index forgets what it
-  // knew of the previous inventory's index.
+  // after the deactivation raised an error, or while a long run works on the database; no message
+  // is shown. The word index forgets what it knew of the previous inventory's index.
   bool ConnectInventoryFolder(const std::string& folder);
 
   // Closes the database through the session, deactivates the session and makes the program folder
-  // the current directory.
+  // the current directory. Does nothing while a long run works on the database.
   void ReleaseDatabase();
 
   const std::string& ProgramFolder() const { return programFolder_; }
@@ -46,6 +48,14 @@ class InventoryDatabase {
   designer::InventoryDefinition Definition(platform::UserMessages& messages) {
     return {ffdbInventory, fftInventoryDef, ffqInventory, fftList, messages};
   }
+  // A long run (a make, a bulk load) lets pending events be processed, for its Cancel button; while
+  // it lasts nothing may close or re-point the database under it. RunLong runs work as one,
+  // telling onLongRun when it starts (true) and ends (false); a second one meanwhile is refused.
+  void RunLong(const std::function<void()>& work);
+  bool LongRunActive() const { return longRun_; }
+  std::function<void(bool running)> onLongRun;
+  // The word index make, as a long run.
+  void MakeWordIndex(const std::vector<std::string>& fieldNames);
 
   ff::TffServerEngine ffseInventory;
   // Runs the statements of the program's queries.
@@ -68,6 +78,7 @@ class InventoryDatabase {
 
  private:
   std::string programFolder_;
+  bool longRun_ = false;
 };
 
 }  // namespace app

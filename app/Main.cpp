@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -94,9 +95,39 @@ TfrmMain::TfrmMain(const MainWindowOptions& options)
   setFixedSize(kWindowWidth, WindowHeightFor(dpi));
   move(1, 1);
   ShowClosedState();
+  data_->onLongRun = [this](bool running) { SetLongRun(running); };
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+  if (data_) data_->onLongRun = nullptr;
+}
+
+void TfrmMain::SetLongRun(bool running) {
+  if (running) {
+    for (const char* name : {"mnuOpen", "mnuCreateBlank", "mnuCreateTemplate", "mnuExit", "mnuDeleteInventory",
+                             "mnuDeleteTemplate"}) {
+      QAction* action = MenuAction(name);
+      if (action == nullptr || !action->isEnabled()) continue;
+      action->setEnabled(false);
+      heldActions_.push_back(action);
+    }
+    heldPages_ = nbMainMenu_->isEnabled();
+    nbMainMenu_->setEnabled(false);
+    return;
+  }
+  for (QAction* action : heldActions_) action->setEnabled(true);
+  heldActions_.clear();
+  nbMainMenu_->setEnabled(heldPages_);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  // Closing ends the program and its database: not in the middle of a long run.
+  if (data_->LongRunActive()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
 
 void TfrmMain::BuildMenu() {
   auto add = [this](QMenu* menu, const char* name, const char* caption, auto slot) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/InventoryDatabase.h"
 #include "app/ProgressDialog.h"
@@ -85,6 +86,10 @@ class TfrmMain : public QMainWindow, public designer::MainWindowLink {
   void BuildSeparator();
   QPushButton* AddButton(QWidget* page, const QString& name, const QString& caption, const QString& hint);
   void SetRecordButtons(bool enabled);
+  // While a long run works on the database, the menu commands that would close or re-point it and
+  // the pages' buttons are disabled, and closing the window waits; afterwards all is as before.
+  void SetLongRun(bool running);
+  void closeEvent(QCloseEvent* event) override;
   void SetPages(bool open, bool elements, bool maintenance, Page shown);
 
   // Menu actions.
@@ -103,6 +108,9 @@ class TfrmMain : public QMainWindow, public designer::MainWindowLink {
   QTabWidget* nbMainMenu_ = nullptr;
   QFrame* separatorGrey_ = nullptr;
   QFrame* separatorWhite_ = nullptr;
+  // What a long run disabled, to be enabled again when it ends.
+  std::vector<QAction*> heldActions_;
+  bool heldPages_ = false;
   std::function<bool()> hasDropDown_;
   std::function<bool()> hasPicture_;
 };

@@ -112,9 +112,9 @@ bool ReadFirstFrame(GifFileType* gif, int transparent, RgbImage& out, std::strin
   return true;
 }
 
-}  // namespace
-
-bool DecodeGif(const uint8_t* data, size_t size, RgbImage& out, std::string& error, const DecodeLimits& limits) {
+// Opens the stream and walks to the first frame, which frame (gif, transparent colour) reads.
+template <typename Frame>
+bool AtFirstFrame(const uint8_t* data, size_t size, std::string& error, Frame&& frame) {
   MemoryInput input{data, size, 0};
   int openError = 0;
   GifHandle gif(DGifOpen(&input, ReadFromMemory, &openError));
@@ -131,7 +131,7 @@ bool DecodeGif(const uint8_t* data, size_t size, RgbImage& out, std::string& err
     }
     switch (record) {
       case IMAGE_DESC_RECORD_TYPE:
-        return ReadFirstFrame(gif.get(), transparent, out, error, limits);
+        return frame(gif.get(), transparent);
       case EXTENSION_RECORD_TYPE:
         if (!ReadExtension(gif.get(), transparent, error)) return false;
         break;
@@ -143,6 +143,27 @@ bool DecodeGif(const uint8_t* data, size_t size, RgbImage& out, std::string& err
         return false;
     }
   }
+}
+
+}  // namespace
+
+bool DecodeGif(const uint8_t* data, size_t size, RgbImage& out, std::string& error, const DecodeLimits& limits) {
+  return AtFirstFrame(data, size, error, [&](GifFileType* gif, int transparent) {
+    return ReadFirstFrame(gif, transparent, out, error, limits);
+  });
+}
+
+bool ReadGifSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height, std::string& error) {
+  return AtFirstFrame(data, size, error, [&](GifFileType* gif, int) {
+    if (DGifGetImageDesc(gif) == GIF_ERROR) {
+      error = GiflibError("image descriptor", gif->Error);
+      return false;
+    }
+    // As the decoder draws it: the logical screen, or the frame's extent when the screen has none.
+    width = gif->SWidth > 0 ? gif->SWidth : int64_t{gif->Image.Left} + gif->Image.Width;
+    height = gif->SHeight > 0 ? gif->SHeight : int64_t{gif->Image.Top} + gif->Image.Height;
+    return true;
+  });
 }
 
 }  // namespace imaging

@@ -1,5 +1,7 @@
 #include "imaging/PictureDecoder.h"
 
+#include <cstdint>
+
 #include "imaging/BmpDecoder.h"
 #include "imaging/GifDecoder.h"
 #include "imaging/IcoDecoder.h"
@@ -40,6 +42,25 @@ bool DecodePicture(PictureKind kind, const uint8_t* data, size_t size, DecodedPi
     return false;
   }
   out.size = {out.image.Width(), out.image.Height()};
+  return true;
+}
+
+bool ReadPictureSize(PictureKind kind, const uint8_t* data, size_t size, PictureSize& upright, std::string& error) {
+  if (kind == PictureKind::kGif && size > 0) {
+    int64_t width = 0, height = 0;
+    if (!ReadGifSize(data, size, width, height, error)) return false;
+    if (width > INT32_MAX || height > INT32_MAX) {
+      error = "GIF: screen size out of range";
+      return false;
+    }
+    upright = {int(width), int(height)};
+    return true;
+  }
+  DecodeOptions options;
+  options.wanted = [](PictureSize) { return PictureSize{1, 1}; };  // the smallest scale will do
+  DecodedPicture decoded;
+  if (!DecodePicture(kind, data, size, decoded, error, options)) return false;
+  upright = decoded.size;
   return true;
 }
 

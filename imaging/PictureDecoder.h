@@ -23,4 +23,8 @@ struct DecodeOptions {
 bool DecodePicture(PictureKind kind, const uint8_t* data, size_t size, DecodedPicture& out, std::string& error,
                    const DecodeOptions& options = {});
 
+// The picture's upright size, decoding no more than that takes: a GIF's headers, a JPEG at its
+// smallest scale. False with a reason in error as for DecodePicture.
+bool ReadPictureSize(PictureKind kind, const uint8_t* data, size_t size, PictureSize& upright, std::string& error);
+
 }  // namespace imaging

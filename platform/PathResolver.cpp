@@ -23,6 +23,22 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+std::vector<std::string> List(const std::string& folder) {
+  std::vector<std::string> names;
+  std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(folder.c_str()), &::closedir);
+  if (!handle) return names;
+  while (const dirent* entry = ::readdir(handle.get())) {
+    std::string_view entryName(entry->d_name);
+    if (entryName != "." && entryName != "..") names.emplace_back(entryName);
+  }
+  return names;
+}
+
+const NameSource& MachineNames() {
+  static const NameSource source{Exists, List};
+  return source;
+}
+
 }  // namespace
 
 bool SameNameNoCase(std::string_view a, std::string_view b) {
@@ -45,20 +61,22 @@ bool SameNameNoCase(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> FindEntryNoCase(const std::string& folder, std::string_view name) {
+  return FindEntryNoCase(folder, name, MachineNames());
+}
+
+std::optional<std::string> FindEntryNoCase(const std::string& folder, std::string_view name,
+                                           const NameSource& source) {
   std::string dir = folder.empty() ? "." : folder;
-  if (Exists(dir + "/" + std::string(name))) return std::string(name);
-  std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), &::closedir);
-  if (!handle) return std::nullopt;
+  if (source.exists((dir == "/" ? "" : dir) + "/" + std::string(name))) return std::string(name);
   const std::string wanted = FoldName(name);
-  while (const dirent* entry = ::readdir(handle.get())) {
-    std::string_view entryName(entry->d_name);
-    if (entryName == "." || entryName == "..") continue;
-    if (FoldName(entryName) == wanted) return std::string(entryName);
-  }
+  for (const std::string& entry : source.list(dir))
+    if (FoldName(entry) == wanted) return entry;
   return std::nullopt;
 }
 
-std::string ResolvePath(const std::string& path) {
+std::string ResolvePath(const std::string& path) { return ResolvePath(path, MachineNames()); }
+
+std::string ResolvePath(const std::string& path, const NameSource& source) {
   if (path.empty()) return path;
   std::string resolved = path[0] == '/' ? "/" : "";
   size_t pos = 0;
@@ -72,7 +90,7 @@ std::string ResolvePath(const std::string& path) {
     std::string component(part);
     if (stillExists && part != "." && part != "..") {
       std::string parent = resolved.empty() ? "." : resolved;
-      if (auto found = FindEntryNoCase(parent, part)) component = *found;
+      if (auto found = FindEntryNoCase(parent, part, source)) component = *found;
       else stillExists = false;
     }
     if (!resolved.empty() && resolved.back() != '/') resolved += '/';
@@ -83,10 +101,14 @@ std::string ResolvePath(const std::string& path) {
 }
 
 std::string JoinPath(const std::string& folder, std::string_view name) {
+  return JoinPath(folder, name, MachineNames());
+}
+
+std::string JoinPath(const std::string& folder, std::string_view name, const NameSource& source) {
   std::string joined = folder;
   if (!joined.empty() && joined.back() != '/') joined += '/';
   joined += name;
-  return ResolvePath(joined);
+  return ResolvePath(joined, source);
 }
 
 std::string BaseName(std::string_view path) {

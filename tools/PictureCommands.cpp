@@ -23,6 +23,10 @@ int FailWith(const imaging::PictureResult& result) {
   return tool::Fail(text);
 }
 
+std::string NotDecodedText(const std::string& extension) {
+  return "\"" + extension + "\" pictures are not decoded; their thumbnail is plain white";
+}
+
 bool ParseSize(const std::string& text, int& value) {
   try {
     size_t used = 0;
@@ -46,6 +50,8 @@ int Thumb(const std::vector<std::string>& args) {
       int& value = args[i] == "--width" ? width : height;
       if (!ParseSize(args[++i], value)) return tool::Fail("not a number: " + args[i]);
       have = true;
+    } else if (args[i].rfind("--", 0) == 0) {
+      return tool::Fail("unknown option " + args[i]);
     } else {
       files.push_back(args[i]);
     }
@@ -63,6 +69,10 @@ int Thumb(const std::vector<std::string>& args) {
   std::ofstream out(files[1], std::ios::binary);
   out.write(reinterpret_cast<const char*>(target.Jpeg().data()), static_cast<std::streamsize>(target.Jpeg().size()));
   if (!out.flush()) return tool::Fail("cannot write " + files[1]);
+  // A kind that is never decoded still gets its (plain white) thumbnail, as in the program; say so.
+  const std::string extension = imaging::LoadingExtension(files[0]);
+  if (imaging::KindOfExtension(extension) == imaging::PictureKind::kNone)
+    std::fprintf(stderr, "quillery-tool: %s\n", NotDecodedText(extension).c_str());
   return 0;
 }
 
@@ -73,16 +83,12 @@ int Info(const std::vector<std::string>& args) {
   if (!imaging::ReadPictureFile(args[0], bytes, error)) return tool::Fail(error);
   const std::string extension = imaging::LoadingExtension(args[0]);
   const imaging::PictureKind kind = imaging::KindOfExtension(extension);
-  if (kind == imaging::PictureKind::kNone) {
-    return tool::Fail("\"" + extension + "\" pictures are not decoded; their thumbnail is plain white");
-  }
-  imaging::DecodeOptions options;
-  options.wanted = [](imaging::PictureSize) { return imaging::PictureSize{1, 1}; };  // the size is enough
-  imaging::DecodedPicture decoded;
-  if (!imaging::DecodePicture(kind, bytes.data(), bytes.size(), decoded, error, options)) {
+  if (kind == imaging::PictureKind::kNone) return tool::Fail(NotDecodedText(extension));
+  imaging::PictureSize size;
+  if (!imaging::ReadPictureSize(kind, bytes.data(), bytes.size(), size, error)) {
     return FailWith(imaging::PictureResult::Failed(imaging::PictureFailure::kDecode, imaging::kMsgThumbNotDecoded, error));
   }
-  std::printf("%d x %d\n", decoded.size.width, decoded.size.height);
+  std::printf("%d x %d\n", size.width, size.height);
   return 0;
 }
 

@@ -1,6 +1,10 @@
 // quillery-tool table ...: create, fill, read and check table files.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <initializer_list>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +17,7 @@
 #include "engine/table/FieldText.h"
 #include "engine/table/TableFile.h"
 #include "engine/table/TableVerifier.h"
+#include "platform/PathResolver.h"
 #include "platform/Win1252.h"
 #include "tools/BlobCells.h"
 #include "tools/TextCells.h"
@@ -64,15 +69,45 @@ bool Unescape(const std::string& text, std::string& out) {
   return true;
 }
 
+// An existing table file, found whatever the letter case of its name, as the engine finds tables.
 struct OpenTable {
   BufferManager buffers;
   std::unique_ptr<TableFile> table;
-  explicit OpenTable(const std::string& path) : table(TableFile::Open(PosixFiles(), buffers, path)) {}
+  explicit OpenTable(const std::string& path)
+      : table(TableFile::Open(PosixFiles(), buffers, platform::ResolvePath(path))) {}
 };
+
+// The options after FILE: each known flag alone, each known option with its value; anything else
+// is refused.
+bool ReadOptions(const std::vector<std::string>& args, std::initializer_list<const char*> flags,
+                 std::initializer_list<const char*> valued, std::map<std::string, std::string>& options,
+                 std::string& refused) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
+      options[arg] = "";
+    } else if (std::find(valued.begin(), valued.end(), arg) != valued.end() && i + 1 < args.size()) {
+      options[arg] = args[++i];
+    } else {
+      refused = arg;
+      return false;
+    }
+  }
+  return true;
+}
+
+// A field or index name as the table will hold it: Windows-1252, 1 to 31 characters.
+std::string TableName(const std::string& utf8, const char* what) {
+  std::string name = tool::ToTableText(utf8);
+  if (name.empty() || name.size() > size_t(TffDataDictionary::kMaxNameLength))
+    throw std::runtime_error(std::string(what) + " name \"" + utf8 + "\" is not 1 to " +
+                             std::to_string(TffDataDictionary::kMaxNameLength) + " characters");
+  return name;
+}
 
 int Create(const std::vector<std::string>& args) {
   if (args.empty()) return tool::Fail(kUsage);
-  const std::string& path = args[0];
+  const std::string path = platform::ResolvePath(args[0]);
   int64_t blockSize = 8192;
   std::vector<std::string> fieldDefinitions, indexDefinitions;
   for (size_t i = 1; i < args.size(); ++i) {
@@ -87,6 +122,9 @@ int Create(const std::vector<std::string>& args) {
       return tool::Fail("unknown option " + args[i]);
     }
   }
+  // Nothing is cut to fit: a value the file cannot hold as given is refused.
+  if (!TffDataDictionary::IsValidBlockSize(blockSize))
+    return tool::Fail("bad block size " + std::to_string(blockSize) + ": one of 4096, 8192, 16384, 32768, 65536");
   TffDataDictionary dictionary(static_cast<int32_t>(blockSize));
   for (const auto& definition : fieldDefinitions) {
     auto parts = Split(definition, ':');
@@ -101,14 +139,16 @@ int Create(const std::vector<std::string>& args) {
       else if (count < 2 && ParseNumber(parts[p], numbers[count])) ++count;
       else return tool::Fail("bad field " + definition);
     }
-    dictionary.AddField(parts[0], "", *type, int32_t(numbers[0]), int32_t(numbers[1]), required);
+    for (int64_t number : numbers)
+      if (number < 0 || number > INT32_MAX) return tool::Fail("bad field " + definition + ": " + std::to_string(number) + " is out of range");
+    dictionary.AddField(TableName(parts[0], "field"), "", *type, int32_t(numbers[0]), int32_t(numbers[1]), required);
   }
   for (const auto& definition : indexDefinitions) {
     auto parts = Split(definition, ':');
     if (parts.size() < 2) return tool::Fail("bad index " + definition);
     std::vector<int32_t> fields;
     for (const auto& name : Split(parts[1], ';')) {
-      int32_t field = dictionary.GetFieldFromName(name);
+      int32_t field = dictionary.GetFieldFromName(tool::ToTableText(name));
       if (field < 0) return tool::Fail("index " + parts[0] + " names an unknown field " + name);
       fields.push_back(field);
     }
@@ -119,7 +159,8 @@ int Create(const std::vector<std::string>& args) {
       else if (parts[p] == "nocase") noCase = true;
       else return tool::Fail("bad index option " + parts[p]);
     }
-    dictionary.AddIndex(parts[0], "", 0, int32_t(fields.size()), fields, {}, !unique, !descending, noCase);
+    dictionary.AddIndex(TableName(parts[0], "index"), "", 0, int32_t(fields.size()), fields, {}, !unique, !descending,
+                        noCase);
   }
   BufferManager buffers;
   auto tx = buffers.StartTransaction(1);
@@ -141,8 +182,11 @@ int Create(const std::vector<std::string>& args) {
 }
 
 int Import(const std::vector<std::string>& args) {
+  std::map<std::string, std::string> options;
+  std::string refused;
   if (args.empty()) return tool::Fail(kUsage);
-  bool commitEach = args.size() > 1 && args[1] == "--commit-each";
+  if (!ReadOptions(args, {"--commit-each"}, {}, options, refused)) return tool::Fail("unknown option " + refused);
+  bool commitEach = options.count("--commit-each") != 0;
   OpenTable open(args[0]);
   TableFile& table = *open.table;
   const TffDataDictionary& dictionary = table.Dictionary();
@@ -211,14 +255,17 @@ int Import(const std::vector<std::string>& args) {
 }
 
 int Export(const std::vector<std::string>& args) {
+  std::map<std::string, std::string> options;
+  std::string refused;
   if (args.empty()) return tool::Fail(kUsage);
+  if (!ReadOptions(args, {}, {"--index"}, options, refused)) return tool::Fail("unknown option " + refused);
   OpenTable open(args[0]);
   TableFile& table = *open.table;
   const TffDataDictionary& dictionary = table.Dictionary();
   int32_t index = 0;
-  if (args.size() >= 3 && args[1] == "--index") {
-    index = dictionary.GetIndexFromName(args[2]);
-    if (index < 0) return tool::Fail("no index " + args[2] + " in " + table.Name());
+  if (options.count("--index")) {
+    index = dictionary.GetIndexFromName(tool::ToTableText(options["--index"]));
+    if (index < 0) return tool::Fail("no index " + options["--index"] + " in " + table.Name());
   }
   std::vector<uint8_t> record(size_t(dictionary.GetRecordLength()));
   IndexPosition position;
@@ -239,7 +286,7 @@ int Export(const std::vector<std::string>& args) {
 }
 
 int Info(const std::vector<std::string>& args) {
-  if (args.empty()) return tool::Fail(kUsage);
+  if (args.size() != 1) return tool::Fail(args.empty() ? kUsage : "unknown option " + args[1]);
   OpenTable open(args[0]);
   TableVerifier verifier(*open.table);
   verifier.PrintHeader(std::cout);
@@ -249,7 +296,7 @@ int Info(const std::vector<std::string>& args) {
 }
 
 int Verify(const std::vector<std::string>& args) {
-  if (args.empty()) return tool::Fail(kUsage);
+  if (args.size() != 1) return tool::Fail(args.empty() ? kUsage : "unknown option " + args[1]);
   OpenTable open(args[0]);
   TableVerifier verifier(*open.table);
   verifier.Verify();
@@ -259,13 +306,17 @@ int Verify(const std::vector<std::string>& args) {
 }
 
 int Dump(const std::vector<std::string>& args) {
+  std::map<std::string, std::string> options;
+  std::string refused;
   if (args.empty()) return tool::Fail(kUsage);
+  if (!ReadOptions(args, {}, {"--block"}, options, refused)) return tool::Fail("unknown option " + refused);
   OpenTable open(args[0]);
   TableVerifier verifier(*open.table);
-  if (args.size() >= 3 && args[1] == "--block") {
+  if (options.count("--block")) {
     int64_t block;
-    if (!ParseNumber(args[2], block) || block < 0 || block >= open.table->UsedBlocks(nullptr))
-      return tool::Fail("no block " + args[2] + " in " + open.table->Name());
+    const std::string& text = options["--block"];
+    if (!ParseNumber(text, block) || block < 0 || block >= open.table->UsedBlocks(nullptr))
+      return tool::Fail("no block " + text + " in " + open.table->Name());
     verifier.DumpBlock(std::cout, uint32_t(block));
   } else {
     verifier.DumpRecords(std::cout);

@@ -70,7 +70,7 @@ void TrbBasicSearch::Execute() {
 }
 
 void TrbBasicSearch::BeforeSearch() {
-  startTime_ = Clock::now();
+  startTime_ = Now();
   wordsProcessed_ = wordsSearched_ = wordsIgnored_ = 0;
   const char wildcards[] = {anyChar_, oneChar_};
   searchDelimiters_ = Delimiters().SetWithout(std::string_view(wildcards, 2));
@@ -97,7 +97,7 @@ void TrbBasicSearch::PrepareBits() {
 
 void TrbBasicSearch::AfterSearch() {
   if (Cache()) Cache()->Compress(*this);
-  searchTime_ = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - startTime_).count();
+  searchTime_ = std::chrono::duration_cast<std::chrono::milliseconds>(Now() - startTime_).count();
   SetState(State().Without(TEngineState::esSearch));
 }
 

@@ -71,6 +71,9 @@ class TrbBasicSearch : public TrbReadEngine {
   int WordsSearched() const { return wordsSearched_; }
   int WordsIgnored() const { return wordsIgnored_; }
   Clock::time_point StartTime() const { return startTime_; }
+  // Where the search reads the time (the machine's steady clock unless a test gives another).
+  void SetClock(std::function<Clock::time_point()> clock) { clock_ = std::move(clock); }
+  Clock::time_point Now() const { return clock_(); }
   // Milliseconds the last search took.
   int64_t SearchTime() const { return searchTime_; }
 
@@ -136,6 +139,7 @@ class TrbBasicSearch : public TrbReadEngine {
   int wordsIgnored_ = 0;
   Clock::time_point startTime_;
   int64_t searchTime_ = 0;
+  std::function<Clock::time_point()> clock_ = Clock::now;
 };
 
 }  // namespace rb

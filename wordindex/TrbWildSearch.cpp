@@ -68,8 +68,8 @@ int TrbWildSearch::ReadAndPass(const std::string& word, bool read) {
 }
 
 void TrbWildSearch::CheckTimeLimit() {
-  if (timeLimit_ == 0 || Clock::now() <= deadline_) return;
-  deadline_ = Clock::now() + std::chrono::milliseconds(timeLimit_);
+  if (timeLimit_ == 0 || Now() <= deadline_) return;
+  deadline_ = Now() + std::chrono::milliseconds(timeLimit_);
   DoTimeout();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/client/DataSet.h"
 #include "engine/client/EDatabaseError.h"
 #include "engine/common/Exceptions.h"
+#include "engine/common/MessageTables.h"
 
 namespace ff {
 
@@ -106,7 +107,12 @@ void TField::Clear() {
   dataset_.FieldChanged(*this);
 }
 
-[[noreturn]] void TField::RaiseNotFit() const { throw EffDatabaseError(res::kTranslateError); }
+[[noreturn]] void TField::RaiseNotFit(const std::string& value) const {
+  constexpr size_t kShown = 40;
+  std::string shown = value.size() > kShown ? value.substr(0, kShown) + "..." : value;
+  throw EffDatabaseError(res::kTranslateError, std::string(ResultCodeText(res::kTranslateError)) + " Field '" + name_ +
+                                                   "', value '" + shown + "'.");
+}
 
 [[noreturn]] void TField::RaiseInvalid(const std::string& text, const char* kind) const {
   throw EDatabaseError("'" + text + "' is not a valid " + kind + " value for field '" + name_ + "'");
@@ -146,7 +152,8 @@ int64_t TField::AsLargeInt() const {
 
 int32_t TField::AsInteger() const {
   int64_t number = AsLargeInt();
-  if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()) RaiseNotFit();
+  if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
+    RaiseNotFit(std::to_string(number));
   return static_cast<int32_t>(number);
 }
 
@@ -227,7 +234,7 @@ std::string TField::AsString() const {
       for (int32_t i = 0; i + 1 < length; i += 2) {
         uint16_t unit = Load<uint16_t>(d + i);
         if (unit == 0) break;
-        if (unit > 0xFF) RaiseNotFit();
+        if (unit > 0xFF) RaiseNotFit("U+" + std::to_string(unit));
         text += static_cast<char>(unit);
         if (engineType_ == fftWideChar) break;
       }
@@ -255,7 +262,7 @@ std::string TField::AsString() const {
 
 void TField::StoreInteger(int64_t n) {
   auto fits = [&](int64_t low, int64_t high) {
-    if (n < low || n > high) RaiseNotFit();
+    if (n < low || n > high) RaiseNotFit(std::to_string(n));
   };
   switch (engineType_) {
     case fftBoolean: { uint8_t b = n != 0; Store(&b, 1); return; }
@@ -277,14 +284,14 @@ void TField::StoreFloat(double number) {
     case fftExtended: { uint8_t v[10]; DoubleToExtended(number, v); Store(v, 10); return; }
     case fftCurrency: {
       auto stored = value::CurrencyToStored(number);
-      if (!stored) RaiseNotFit();
+      if (!stored) RaiseNotFit(FormatFloat(number));
       Store(&*stored, 8);
       return;
     }
     case fftStDate: case fftStTime: case fftDateTime: SetAsDateTime(number); return;
     default:
       if (IsIntegerType(engineType_) || engineType_ == fftBoolean) {
-        if (!std::isfinite(number) || number > 9.2e18 || number < -9.2e18) RaiseNotFit();
+        if (!std::isfinite(number) || number > 9.2e18 || number < -9.2e18) RaiseNotFit(FormatFloat(number));
         StoreInteger(std::llround(number));
         return;
       }
@@ -296,26 +303,26 @@ void TField::StoreString(const std::string& bytes) {
   const int32_t length = dataset_.Dictionary()->GetFieldLength(fieldNo_);
   switch (engineType_) {
     case fftChar:
-      if (bytes.size() > 1) RaiseNotFit();
+      if (bytes.size() > 1) RaiseNotFit(bytes);
       Store(bytes.data(), bytes.size());
       return;
     case fftShortString: case fftShortAnsiStr: {
-      if (static_cast<int32_t>(bytes.size()) > length - 1) RaiseNotFit();
+      if (static_cast<int32_t>(bytes.size()) > length - 1) RaiseNotFit(bytes);
       std::string value(1, static_cast<char>(bytes.size()));
       value += bytes;
       Store(value.data(), value.size());
       return;
     }
     case fftNullString: case fftNullAnsiStr:
-      if (static_cast<int32_t>(bytes.size()) > length - 1) RaiseNotFit();
+      if (static_cast<int32_t>(bytes.size()) > length - 1) RaiseNotFit(bytes);
       Store(bytes.data(), bytes.size());  // the rest of the field stays zero
       return;
     case fftByteArray:
-      if (static_cast<int32_t>(bytes.size()) > length) RaiseNotFit();
+      if (static_cast<int32_t>(bytes.size()) > length) RaiseNotFit(bytes);
       Store(bytes.data(), bytes.size());
       return;
     case fftWideChar: case fftWideString: {
-      if (static_cast<int32_t>(bytes.size()) * 2 > length - (engineType_ == fftWideString ? 2 : 0)) RaiseNotFit();
+      if (static_cast<int32_t>(bytes.size()) * 2 > length - (engineType_ == fftWideString ? 2 : 0)) RaiseNotFit(bytes);
       std::vector<uint16_t> units(bytes.begin(), bytes.end());
       for (auto& u : units) u = static_cast<uint8_t>(u);
       Store(units.data(), units.size() * 2);
@@ -387,7 +394,7 @@ void TField::SetAsString(const std::string& text) {
   if (IsIntegerType(engineType_)) {
     int64_t number = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error == std::errc::result_out_of_range) RaiseNotFit();
+    if (error == std::errc::result_out_of_range) RaiseNotFit(std::string(text));
     if (error != std::errc() || end != text.data() + text.size()) RaiseInvalid(text, "integer");
     StoreInteger(number);
     return;

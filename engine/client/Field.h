@@ -59,7 +59,8 @@ class TField {
   void StoreInteger(int64_t number);
   void StoreFloat(double number);
   void StoreString(const std::string& bytes);
-  [[noreturn]] void RaiseNotFit() const;
+  // 10019, naming the field and the value that does not fit.
+  [[noreturn]] void RaiseNotFit(const std::string& value) const;
   [[noreturn]] void RaiseInvalid(const std::string& text, const char* kind) const;
 
   TDataSet& dataset_;

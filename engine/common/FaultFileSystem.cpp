@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 #include "engine/common/EngineMessages.h"
 
@@ -9,14 +10,34 @@ namespace ff {
 
 namespace {
 
+// One holder's advisory lock on the counts of a file or a folder: exclusive excludes every other
+// holder, shared only an exclusive one.
+class HeldLock {
+ public:
+  template <typename Counts>
+  bool Take(Counts& counts, bool exclusive) {
+    if (kind_ != 0) return true;
+    if (counts.exclusiveLocks > 0 || (exclusive && counts.sharedLocks > 0)) return false;
+    kind_ = exclusive ? 2 : 1;
+    (exclusive ? counts.exclusiveLocks : counts.sharedLocks)++;
+    return true;
+  }
+  template <typename Counts>
+  void Give(Counts& counts) {
+    if (kind_ == 2) --counts.exclusiveLocks;
+    if (kind_ == 1) --counts.sharedLocks;
+    kind_ = 0;
+  }
+
+ private:
+  int kind_ = 0;  // 0 none, 1 shared, 2 exclusive
+};
+
 class FaultFile final : public FileHandle {
  public:
   FaultFile(FaultFileSystem& owner, std::shared_ptr<FaultFileSystem::FileData> data, std::string path, bool readOnly)
       : owner_(owner), data_(std::move(data)), path_(std::move(path)), readOnly_(readOnly) {}
-  ~FaultFile() override {
-    if (lock_ == 2) --data_->exclusiveLocks;
-    if (lock_ == 1) --data_->sharedLocks;
-  }
+  ~FaultFile() override { lock_.Give(*data_); }
   FaultFile(const FaultFile&) = delete;
   FaultFile& operator=(const FaultFile&) = delete;
 
@@ -48,13 +69,7 @@ class FaultFile final : public FileHandle {
 
   uint64_t Size() override { return data_->current.size(); }
 
-  bool TryLock(bool exclusive) override {
-    if (lock_ != 0) return true;
-    if (data_->exclusiveLocks > 0 || (exclusive && data_->sharedLocks > 0)) return false;
-    lock_ = exclusive ? 2 : 1;
-    (exclusive ? data_->exclusiveLocks : data_->sharedLocks)++;
-    return true;
-  }
+  bool TryLock(bool exclusive) override { return lock_.Take(*data_, exclusive); }
 
   const std::string& Path() const override { return path_; }
   bool ReadOnly() const override { return readOnly_; }
@@ -64,29 +79,20 @@ class FaultFile final : public FileHandle {
   std::shared_ptr<FaultFileSystem::FileData> data_;
   std::string path_;
   bool readOnly_;
-  int lock_ = 0;  // 0 none, 1 shared, 2 exclusive
+  HeldLock lock_;
 };
 
 class FaultFolder final : public FolderHandle {
  public:
   FaultFolder(FaultFileSystem& owner, std::shared_ptr<FaultFileSystem::FolderData> data, std::string path)
       : owner_(owner), data_(std::move(data)), path_(std::move(path)) {}
-  ~FaultFolder() override {
-    if (lock_ == 2) --data_->exclusiveLocks;
-    if (lock_ == 1) --data_->sharedLocks;
-  }
+  ~FaultFolder() override { lock_.Give(*data_); }
   FaultFolder(const FaultFolder&) = delete;
   FaultFolder& operator=(const FaultFolder&) = delete;
 
   void Flush() override { owner_.FlushFolder(path_); }
 
-  bool TryLock(bool exclusive) override {
-    if (lock_ != 0) return true;
-    if (data_->exclusiveLocks > 0 || (exclusive && data_->sharedLocks > 0)) return false;
-    lock_ = exclusive ? 2 : 1;
-    (exclusive ? data_->exclusiveLocks : data_->sharedLocks)++;
-    return true;
-  }
+  bool TryLock(bool exclusive) override { return lock_.Take(*data_, exclusive); }
 
   const std::string& Path() const override { return path_; }
 
@@ -94,7 +100,7 @@ class FaultFolder final : public FolderHandle {
   FaultFileSystem& owner_;
   std::shared_ptr<FaultFileSystem::FolderData> data_;
   std::string path_;
-  int lock_ = 0;
+  HeldLock lock_;
 };
 
 std::string Folder(const std::string& path) {
@@ -144,7 +150,7 @@ std::unique_ptr<FileHandle> FaultFileSystem::Open(const std::string& path, OpenM
   return std::make_unique<FaultFile>(*this, it->second, path, mode == OpenMode::kReadOnly);
 }
 
-bool FaultFileSystem::Exists(const std::string& path) { return files_.count(path) != 0; }
+bool FaultFileSystem::Exists(const std::string& path) { return files_.count(path) != 0 || IsFolder(path); }
 
 bool FaultFileSystem::IsReadOnlyFile(const std::string& path) {
   auto it = files_.find(path);
@@ -164,12 +170,16 @@ void FaultFileSystem::Delete(const std::string& path) {
 }
 
 std::vector<std::string> FaultFileSystem::List(const std::string& folder) {
-  std::vector<std::string> names;
+  if (!IsFolder(folder)) RaiseFileError(msg::kFileOpenError, folder, ENOENT);
+  std::set<std::string> names;
   std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-  for (const auto& [path, data] : files_)
-    if (path.compare(0, prefix.size(), prefix) == 0 && path.find('/', prefix.size()) == std::string::npos)
-      names.push_back(path.substr(prefix.size()));
-  return names;
+  auto add = [&](const std::string& path) {
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) return;
+    names.insert(path.substr(prefix.size(), path.find('/', prefix.size()) - prefix.size()));  // a file or a folder
+  };
+  for (const auto& [path, data] : files_) add(path);
+  for (const auto& [path, data] : folders_) add(path);
+  return {names.begin(), names.end()};
 }
 
 uint64_t FaultFileSystem::UsedBytes() const {

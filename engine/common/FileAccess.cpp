@@ -193,6 +193,17 @@ class PosixFileSystem final : public FileSystem {
 
 }  // namespace
 
+platform::NameSource NamesOf(FileSystem& files) {
+  return {[&files](const std::string& path) { return files.Exists(path); },
+          [&files](const std::string& folder) {
+            try {
+              return files.List(folder);
+            } catch (const std::exception&) {
+              return std::vector<std::string>();
+            }
+          }};
+}
+
 std::string FolderOfPath(const std::string& path) {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";

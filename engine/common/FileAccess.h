@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/PathResolver.h"
+
 namespace ff {
 
 enum class OpenMode {
@@ -69,6 +71,10 @@ class FileSystem {
   virtual bool IsFolder(const std::string& path) = 0;
   virtual std::unique_ptr<FolderHandle> OpenFolder(const std::string& path) = 0;
 };
+
+// Names of a file system, for looking files up without regard to letter case
+// (platform::ResolvePath and its kin).
+platform::NameSource NamesOf(FileSystem& files);
 
 // The folder part of a file's path ("." for a bare name).
 std::string FolderOfPath(const std::string& path);

@@ -1,7 +1,6 @@
 #include "engine/server/ConfigTables.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <variant>
 
@@ -123,8 +122,8 @@ TffDataDictionary ConfigTables::InfoDictionary() {
 
 std::string ConfigTables::PathOf(const std::string& name) const {
   for (const std::string& entry : files_.List(folder_))
-    if (platform::SameNameNoCase(entry, name)) return platform::JoinPath(folder_, entry);
-  return platform::JoinPath(folder_, name);
+    if (platform::SameNameNoCase(entry, name)) return platform::JoinPath(folder_, entry, NamesOf(files_));
+  return platform::JoinPath(folder_, name, NamesOf(files_));
 }
 
 bool ConfigTables::ReadAll(const std::string& table, const std::string& saveName,
@@ -176,7 +175,7 @@ void ConfigTables::RestoreSaved(const std::string& finalName, const std::string&
   std::string savePath = PathOf(saveName + ".FF2");
   if (files_.Exists(finalPath) || !files_.Exists(savePath)) return;
   // An earlier engine renamed the table away and stopped before putting the new one in place.
-  files_.Rename(savePath, platform::JoinPath(folder_, finalName + ".FF2"));
+  files_.Rename(savePath, platform::JoinPath(folder_, finalName + ".FF2", NamesOf(files_)));
   FlushFolderOf(files_, savePath);
 }
 
@@ -263,8 +262,7 @@ std::vector<TffAlias> ConfigTables::ApplyScript(TffGeneralInfo& info) {
     std::string value = Trim(line.substr(semicolon + 1));
     if (name.empty() || value.empty()) continue;
     if (info.Set(name, value)) continue;
-    std::error_code ignored;
-    if (name.size() <= 31 && std::filesystem::is_directory(value, ignored)) aliases.push_back({name, value, false});
+    if (name.size() <= 31 && files_.IsFolder(value)) aliases.push_back({name, value, false});
   }
   return aliases;
 }

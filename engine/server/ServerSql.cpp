@@ -160,12 +160,8 @@ class TffServerEngine::SqlDatabase : public sql::SqlDatabaseAccess {
     std::lock_guard guard(engine_.lock_);
     TffSrDatabase& db = engine_.DatabaseLocked(dbID_);
     if (!IsValidTableName(tableName)) return nullptr;
-    std::shared_ptr<TffSrTable> table;
-    try {
-      table = engine_.OpenTableLocked(db, tableName);
-    } catch (const EffException&) {
-      return nullptr;
-    }
+    // A table that cannot be opened raises, so the statement's message can name the cause.
+    std::shared_ptr<TffSrTable> table = engine_.OpenTableLocked(db, tableName);
     ++table->cursorCount;
     return std::make_unique<SqlTable>(engine_, dbID_, std::move(table));
   }

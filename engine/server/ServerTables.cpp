@@ -21,7 +21,7 @@ std::string TffServerEngine::TableKey(const TffSrFolder& folder, const std::stri
 
 std::string TffServerEngine::TablePath(const TffSrFolder& folder, const std::string& name) const {
   // Table names are Windows-1252 like every engine string; the file system speaks UTF-8.
-  return platform::JoinPath(folder.Path(), platform::Win1252ToUtf8(name) + ".FF2");
+  return platform::JoinPath(folder.Path(), platform::Win1252ToUtf8(name) + ".FF2", NamesOf(files_));
 }
 
 std::shared_ptr<TffSrTable> TffServerEngine::FindTableLocked(const TffSrFolder& folder, const std::string& name) {

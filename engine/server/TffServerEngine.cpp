@@ -1,9 +1,6 @@
 #include "engine/server/TffServerEngine.h"
 
-#include <sys/statvfs.h>
-
 #include <chrono>
-#include <filesystem>
 #include <mutex>
 
 #include "engine/common/ResultTranslation.h"
@@ -210,9 +207,8 @@ TffResult TffServerEngine::DatabaseOpenNoAlias(TffClientID clientID, const std::
 TffResult TffServerEngine::OpenFolder(TffClientID clientID, const std::string& path, TffOpenMode openMode,
                                       TffShareMode shareMode, int32_t timeout, TffDatabaseID& dbID) {
   return GuardedCall([&] {
-    std::string resolved = platform::ResolvePath(path);
-    std::error_code error;
-    if (!std::filesystem::is_directory(resolved, error)) return res::kDirectoryMissing;
+    std::string resolved = platform::ResolvePath(path, NamesOf(files_));
+    if (!files_.IsFolder(resolved)) return res::kDirectoryMissing;
     std::lock_guard guard(lock_);
     auto client = clients_.find(clientID);
     if (client == clients_.end()) return res::kInvalidHandle;
@@ -278,9 +274,8 @@ TffResult TffServerEngine::DatabaseSetTimeout(TffDatabaseID dbID, int32_t timeou
 TffResult TffServerEngine::DatabaseGetFreeSpace(TffDatabaseID dbID, int64_t& freeSpace) {
   std::string path = DatabasePath(dbID);
   if (path.empty()) return res::kInvalidHandle;
-  struct statvfs fs;
-  if (::statvfs(path.c_str(), &fs) != 0) return res::kCannotOpenFile;
-  freeSpace = static_cast<int64_t>(fs.f_bavail) * static_cast<int64_t>(fs.f_frsize);
+  uint64_t bytes = files_.FreeSpace(path);
+  freeSpace = bytes > uint64_t(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(bytes);
   return res::kOk;
 }
 
@@ -288,7 +283,7 @@ TffResult TffServerEngine::DatabaseTableExists(TffDatabaseID dbID, const std::st
   return GuardedCall([&] {
     std::string path = DatabasePath(dbID);
     if (path.empty()) return res::kInvalidHandle;
-    exists = platform::FindEntryNoCase(path, tableName + ".FF2").has_value();
+    exists = platform::FindEntryNoCase(path, tableName + ".FF2", NamesOf(files_)).has_value();
     return res::kOk;
   });
 }
@@ -299,8 +294,7 @@ TffResult TffServerEngine::DatabaseTableList(TffDatabaseID dbID, const std::stri
     std::string path = DatabasePath(dbID);
     if (path.empty()) return res::kInvalidHandle;
     tables.clear();
-    for (const auto& entry : std::filesystem::directory_iterator(path)) {
-      std::string name = entry.path().filename().string();
+    for (const std::string& name : files_.List(path)) {
       if (name.size() <= 4 || !platform::SameNameNoCase(name.substr(name.size() - 4), ".FF2")) continue;
       std::string table = name.substr(0, name.size() - 4);
       if (mask.empty() || mask == "*" || platform::SameNameNoCase(mask, table)) tables.push_back(table);

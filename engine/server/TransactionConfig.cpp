@@ -23,7 +23,7 @@ TransactionConfigFile::TransactionConfigFile(FileSystem& files, std::string fold
 
 TransactionConfigFile::~TransactionConfigFile() = default;
 
-std::string TransactionConfigFile::Path() const { return platform::JoinPath(folder_, kFileName); }
+std::string TransactionConfigFile::Path() const { return platform::JoinPath(folder_, kFileName, NamesOf(files_)); }
 
 uint32_t TransactionConfigFile::PackedDateTime(int64_t unixSeconds) {
   std::time_t t = static_cast<std::time_t>(unixSeconds);
@@ -44,7 +44,7 @@ bool TransactionConfigFile::IsValid() {
   uint64_t limit = uint64_t{PackedDateTime(files_.ModificationStamp(path))} + kStampTolerance;
   for (const std::string& name : files_.List(folder_)) {
     if (!IsTableFile(name)) continue;
-    if (PackedDateTime(files_.ModificationStamp(platform::JoinPath(folder_, name))) > limit) return false;
+    if (PackedDateTime(files_.ModificationStamp(platform::JoinPath(folder_, name, NamesOf(files_)))) > limit) return false;
   }
   return true;
 }
@@ -54,7 +54,7 @@ uint32_t TransactionConfigFile::LsnFromTables() {
   for (const std::string& name : files_.List(folder_)) {
     if (!IsTableFile(name)) continue;
     try {
-      auto table = files_.Open(platform::JoinPath(folder_, name), OpenMode::kReadOnly);
+      auto table = files_.Open(platform::JoinPath(folder_, name, NamesOf(files_)), OpenMode::kReadOnly);
       if (table->Size() < kHeaderLsnOffset + 4) continue;
       uint8_t bytes[4];
       table->ReadAt(kHeaderLsnOffset, bytes, sizeof bytes);

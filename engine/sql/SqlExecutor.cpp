@@ -12,14 +12,18 @@ namespace ff::sql {
 SqlOpenedStatement OpenAndBindSql(SqlStatement& statement, SqlDatabaseAccess& database) {
   CheckSqlDatabaseName(statement, database.DatabaseName());
   SqlOpenedStatement opened;
+  std::string cause;
   try {
     opened.table = database.OpenTable(statement.tableName);
   } catch (const std::bad_alloc&) {
     throw;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     opened.table.reset();
+    cause = e.what();
   }
-  if (!opened.table) RaisePrepareError(UnableToOpenTableText(statement.tableName));
+  // The fixed text, and what stood in the way when the engine said.
+  if (!opened.table)
+    RaisePrepareError(UnableToOpenTableText(statement.tableName) + (cause.empty() ? "" : " (" + cause + ")"));
   opened.bound = BindSqlStatement(statement, opened.table->Schema());
   return opened;
 }

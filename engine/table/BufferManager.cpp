@@ -276,19 +276,24 @@ void BufferManager::WriteAll(Transaction::Level& level, uint32_t lsn) {
   images.reserve(order.size());
   for (const auto* copy : order)
     images.push_back({copy->file->handle_->Path(), copy->block, copy->file->blockSize_, copy->data.get()});
-  // The disk must hold the journal and the blocks the transaction adds before anything is written.
+  CommitJournal* journal;
+  try {
+    journal = &JournalFor(order.front()->file->files_, FolderOf(*order.front()->file).second);
+  } catch (const EffException&) {
+    RaiseEngineError(msg::kCommitFailed);
+  }
+  // The disk must hold the journal's growth and the blocks the transaction adds before anything is
+  // written; a commit that needs no new room (the usual one) asks the disk nothing.
   uint64_t journalBytes = CommitJournal::SizeOf(images);
   for (size_t i = 0; i < order.size();) {
     BufferedFile* file = order[i]->file;
-    uint64_t needed = i == 0 ? journalBytes : 0;
+    uint64_t needed = i == 0 && journalBytes > journal->Size() ? journalBytes - journal->Size() : 0;
     for (; i < order.size() && order[i]->file == file; ++i)
       if (order[i]->block >= file->blocksOnDisk_) needed += file->blockSize_;
     if (needed > 0 && file->files_.FreeSpace(file->handle_->Path()) < needed) RaiseEngineError(msg::kDiskFull);
   }
   // Invariant 5: nothing is written in place before the journal is durable.
-  CommitJournal* journal;
   try {
-    journal = &JournalFor(order.front()->file->files_, FolderOf(*order.front()->file).second);
     journal->Write(lsn, images);
   } catch (const EffException&) {
     RaiseEngineError(msg::kCommitFailed);

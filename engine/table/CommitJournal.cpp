@@ -13,17 +13,40 @@ namespace ff {
 
 namespace {
 
-constexpr char kMagic[8] = {'F', 'F', 'J', 'O', 'U', 'R', 'N', '1'};
+// Journals of an earlier version ("1") carry a byte-wise checksum; they are still recovered.
+constexpr char kMagic[8] = {'F', 'F', 'J', 'O', 'U', 'R', 'N', '2'};
+constexpr char kMagicByteSum[8] = {'F', 'F', 'J', 'O', 'U', 'R', 'N', '1'};
 constexpr char kCommit[8] = {'F', 'F', 'C', 'O', 'M', 'M', 'I', 'T'};
 constexpr size_t kHeaderSize = 16;   // magic, LSN, block count
 constexpr size_t kTrailerSize = 16;  // commit mark, checksum
 // A journal left much larger than its commits by one big commit is cut back to size.
 constexpr uint64_t kKeepLimit = 4u << 20;
 
-uint64_t Checksum(const uint8_t* data, size_t size) {
+uint64_t ByteSum(const uint8_t* data, size_t size) {
   uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a, 64 bits
   for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 0x100000001b3ull;
   return hash;
+}
+
+uint64_t Mix(uint64_t lane, uint64_t word) {
+  lane ^= word * 0x9E3779B97F4A7C15ull;
+  lane = (lane << 31) | (lane >> 33);
+  return lane * 0xC2B2AE3D27D4EB4Full;
+}
+
+// Catches a journal cut short or torn by a crash (not tampering): four lanes of eight bytes at
+// a time, since every commit sums all its block images.
+uint64_t Checksum(const uint8_t* data, size_t size) {
+  uint64_t lanes[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull, 0x082EFA98EC4E6C89ull};
+  size_t at = 0;
+  for (; at + 32 <= size; at += 32)
+    for (int lane = 0; lane < 4; ++lane) lanes[lane] = Mix(lanes[lane], blk::Get64(data, at + 8 * size_t(lane)));
+  uint64_t hash = size;
+  for (uint64_t lane : lanes) hash = Mix(hash, lane);
+  for (; at < size; ++at) hash = Mix(hash, data[at]);
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDull;
+  return hash ^ (hash >> 29);
 }
 
 std::string Join(const std::string& folder, const std::string& name) {
@@ -58,7 +81,9 @@ struct Parsed {
 };
 
 bool Parse(const std::string& bytes, Parsed& parsed) {
-  if (bytes.size() < kHeaderSize + kTrailerSize || std::memcmp(bytes.data(), kMagic, 8) != 0) return false;
+  if (bytes.size() < kHeaderSize + kTrailerSize) return false;
+  const bool byteSum = std::memcmp(bytes.data(), kMagicByteSum, 8) == 0;
+  if (!byteSum && std::memcmp(bytes.data(), kMagic, 8) != 0) return false;
   const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
   parsed.lsn = blk::Get32(b, 8);
   uint32_t count = blk::Get32(b, 12);
@@ -74,7 +99,8 @@ bool Parse(const std::string& bytes, Parsed& parsed) {
     at = record.imageAt + record.blockSize;
     parsed.records.push_back(std::move(record));
   }
-  return std::memcmp(bytes.data() + at, kCommit, 8) == 0 && blk::Get64(b, at + 8) == Checksum(b, at);
+  return std::memcmp(bytes.data() + at, kCommit, 8) == 0 &&
+         blk::Get64(b, at + 8) == (byteSum ? ByteSum(b, at) : Checksum(b, at));
 }
 
 // A journal found in the folder, locked by this recovery.

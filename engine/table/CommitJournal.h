@@ -47,6 +47,8 @@ class CommitJournal {
   CommitJournal& operator=(const CommitJournal&) = delete;
 
   const std::string& Path() const { return path_; }
+  // The bytes the journal file holds (room a commit of that size can reuse).
+  uint64_t Size() const { return size_; }
   // Writes and flushes the commit's images over the previous commit's (invariant 1).
   void Write(uint32_t lsn, const std::vector<JournalBlock>& blocks);
   // Gives up ownership of a complete journal whose commit could not reach its files: the file

@@ -3,6 +3,10 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "app/Main.h"
 #include "app/QuilleryApplication.h"
 #include "platform/DocumentOpener.h"
@@ -158,6 +162,46 @@ TEST_F(MainWindow, DeleteInventoryReleasesTheDatabaseBeforeTheChooserShows) {
   });
   window->MenuAction("mnuDeleteInventory")->trigger();
   EXPECT_TRUE(releasedFirst);
+}
+
+TEST_F(MainWindow, ALongRunDisablesWhatWouldCloseItsDatabaseUntilItEnds) {
+  ASSERT_TRUE(window->ConnectInventoryFolder(root / "Database"));
+  InventoryDatabase& data = window->Data();
+  data.rbfftCurInventory.FieldDefs() = {{"ID", ff::ftAutoInc, 0, false, 0}, {"Name", ff::ftString, 40, false, 0}};
+  data.rbfftCurInventory.IndexDefs() = {{"ByID", "ID", ff::ixUnique}};
+  data.rbfftCurInventory.CreateTable();
+  data.rbfftCurInventory.Open();
+  data.rbfftCurInventory.SetUpdatesEnabled(false);
+  for (const char* name : {"red car", "blue boat"}) {
+    data.rbfftCurInventory.Append();
+    data.rbfftCurInventory.FieldByName("Name").SetAsString(name);
+    data.rbfftCurInventory.Post();
+  }
+  data.rbfftCurInventory.SetUpdatesEnabled(true);
+  window->ShowOpenState();
+  const char* commands[] = {"mnuOpen", "mnuCreateBlank", "mnuCreateTemplate", "mnuExit", "mnuDeleteInventory",
+                            "mnuDeleteTemplate"};
+  int checks = 0;
+  // Midway through the make, as a person clicking while the progress window runs would.
+  data.wordIndex.rbMake1.OnAcceptWord = [&](rb::TrbEngine&, const std::string&) {
+    if (checks++ > 0) return true;
+    for (const char* name : commands) EXPECT_FALSE(window->MenuAction(name)->isEnabled()) << name;
+    EXPECT_FALSE(window->nbMainMenu()->isEnabled());
+    EXPECT_FALSE(window->close());
+    window->MenuAction("mnuDeleteInventory")->trigger();
+    EXPECT_TRUE(data.ffdbInventory.Active());
+    EXPECT_THROW(data.MakeWordIndex({"Name"}), std::logic_error);
+    return true;
+  };
+  data.MakeWordIndex({"Name"});
+  data.wordIndex.rbMake1.OnAcceptWord = nullptr;
+  EXPECT_GT(checks, 0);
+  for (const char* name : commands) EXPECT_TRUE(window->MenuAction(name)->isEnabled()) << name;
+  EXPECT_TRUE(window->nbMainMenu()->isEnabled());
+  EXPECT_TRUE(ButtonEnabled("btnAdd"));
+  data.wordIndex.rbSearch1.SetSearchFor("boat");
+  data.wordIndex.rbSearch1.Execute();
+  EXPECT_EQ(data.wordIndex.rbSearch1.MatchingLocations(), std::vector<int>{2});
 }
 
 TEST_F(MainWindow, MissingHelpShowsTheNineLineMessageAndGoesOn) {

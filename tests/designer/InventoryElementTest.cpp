@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 #include "ElementFactory.h"
 #include "designer/FormMode.h"
@@ -212,22 +212,33 @@ TEST(InventoryElement, RecordModePressesAreTheControlsOwn) {
   }
 }
 
-// True when a right click on the control under the point opens a pop-up menu. A menu that does
-// open is closed again at once so the test goes on.
-bool RightClickOpensAMenu(QWidget& window, QPoint inWindow) {
+// Notes every menu that shows and closes it again from the menu's own event loop, so a click that
+// opens one returns.
+class MenuCloser : public QObject {
+ public:
   bool opened = false;
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (QWidget* popup = QApplication::activePopupWidget()) {
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched) != nullptr) {
       opened = true;
-      popup->close();
+      QMetaObject::invokeMethod(watched, "close", Qt::QueuedConnection);
     }
-  });
-  closer.start(10);
+    return false;
+  }
+};
+
+// True when a right click on the control under the point opens a pop-up menu.
+bool RightClickOpensAMenu(QWidget& window, QPoint inWindow) {
+  MenuCloser closer;
+  qApp->installEventFilter(&closer);
   QTest::mousePress(window.windowHandle(), Qt::RightButton, {}, inWindow);
   QTest::mouseRelease(window.windowHandle(), Qt::RightButton, {}, inWindow);
-  QTest::qWait(30);
-  return opened;
+  // Whatever the click posted (a context menu event) is delivered before the answer is read.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  qApp->removeEventFilter(&closer);
+  return closer.opened;
 }
 
 TEST(InventoryElement, NoContextMenuOnTheEntryElementsLabelsAndMenusInAnyMode) {

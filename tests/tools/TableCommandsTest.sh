@@ -123,4 +123,37 @@ check "block size 10000 refused" 1 $?
 [[ ! -e Bad2.FF2 ]]
 check "and no file left" 0 $?
 
+# What a table cannot hold exactly is refused, never cut to fit.
+refused=(
+  "--block-size 4294971392 --field A:Int32|bad block size 4294971392: one of 4096, 8192, 16384, 32768, 65536"
+  "--field A:NullAnsiStr:4294967297|bad field A:NullAnsiStr:4294967297: 4294967297 is out of range"
+  "--field :Int32|field name \"\" is not 1 to 31 characters"
+  "--field ABCDEFGHIJKLMNOPQRSTUVWXYZ012345:Int32|field name \"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345\" is not 1 to 31 characters"
+  "--field Snow☃:Int32|\"Snow☃\" holds a character tables cannot store (U+2603)"
+  "--field A:Int32 --bogus 1|unknown option --bogus"
+)
+for case in "${refused[@]}"; do
+  # shellcheck disable=SC2086
+  err=$("$tool" table create Cut.FF2 ${case%%|*} 2>&1)
+  check "create refuses ${case%%|*}" "quillery-tool: ${case#*|}" "$err"
+done
+[[ ! -e Cut.FF2 ]]
+check "and leaves no file" 0 $?
+"$tool" table create Exact.FF2 --field ABCDEFGHIJKLMNOPQRSTUVWXYZ01234:NullAnsiStr:100
+check "31 characters are a name" 0 $?
+
+# Table files are found whatever the letter case of their names, as the engine finds tables.
+check "verify in another case" "OK: 3 records, 6 blocks" "$("$tool" table verify seq.ff2)"
+check "export in another case" "7" "$("$tool" table export SEQ.FF2 | head -1 | cut -f1)"
+err=$("$tool" table create seq.ff2 --field A:Int32 2>&1)
+check "a create in another case finds the table there" 1 $?
+
+# Options a command does not know are refused.
+for command in "import Seq.FF2 --commit-every" "export Seq.FF2 --order ID" "verify Seq.FF2 --deep" \
+    "info Seq.FF2 extra" "dump Seq.FF2 --blocks 1"; do
+  # shellcheck disable=SC2086
+  err=$("$tool" table $command 2>&1 < /dev/null)
+  check "table $command is refused" 1 $?
+done
+
 exit $((failures > 0))

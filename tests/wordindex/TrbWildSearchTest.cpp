@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "SearchFixture.h"
 
@@ -25,7 +24,14 @@ class WildSearchTest : public rbtest::SearchFixture {
     return rows;
   }
 
+  // The search reads a clock that moves only when the test moves it.
+  void UseTestClock() {
+    search.SetClock([this] { return now; });
+  }
+  void Advance(int milliseconds) { now += std::chrono::milliseconds(milliseconds); }
+
   int rowsScanned = 0;
+  rb::TrbBasicSearch::Clock::time_point now{};
 };
 
 TEST_F(WildSearchTest, PatternsMatchWholeIndexWords) {
@@ -105,9 +111,10 @@ TEST_F(WildSearchTest, TheTimeLimitAbortsTheSearchWithoutATimeoutHandler) {
   for (int id = 1; id <= 6; ++id) Add(id, "w" + std::to_string(id));
   Make();
   search.SetTimeLimit(1);
+  UseTestClock();
   search.OnSearch = [&](rb::TrbBasicSearch&) {
     ++rowsScanned;
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    Advance(3);
   };
   EXPECT_EQ(Find("W*"), Ids{1});
   EXPECT_EQ(rowsScanned, 1);
@@ -122,7 +129,8 @@ TEST_F(WildSearchTest, ATimeoutHandlerDecidesWhetherTheSearchGoesOn) {
   for (int id = 1; id <= 4; ++id) Add(id, "w" + std::to_string(id));
   Make();
   search.SetTimeLimit(1);
-  search.OnSearch = [&](rb::TrbBasicSearch&) { std::this_thread::sleep_for(std::chrono::milliseconds(3)); };
+  UseTestClock();
+  search.OnSearch = [&](rb::TrbBasicSearch&) { Advance(3); };
   int timeouts = 0;
   search.OnTimeout = [&](rb::TrbWildSearch&) { ++timeouts; };
   EXPECT_EQ(Find("W*"), (Ids{1, 2, 3, 4}));

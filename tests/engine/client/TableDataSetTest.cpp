@@ -16,6 +16,7 @@ namespace ff {
 namespace {
 
 using testsupport::CodeOf;
+using testsupport::ErrorOf;
 
 // The program's own tables, as the design is saved into them.
 TffDataDictionary DefinitionDictionary() {
@@ -116,6 +117,8 @@ TEST_F(TableDataSet, AValueThatDoesNotFitIsRefusedWith10019) {
   inventory.Append();
   EXPECT_EQ(CodeOf([&] { inventory.FieldByName("Title").SetAsString(std::string(31, 'x')); }), res::kTranslateError);
   EXPECT_EQ(CodeOf([&] { inventory.FieldByName("Count").SetAsString("99999999999"); }), res::kTranslateError);
+  EXPECT_EQ(ErrorOf([&] { inventory.FieldByName("Count").SetAsString("99999999999"); }),
+            "Stowbase: Translate Error. Value out of bounds. Field 'Count', value '99999999999'. [$2723/10019]");
   EXPECT_THROW(inventory.FieldByName("Count").SetAsString("twelve"), EDatabaseError);
   inventory.Cancel();
 }

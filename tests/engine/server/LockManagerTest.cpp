@@ -61,7 +61,7 @@ TEST(LockManager, AWaiterIsGrantedWhenTheHolderReleases) {
   ASSERT_EQ(locks.Acquire(kRecord7, 1, ffsltExclusive, 0), res::kOk);
   std::atomic<TffResult> result{-1};
   std::thread waiter([&] { result = locks.Acquire(kRecord7, 2, ffsltExclusive, 5000); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  while (locks.Waiting() == 0) std::this_thread::yield();  // owner 2 waits for owner 1
   locks.ReleaseAll(1);
   waiter.join();
   EXPECT_EQ(result.load(), res::kOk);
@@ -74,9 +74,8 @@ TEST(LockManager, AWaitThatClosesACycleIsRefusedAsADeadlock) {
   ASSERT_EQ(locks.Acquire(kRecord8, 2, ffsltExclusive, 0), res::kOk);
   std::atomic<TffResult> second{-1};
   std::thread waiter([&] { second = locks.Acquire(kRecord7, 2, ffsltExclusive, 5000); });
-  // Let owner 2 start waiting for owner 1.
-  while (!locks.IsLockedByOther(kRecord7, 2)) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // Owner 2 waits for owner 1.
+  while (locks.Waiting() == 0) std::this_thread::yield();
   std::string message;
   EXPECT_EQ(locks.Acquire(kRecord8, 1, ffsltExclusive, 5000, &message), res::kDeadlock);
   EXPECT_EQ(message, "A lock request (type exclusive, record 8) resulted in a deadlock.  Transaction 1 was chosen "

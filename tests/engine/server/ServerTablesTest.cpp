@@ -26,7 +26,7 @@ class ServerTables : public ::testing::Test {
  protected:
   ServerTables() : engine(files) {
     engine.Startup();
-    files.SetContents("/db/placeholder", "");
+    files.MakeFolder("/tmp");
     EXPECT_EQ(engine.ClientAdd(client, "c", 10000), 0);
     EXPECT_EQ(engine.SessionAdd(client, -1, session), 0);
     EXPECT_EQ(engine.DatabaseOpenNoAlias(client, "/tmp", omReadWrite, smShared, 10000, db), 0);
@@ -54,6 +54,16 @@ class ServerTables : public ::testing::Test {
     TffCursorID cursor = 0;
     TffTableOpenReply reply;
     EXPECT_EQ(engine.TableOpen(db, "People", false, index, 0, mode, smShared, -1, cursor, reply), 0);
+    return cursor;
+  }
+
+  // Builds People with one record of that ID; returns the cursor (on ByID) that added it.
+  TffCursorID PeopleWithOne(int32_t id) {
+    auto dict = PeopleDictionary();
+    EXPECT_EQ(engine.TableBuild(db, false, "People", false, dict), 0);
+    TffCursorID cursor = Open("ByID");
+    auto record = Record(dict, id, "x");
+    EXPECT_EQ(engine.RecordInsert(cursor, ffltNoLock, record.data()), 0);
     return cursor;
   }
 
@@ -238,11 +248,7 @@ TEST_F(ServerTables, AFailedChangeInsideATransactionIsUndoneAloneAndTheRestCommi
 }
 
 TEST_F(ServerTables, EveryChangeOutsideATransactionIsFlushedBeforeItReturns) {
-  auto dict = PeopleDictionary();
-  ASSERT_EQ(engine.TableBuild(db, false, "People", false, dict), 0);
-  TffCursorID cursor = Open("ByID");
-  auto record = Record(dict, 5, "x");
-  ASSERT_EQ(engine.RecordInsert(cursor, ffltWriteLock, record.data()), 0);
+  TffCursorID cursor = PeopleWithOne(5);
   ASSERT_EQ(engine.CursorClose(cursor), 0);
   files.Crash();  // everything not flushed is gone
   TffServerEngine second(files);
@@ -286,11 +292,8 @@ TEST_F(ServerTables, EmptyingRebuildsTheTableAndRestartsTheCounter) {
 }
 
 TEST_F(ServerTables, ALockWaitLetsTheHolderInToReleaseTheLock) {
-  auto dict = PeopleDictionary();
-  ASSERT_EQ(engine.TableBuild(db, false, "People", false, dict), 0);
-  TffCursorID holder = Open("ByID");
-  auto record = Record(dict, 1, "x");
-  ASSERT_EQ(engine.RecordInsert(holder, ffltNoLock, record.data()), 0);
+  TffCursorID holder = PeopleWithOne(1);
+  auto record = Record(PeopleDictionary(), 1, "x");
   TffCursorID waiter = Open("ByID");
   ASSERT_EQ(engine.CursorSetToBegin(waiter), 0);
   ASSERT_EQ(engine.RecordGetNext(waiter, ffltNoLock, record.data()), 0);
@@ -359,6 +362,32 @@ TEST_F(ServerTables, AFaultInTheMiddleOfAChangeLeavesTheTransactionOnlyToRollBac
   ASSERT_EQ(engine.RecordInsert(cursor, ffltWriteLock, record.data()), 0);
   ASSERT_EQ(engine.TransactionCommit(db), 0);
   EXPECT_EQ(Walk(cursor), std::vector<int32_t>{1});
+TEST_F(ServerTables, FoldersListingsAndFreeSpaceComeFromTheEnginesFileSystem) {
+  // "/inventory" exists only in the engine's file system, not on this machine's disk.
+  files.MakeFolder("/inventory");
+  files.SetCapacity(1u << 20);
+  TffDatabaseID inventory = 0;
+  ASSERT_EQ(engine.DatabaseOpenNoAlias(client, "/INVENTORY", omReadWrite, smShared, 10000, inventory), 0);
+  EXPECT_EQ(engine.DatabasePath(inventory), "/inventory");
+  TffDatabaseID missing = 0;
+  EXPECT_EQ(engine.DatabaseOpenNoAlias(client, "/nowhere", omReadWrite, smShared, 10000, missing),
+            res::kDirectoryMissing);
+  ASSERT_EQ(engine.TableBuild(inventory, false, "People", false, PeopleDictionary()), 0);
+  files.Rename("/inventory/People.FF2", "/inventory/PEOPLE.ff2");
+  engine.SessionCloseInactiveTables(client);
+  bool exists = false;
+  ASSERT_EQ(engine.DatabaseTableExists(inventory, "people", exists), 0);
+  EXPECT_TRUE(exists);
+  std::vector<std::string> tables;
+  ASSERT_EQ(engine.DatabaseTableList(inventory, "", tables), 0);
+  EXPECT_EQ(tables, std::vector<std::string>{"PEOPLE"});
+  TffCursorID cursor = 0;
+  TffTableOpenReply reply;
+  EXPECT_EQ(engine.TableOpen(inventory, "People", false, "", 0, omReadWrite, smShared, -1, cursor, reply), 0)
+      << "found whatever the letter case";
+  int64_t freeSpace = 0;
+  ASSERT_EQ(engine.DatabaseGetFreeSpace(inventory, freeSpace), 0);
+  EXPECT_EQ(uint64_t(freeSpace), files.FreeSpace("/inventory"));
 }
 
 TEST_F(ServerTables, StaleHandlesAreRefused) {

@@ -193,7 +193,8 @@ TEST_F(SqlExecutorTest, TableThatCannotBeOpenedIsNamed) {
   } catch (const ESqlError& e) {
     EXPECT_EQ(e.ReplyText(),
               "Unable to open table: Missing. Ensure the table exists and is not in use by another "
-              "process.");
+              "process. (Table does not exist [Missing])")
+        << "the fixed text, then what the engine said";
   }
 }
 

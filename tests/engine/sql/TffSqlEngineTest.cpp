@@ -77,7 +77,7 @@ TEST_F(TffSqlEngineTest, PrepareFailuresCarryTheirText) {
       {"SELECT Nope FROM Images", "Unknown field:Nope"},
       {"DELETE FROM Pictures",
        "Unable to open table: Pictures. Ensure the table exists and is not in use by another "
-       "process."},
+       "process. (Table does not exist [Pictures])"},
   };
   for (const Case& c : cases) {
     TffStatementId id = Alloc();

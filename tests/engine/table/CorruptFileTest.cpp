@@ -94,6 +94,10 @@ TEST_F(CorruptFile, UntouchedFileVerifies) {
 
 TEST_F(CorruptFile, TruncatedFilesGiveCleanErrors) {
   for (size_t length = 0; length < good.size(); length += length < 256 ? 7 : 509) {
+    // Every cut is found when the file is opened, whatever else it may pass.
+    t.files.SetContents(t.path, good.substr(0, length));
+    EXPECT_THROW(t.Reopen(), EffException) << "cut at " << length;
+    t.table.reset();
     Exercise(good.substr(0, length));
     if (HasFatalFailure()) return;
   }
