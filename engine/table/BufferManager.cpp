@@ -8,6 +8,7 @@
 #include "engine/common/Exceptions.h"
 #include "engine/table/BlockFormat.h"
 #include "engine/table/CommitJournal.h"
+#include "engine/table/SpillFile.h"
 
 namespace ff {
 
@@ -21,6 +22,8 @@ struct BufferManager::Frame {
   Frame* prev = nullptr;
   Frame* next = nullptr;
 };
+
+Transaction::Transaction(uint32_t lsn) : lsn_(lsn), serial_(NextSerial()), levels_(1) {}
 
 Transaction::~Transaction() {
   if (owner_ != nullptr) owner_->transactions_.erase(this);
@@ -96,7 +99,14 @@ std::unique_ptr<BufferedFile> BufferManager::Attach(FileSystem& files, std::uniq
 void BufferManager::DetachFile(BufferedFile& file) {
   for (Transaction* tx : transactions_)
     for (auto& level : tx->levels_)
-      for (auto it = level.begin(); it != level.end();) it = it->second.file == &file ? level.erase(it) : std::next(it);
+      for (auto it = level.begin(); it != level.end();) {
+        if (it->second.file != &file) {
+          ++it;
+          continue;
+        }
+        Forget(*tx, it->second);
+        it = level.erase(it);
+      }
   ForgetCached(file);
 }
 
@@ -169,18 +179,44 @@ BufferManager::Frame* BufferManager::Load(BufferedFile& file, uint32_t block) {
   return raw;
 }
 
-const uint8_t* BufferManager::FindCopy(const Transaction& tx, uint64_t key) const {
+uint8_t* BufferManager::Resident(Transaction& tx, Transaction::Copy& copy) {
+  copy.lastUse = tx.epoch_;
+  if (copy.data) return copy.data.get();
+  const uint32_t size = copy.file->blockSize_;
+  std::unique_ptr<uint8_t[]> data(new uint8_t[size]);
+  tx.spill_->Get(copy.slot, data.get(), size);
+  copy.data = std::move(data);
+  copy.dirty = false;
+  tx.inMemory_ += size;
+  return copy.data.get();
+}
+
+void BufferManager::Forget(Transaction& tx, Transaction::Copy& copy) {
+  const uint32_t size = copy.file->blockSize_;
+  if (copy.data) tx.inMemory_ -= size;
+  if (copy.slot != SpillFile::kNoSlot && tx.spill_) tx.spill_->Free(copy.slot, size);
+  copy.data.reset();
+  copy.slot = SpillFile::kNoSlot;
+}
+
+void BufferManager::ForgetLevel(Transaction& tx, Transaction::Level& level) {
+  for (auto& [key, copy] : level) Forget(tx, copy);
+  level.clear();
+}
+
+const uint8_t* BufferManager::FindCopy(Transaction& tx, uint64_t key) {
   for (auto level = tx.levels_.rbegin(); level != tx.levels_.rend(); ++level) {
     auto it = level->find(key);
-    if (it != level->end()) return it->second.data.get();
+    if (it != level->end()) return Resident(tx, it->second);
   }
   return nullptr;
 }
 
 BlockRef BufferManager::Read(BufferedFile& file, uint32_t block, const Transaction* tx) {
   uint64_t key = Key(file, block);
+  // Bringing a spilled copy back changes where the transaction keeps it, not what it holds.
   if (tx != nullptr)
-    if (const uint8_t* copy = FindCopy(*tx, key)) return BlockRef(copy, nullptr);
+    if (const uint8_t* copy = FindCopy(const_cast<Transaction&>(*tx), key)) return BlockRef(copy, nullptr);
   auto it = frames_.find(key);
   Frame* frame;
   if (it != frames_.end()) {
@@ -197,14 +233,21 @@ uint8_t* BufferManager::Modify(BufferedFile& file, uint32_t block, Transaction& 
   uint64_t key = Key(file, block);
   Transaction::Level& top = tx.levels_.back();
   auto it = top.find(key);
-  if (it != top.end()) return it->second.data.get();
+  if (it != top.end()) {
+    uint8_t* data = Resident(tx, it->second);
+    it->second.dirty = true;  // after Resident, which takes a copy it loads to be clean
+    return data;
+  }
   std::unique_ptr<uint8_t[]> copy(new uint8_t[file.blockSize_]);
   {
     BlockRef source = Read(file, block, &tx);
     std::memcpy(copy.get(), source.Data(), file.blockSize_);
   }
   uint8_t* data = copy.get();
-  top.emplace(key, Transaction::Copy{&file, block, std::move(copy)});
+  Transaction::Copy entry{&file, block, std::move(copy)};
+  entry.lastUse = tx.epoch_;
+  tx.levels_.back().emplace(key, std::move(entry));
+  tx.inMemory_ += file.blockSize_;
   return data;
 }
 
@@ -212,8 +255,48 @@ uint8_t* BufferManager::Append(BufferedFile& file, uint32_t block, Transaction& 
   std::unique_ptr<uint8_t[]> copy(new uint8_t[file.blockSize_]);
   std::memset(copy.get(), blk::kFiller, file.blockSize_);
   uint8_t* data = copy.get();
-  tx.levels_.back()[Key(file, block)] = Transaction::Copy{&file, block, std::move(copy)};
+  Transaction::Copy entry{&file, block, std::move(copy)};
+  entry.lastUse = tx.epoch_;
+  auto [it, inserted] = tx.levels_.back().try_emplace(Key(file, block));
+  if (!inserted) Forget(tx, it->second);
+  it->second = std::move(entry);
+  tx.inMemory_ += file.blockSize_;
   return data;
+}
+
+void BufferManager::SafePoint(Transaction& tx) {
+  ++tx.epoch_;
+  if (tx.inMemory_ <= maxRam_ || tx.spillFailed_) return;
+  try {
+    Spill(tx);
+  } catch (const std::exception&) {
+    // Nothing is lost: the copies stay in memory, and the commit meets the disk's trouble itself.
+    tx.spillFailed_ = true;
+  }
+}
+
+void BufferManager::Spill(Transaction& tx) {
+  std::vector<Transaction::Copy*> resident;
+  for (auto& level : tx.levels_)
+    for (auto& [key, copy] : level)
+      if (copy.data) resident.push_back(&copy);
+  if (resident.empty()) return;
+  // The copies used longest ago go first, until half the allowance is free for what comes next.
+  std::sort(resident.begin(), resident.end(), [](auto* a, auto* b) { return a->lastUse < b->lastUse; });
+  if (!tx.spill_) {
+    const std::string& path = resident.front()->file->handle_->Path();
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, std::max<size_t>(slash, 1));
+    tx.spill_ = std::make_unique<SpillFile>(resident.front()->file->files_, folder, tx.serial_);
+  }
+  for (Transaction::Copy* copy : resident) {
+    if (tx.inMemory_ <= maxRam_ / 2) break;
+    const uint32_t size = copy->file->blockSize_;
+    if (copy->dirty || copy->slot == SpillFile::kNoSlot) copy->slot = tx.spill_->Put(copy->data.get(), size, copy->slot);
+    copy->dirty = false;
+    copy->data.reset();
+    tx.inMemory_ -= size;
+  }
 }
 
 void BufferManager::Store(BufferedFile& file, uint32_t block, const uint8_t* data) {
@@ -231,8 +314,9 @@ void BufferManager::Store(BufferedFile& file, uint32_t block, const uint8_t* dat
   EvictToLimit();
 }
 
-void BufferManager::WriteAll(Transaction::Level& level, uint32_t lsn) {
+void BufferManager::WriteAll(Transaction& tx, Transaction::Level& level) {
   if (level.empty()) return;
+  const uint32_t lsn = tx.lsn_;
   std::vector<Transaction::Copy*> order;
   order.reserve(level.size());
   for (auto& [key, copy] : level) order.push_back(&copy);
@@ -245,7 +329,20 @@ void BufferManager::WriteAll(Transaction::Level& level, uint32_t lsn) {
   std::vector<JournalBlock> images;
   images.reserve(order.size());
   for (const auto* copy : order)
-    images.push_back({copy->file->handle_->Path(), copy->block, copy->file->blockSize_, copy->data.get()});
+    images.push_back({copy->file->handle_->Path(), copy->block, copy->file->blockSize_, nullptr});
+  // A copy in memory is stamped where it is; a spilled one is read into the scratch block.
+  std::vector<uint8_t> scratch;
+  auto imageOf = [&](size_t i) -> const uint8_t* {
+    Transaction::Copy& copy = *order[i];
+    uint8_t* image = copy.data.get();
+    if (!image) {
+      scratch.resize(copy.file->blockSize_);
+      tx.spill_->Get(copy.slot, scratch.data(), copy.file->blockSize_);
+      image = scratch.data();
+    }
+    blk::Set32(image, blk::kLsn, lsn);
+    return image;
+  };
   // The disk must hold the journal and the blocks the transaction adds before anything is written.
   uint64_t journalBytes = CommitJournal::SizeOf(images);
   for (size_t i = 0; i < order.size();) {
@@ -259,19 +356,38 @@ void BufferManager::WriteAll(Transaction::Level& level, uint32_t lsn) {
   FileSystem& journalFiles = order.front()->file->files_;
   std::string journal;
   try {
-    journal = CommitJournal::Write(journalFiles, lsn, images);
+    journal = CommitJournal::Write(journalFiles, lsn, images, imageOf);
   } catch (const EffException&) {
     RaiseEngineError(msg::kCommitFailed);
   }
   BufferedFile* current = nullptr;
   try {
+    // Neighbouring blocks of a file go out in one write.
+    constexpr size_t kRunBytes = size_t{1} << 20;
+    std::vector<uint8_t> run;
+    uint64_t runStart = 0;
+    auto writeRun = [&] {
+      if (run.empty()) return;
+      current->handle_->WriteAt(runStart, run.data(), run.size());
+      run.clear();
+    };
     for (size_t i = 0; i < order.size(); ++i) {
       Transaction::Copy* copy = order[i];
-      current = copy->file;
-      copy->file->handle_->WriteAt(uint64_t{copy->block} * copy->file->blockSize_, copy->data.get(), copy->file->blockSize_);
+      const uint32_t size = copy->file->blockSize_;
+      const uint64_t at = uint64_t{copy->block} * size;
+      if (copy->file != current || runStart + run.size() != at || run.size() + size > kRunBytes) {
+        writeRun();
+        current = copy->file;
+        runStart = at;
+      }
+      const uint8_t* image = imageOf(i);
+      run.insert(run.end(), image, image + size);
       copy->file->blocksOnDisk_ = std::max<uint64_t>(copy->file->blocksOnDisk_, uint64_t{copy->block} + 1);
-      Store(*copy->file, copy->block, copy->data.get());
-      if (i + 1 == order.size() || order[i + 1]->file != copy->file) copy->file->handle_->Flush();
+      Store(*copy->file, copy->block, image);
+      if (i + 1 == order.size() || order[i + 1]->file != copy->file) {
+        writeRun();
+        copy->file->handle_->Flush();
+      }
     }
   } catch (const EffException&) {
     // What the file now holds is uncertain: forget its cached blocks and re-measure it.
@@ -289,7 +405,12 @@ bool BufferManager::Commit(Transaction& tx) {
   if (tx.levels_.size() > 1) {
     Transaction::Level top = std::move(tx.levels_.back());
     tx.levels_.pop_back();
-    for (auto& [key, copy] : top) tx.levels_.back()[key] = std::move(copy);
+    Transaction::Level& below = tx.levels_.back();
+    for (auto& [key, copy] : top) {
+      auto [it, inserted] = below.try_emplace(key);
+      if (!inserted) Forget(tx, it->second);
+      it->second = std::move(copy);
+    }
     return true;
   }
   if (tx.corrupted_) {
@@ -302,25 +423,27 @@ bool BufferManager::Commit(Transaction& tx) {
   for (auto& [key, copy] : level)
     if (std::find(files.begin(), files.end(), copy.file) == files.end()) files.push_back(copy.file);
   for (BufferedFile* file : files) Modify(*file, 0, tx);
-  for (auto& [key, copy] : level) blk::Set32(copy.data.get(), blk::kLsn, tx.lsn_);
   try {
-    WriteAll(level, tx.lsn_);
+    WriteAll(tx, level);
   } catch (...) {
-    level.clear();
+    ForgetLevel(tx, level);
+    tx.spill_.reset();
     tx.ended_ = true;
     throw;
   }
-  level.clear();
+  ForgetLevel(tx, level);
+  tx.spill_.reset();
   tx.ended_ = true;
   return false;
 }
 
 bool BufferManager::Rollback(Transaction& tx) {
-  tx.levels_.back().clear();
+  ForgetLevel(tx, tx.levels_.back());
   if (tx.levels_.size() > 1) {
     tx.levels_.pop_back();
     return true;
   }
+  tx.spill_.reset();
   tx.ended_ = true;
   return false;
 }

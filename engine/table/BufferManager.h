@@ -11,6 +11,9 @@
 //  5. Commit first writes every block image to a flushed journal and removes it only after the
 //     files are flushed, so a crash at any point leaves the commit wholly in or wholly out once
 //     the folder is opened again (CommitJournal.h).
+//  6. A transaction's copies in memory stay within MaxRAM from one safe point to the next: at a
+//     safe point those used longest ago go to its spill file (SpillFile.h). A pointer handed out
+//     for a copy stays valid until the next safe point, so only callers that hold none call one.
 #pragma once
 
 #include <cstddef>
@@ -100,6 +103,10 @@ class BufferManager {
   // A new block at or beyond the file's end: a copy filled with the filler byte.
   uint8_t* Append(BufferedFile& file, uint32_t block, Transaction& tx);
 
+  // A point where no pointer handed out for tx's copies is in use any more (see invariant 6).
+  // Never raises: should the spill file fail, the copies simply stay in memory.
+  void SafePoint(Transaction& tx);
+
   // Commits one level; returns true when the transaction is still nested afterwards. At the
   // outermost level writes and flushes (invariant 3); a failure there raises the commit-failed
   // text and leaves the transaction ended. A corrupted transaction is rolled back and refused.
@@ -116,7 +123,14 @@ class BufferManager {
   struct Frame;
   static uint64_t Key(const BufferedFile& file, uint32_t block) { return (uint64_t{file.id_} << 32) | block; }
 
-  const uint8_t* FindCopy(const Transaction& tx, uint64_t key) const;
+  // The transaction's newest copy of a block, brought back from the spill file when it is there.
+  const uint8_t* FindCopy(Transaction& tx, uint64_t key);
+  // The copy's image in memory (loading it when spilled), marked used in this epoch.
+  uint8_t* Resident(Transaction& tx, Transaction::Copy& copy);
+  // Gives up a copy's memory and spill slot (the copy itself is about to be dropped).
+  void Forget(Transaction& tx, Transaction::Copy& copy);
+  void ForgetLevel(Transaction& tx, Transaction::Level& level);
+  void Spill(Transaction& tx);
   std::unique_ptr<Frame> NewFrame(BufferedFile& file, uint32_t block);
   Frame* Load(BufferedFile& file, uint32_t block);
   void Touch(Frame* frame);
@@ -126,7 +140,7 @@ class BufferManager {
   void DetachFile(BufferedFile& file);
   void ForgetCached(BufferedFile& file);
   void Store(BufferedFile& file, uint32_t block, const uint8_t* data);
-  void WriteAll(Transaction::Level& level, uint32_t lsn);
+  void WriteAll(Transaction& tx, Transaction::Level& level);
 
   size_t maxRam_;
   size_t cachedBytes_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/table/CommitJournal.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -32,8 +33,6 @@ std::string NameIn(const std::string& folder, const std::string& path) {
   if (FolderOf(path) == folder) return path.substr(path.find_last_of('/') + 1);
   return path;  // another folder: kept whole
 }
-
-void Append(std::string& out, const void* data, size_t size) { out.append(static_cast<const char*>(data), size); }
 
 bool EndsWithJournalExtension(const std::string& name) {
   if (name.size() <= 4) return false;
@@ -85,31 +84,75 @@ uint64_t CommitJournal::SizeOf(const std::vector<JournalBlock>& blocks) {
 }
 
 std::string CommitJournal::Write(FileSystem& files, uint32_t lsn, const std::vector<JournalBlock>& blocks) {
+  return Write(files, lsn, blocks, [&](size_t i) { return blocks[i].image; });
+}
+
+namespace {
+
+// Appends to a file through a buffer, keeping the checksum of everything written.
+class StreamingWriter {
+ public:
+  explicit StreamingWriter(FileHandle& handle) : handle_(handle) { buffer_.reserve(kBufferSize); }
+
+  void Add(const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) checksum_ = (checksum_ ^ bytes[i]) * 0x100000001b3ull;
+    AddUnsummed(bytes, size);
+  }
+  void AddUnsummed(const uint8_t* bytes, size_t size) {
+    while (size > 0) {
+      const size_t take = std::min(size, kBufferSize - buffer_.size());
+      buffer_.insert(buffer_.end(), bytes, bytes + take);
+      bytes += take;
+      size -= take;
+      if (buffer_.size() == kBufferSize) Drain();
+    }
+  }
+  uint64_t Checksum() const { return checksum_; }
+  void Drain() {
+    if (buffer_.empty()) return;
+    handle_.WriteAt(written_, buffer_.data(), buffer_.size());
+    written_ += buffer_.size();
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr size_t kBufferSize = size_t{1} << 20;
+  FileHandle& handle_;
+  std::vector<uint8_t> buffer_;
+  uint64_t written_ = 0;
+  uint64_t checksum_ = 0xcbf29ce484222325ull;  // the same FNV-1a as Checksum, taken as it goes
+};
+
+}  // namespace
+
+std::string CommitJournal::Write(FileSystem& files, uint32_t lsn, const std::vector<JournalBlock>& blocks,
+                                 const std::function<const uint8_t*(size_t)>& imageOf) {
   std::string folder = FolderOf(blocks.front().path);
   char name[16];
   std::snprintf(name, sizeof name, "%08X", lsn);
   std::string path = (folder.back() == '/' ? folder : folder + "/") + name + kExtension;
-  std::string bytes;
-  bytes.reserve(size_t(SizeOf(blocks)));
-  Append(bytes, kMagic, 8);
-  uint32_t count = uint32_t(blocks.size());
-  Append(bytes, &lsn, 4);
-  Append(bytes, &count, 4);
-  for (const auto& block : blocks) {
-    std::string fileName = NameIn(folder, block.path);
-    uint16_t nameLength = uint16_t(fileName.size());
-    Append(bytes, &nameLength, 2);
-    bytes += fileName;
-    Append(bytes, &block.block, 4);
-    Append(bytes, &block.blockSize, 4);
-    Append(bytes, block.image, block.blockSize);
-  }
-  uint64_t checksum = Checksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  Append(bytes, kCommit, 8);
-  Append(bytes, &checksum, 8);
   try {
     auto handle = files.Open(path, OpenMode::kCreateOrTruncate);
-    handle->WriteAt(0, bytes.data(), bytes.size());
+    StreamingWriter out(*handle);
+    out.Add(kMagic, 8);
+    uint32_t count = uint32_t(blocks.size());
+    out.Add(&lsn, 4);
+    out.Add(&count, 4);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      const JournalBlock& block = blocks[i];
+      std::string fileName = NameIn(folder, block.path);
+      uint16_t nameLength = uint16_t(fileName.size());
+      out.Add(&nameLength, 2);
+      out.Add(fileName.data(), fileName.size());
+      out.Add(&block.block, 4);
+      out.Add(&block.blockSize, 4);
+      out.Add(imageOf(i), block.blockSize);
+    }
+    const uint64_t checksum = out.Checksum();
+    out.AddUnsummed(reinterpret_cast<const uint8_t*>(kCommit), 8);
+    out.AddUnsummed(reinterpret_cast<const uint8_t*>(&checksum), 8);
+    out.Drain();
     handle->Flush();
   } catch (...) {
     Remove(files, path);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ class CommitJournal {
   // Writes and flushes the journal (invariant 1); returns its path. Raises on failure, leaving
   // no journal behind when it can.
   static std::string Write(FileSystem& files, uint32_t lsn, const std::vector<JournalBlock>& blocks);
+  // The same, taking block i's image from imageOf(i), asked once each in order (the pointer
+  // needs to last until the next call): a commit larger than memory streams through.
+  static std::string Write(FileSystem& files, uint32_t lsn, const std::vector<JournalBlock>& blocks,
+                           const std::function<const uint8_t*(size_t)>& imageOf);
   // Removes a journal after its commit reached the files (invariant 2); failure is harmless.
   static void Remove(FileSystem& files, const std::string& path);
   // Replays complete journals of a folder and removes incomplete ones (invariants 3 and 4).

@@ -67,7 +67,10 @@ int32_t TableFile::AddIndex(Transaction& tx, const std::string& name, const std:
     IndexPosition position;
     std::vector<uint8_t> record(recordLength_);
     IndexTree& tree = Tree(number);
+    uint32_t filled = 0;
     for (bool found = First(&tx, 0, position); found; found = Next(&tx, 0, position)) {
+      // Between records no block is in use: a large table's index pages may go to the spill file.
+      if (++filled % 256 == 0) buffers_.SafePoint(tx);
       ReadRecord(&tx, position.ref, record.data());
       BuildKey(number, record.data(), position.ref, keyScratch_.data());
       try {
