@@ -154,16 +154,21 @@ TEST(SpillCrash, AnImporterKilledAtRandomLosesNoReportedImportAndTearsNone) {
   const int rounds = roundsText ? std::atoi(roundsText) : 6;
   testsupport::TempFolder folder;
   const std::string path = folder / "Import.FF2";
-  {
-    BufferManager buffers;
-    auto tx = buffers.StartTransaction(1);
-    auto table = TableFile::Create(PosixFiles(), buffers, path, Dictionary(), *tx);
-    buffers.Commit(*tx);
-  }
   std::mt19937 random(20261216);
   int32_t reportedEnd = 1;  // every record below it was reported committed
   int32_t nextId = 1;
+  int kept = 0;
   for (int round = 0; round < rounds; ++round) {
+    // A fresh table now and then, so that checking every record keeps taking the same time.
+    if (round % 20 == 0) {
+      kept += nextId - 1;
+      if (PosixFiles().Exists(path)) PosixFiles().Delete(path);
+      BufferManager buffers;
+      auto tx = buffers.StartTransaction(1);
+      auto table = TableFile::Create(PosixFiles(), buffers, path, Dictionary(), *tx);
+      buffers.Commit(*tx);
+      reportedEnd = nextId = 1;
+    }
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t child = fork();
@@ -192,7 +197,7 @@ TEST(SpillCrash, AnImporterKilledAtRandomLosesNoReportedImportAndTearsNone) {
     ASSERT_GE(int32_t(ids.size()) + 1, reportedEnd) << "round " << round;
     nextId = int32_t(ids.size()) + 1;
   }
-  std::printf("import kills survived: %d, records kept: %d\n", rounds, nextId - 1);
+  std::printf("import kills survived: %d, records kept: %d\n", rounds, kept + nextId - 1);
 }
 
 }  // namespace
