@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/common/EngineMessages.h"
@@ -136,9 +137,27 @@ void BufferManager::Drop(Frame* frame) {
   Unlink(frame);
   cachedBytes_ -= frame->size;
   auto it = frames_.find(frame->key);
-  // One dropped frame is kept for the next load, which usually follows an eviction at once.
+  // One dropped frame is kept for the next load, which usually follows an eviction at once; the
+  // buffers of others go back to the pool.
   if (!spare_ && frame->pins == 0) spare_ = std::move(it->second);
+  else if (frame->pins == 0) GiveBuffer(std::move(frame->data), frame->size);
   frames_.erase(it);
+}
+
+std::unique_ptr<uint8_t[]> BufferManager::TakeBuffer(uint32_t size) {
+  auto it = spareBuffers_.find(size);
+  if (it == spareBuffers_.end() || it->second.empty()) return std::unique_ptr<uint8_t[]>(new uint8_t[size]);
+  std::unique_ptr<uint8_t[]> buffer = std::move(it->second.back());
+  it->second.pop_back();
+  spareBytes_ -= size;
+  return buffer;
+}
+
+void BufferManager::GiveBuffer(std::unique_ptr<uint8_t[]> buffer, uint32_t size) {
+  // A quarter of the cache's allowance is plenty to carry the turnover of a transaction's blocks.
+  if (!buffer || spareBytes_ + size > maxRam_ / 4) return;
+  spareBuffers_[size].push_back(std::move(buffer));
+  spareBytes_ += size;
 }
 
 std::unique_ptr<BufferManager::Frame> BufferManager::NewFrame(BufferedFile& file, uint32_t block) {
@@ -148,7 +167,7 @@ std::unique_ptr<BufferManager::Frame> BufferManager::NewFrame(BufferedFile& file
   } else {
     frame = std::make_unique<Frame>();
     frame->size = file.blockSize_;
-    frame->data.reset(new uint8_t[file.blockSize_]);
+    frame->data = TakeBuffer(file.blockSize_);
   }
   frame->key = Key(file, block);
   frame->file = &file;
@@ -183,7 +202,7 @@ uint8_t* BufferManager::Resident(Transaction& tx, Transaction::Copy& copy) {
   copy.lastUse = tx.epoch_;
   if (copy.data) return copy.data.get();
   const uint32_t size = copy.file->blockSize_;
-  std::unique_ptr<uint8_t[]> data(new uint8_t[size]);
+  std::unique_ptr<uint8_t[]> data = TakeBuffer(size);
   tx.spill_->Get(copy.slot, data.get(), size);
   copy.data = std::move(data);
   copy.dirty = false;
@@ -195,7 +214,7 @@ void BufferManager::Forget(Transaction& tx, Transaction::Copy& copy) {
   const uint32_t size = copy.file->blockSize_;
   if (copy.data) tx.inMemory_ -= size;
   if (copy.slot != SpillFile::kNoSlot && tx.spill_) tx.spill_->Free(copy.slot, size);
-  copy.data.reset();
+  GiveBuffer(std::move(copy.data), size);
   copy.slot = SpillFile::kNoSlot;
 }
 
@@ -238,7 +257,7 @@ uint8_t* BufferManager::Modify(BufferedFile& file, uint32_t block, Transaction& 
     it->second.dirty = true;  // after Resident, which takes a copy it loads to be clean
     return data;
   }
-  std::unique_ptr<uint8_t[]> copy(new uint8_t[file.blockSize_]);
+  std::unique_ptr<uint8_t[]> copy = TakeBuffer(file.blockSize_);
   {
     BlockRef source = Read(file, block, &tx);
     std::memcpy(copy.get(), source.Data(), file.blockSize_);
@@ -252,7 +271,7 @@ uint8_t* BufferManager::Modify(BufferedFile& file, uint32_t block, Transaction& 
 }
 
 uint8_t* BufferManager::Append(BufferedFile& file, uint32_t block, Transaction& tx) {
-  std::unique_ptr<uint8_t[]> copy(new uint8_t[file.blockSize_]);
+  std::unique_ptr<uint8_t[]> copy = TakeBuffer(file.blockSize_);
   std::memset(copy.get(), blk::kFiller, file.blockSize_);
   uint8_t* data = copy.get();
   Transaction::Copy entry{&file, block, std::move(copy)};
@@ -294,7 +313,7 @@ void BufferManager::Spill(Transaction& tx) {
     const uint32_t size = copy->file->blockSize_;
     if (copy->dirty || copy->slot == SpillFile::kNoSlot) copy->slot = tx.spill_->Put(copy->data.get(), size, copy->slot);
     copy->dirty = false;
-    copy->data.reset();
+    GiveBuffer(std::move(copy->data), size);
     tx.inMemory_ -= size;
   }
 }
@@ -307,6 +326,31 @@ void BufferManager::Store(BufferedFile& file, uint32_t block, const uint8_t* dat
   }
   auto frame = NewFrame(file, block);
   std::memcpy(frame->data.get(), data, file.blockSize_);
+  Frame* raw = frame.get();
+  frames_.emplace(raw->key, std::move(frame));
+  cachedBytes_ += raw->size;
+  Touch(raw);
+  EvictToLimit();
+}
+
+void BufferManager::StoreOwned(BufferedFile& file, uint32_t block, std::unique_ptr<uint8_t[]> data) {
+  auto it = frames_.find(Key(file, block));
+  if (it != frames_.end()) {
+    // A pinned frame's bytes are being read: they are overwritten in place, as Store does.
+    if (it->second->pins > 0) {
+      std::memcpy(it->second->data.get(), data.get(), file.blockSize_);
+      GiveBuffer(std::move(data), file.blockSize_);
+    } else {
+      GiveBuffer(std::exchange(it->second->data, std::move(data)), file.blockSize_);
+    }
+    return;
+  }
+  auto frame = std::make_unique<Frame>();
+  frame->size = file.blockSize_;
+  frame->data = std::move(data);
+  frame->key = Key(file, block);
+  frame->file = &file;
+  frame->block = block;
   Frame* raw = frame.get();
   frames_.emplace(raw->key, std::move(frame));
   cachedBytes_ += raw->size;
@@ -383,7 +427,13 @@ void BufferManager::WriteAll(Transaction& tx, Transaction::Level& level) {
       const uint8_t* image = imageOf(i);
       run.insert(run.end(), image, image + size);
       copy->file->blocksOnDisk_ = std::max<uint64_t>(copy->file->blocksOnDisk_, uint64_t{copy->block} + 1);
-      Store(*copy->file, copy->block, image);
+      // The copy is done with: the cache takes its buffer as it is.
+      if (copy->data) {
+        tx.inMemory_ -= size;
+        StoreOwned(*copy->file, copy->block, std::move(copy->data));
+      } else {
+        Store(*copy->file, copy->block, image);
+      }
       if (i + 1 == order.size() || order[i + 1]->file != copy->file) {
         writeRun();
         copy->file->handle_->Flush();

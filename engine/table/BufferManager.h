@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <map>
 #include <unordered_map>
+#include <vector>
 #include <unordered_set>
 
 #include "engine/common/FileAccess.h"
@@ -140,6 +142,12 @@ class BufferManager {
   void DetachFile(BufferedFile& file);
   void ForgetCached(BufferedFile& file);
   void Store(BufferedFile& file, uint32_t block, const uint8_t* data);
+  // Caches a committed copy's own buffer for the block rather than a copy of it.
+  void StoreOwned(BufferedFile& file, uint32_t block, std::unique_ptr<uint8_t[]> data);
+  // Block buffers given back are reused before new ones are allocated: a fresh buffer costs the
+  // allocator's search and a page fault for every page it touches.
+  std::unique_ptr<uint8_t[]> TakeBuffer(uint32_t size);
+  void GiveBuffer(std::unique_ptr<uint8_t[]> buffer, uint32_t size);
   void WriteAll(Transaction& tx, Transaction::Level& level);
 
   size_t maxRam_;
@@ -147,6 +155,8 @@ class BufferManager {
   uint32_t nextFileId_ = 1;
   std::unordered_map<uint64_t, std::unique_ptr<Frame>> frames_;
   std::unique_ptr<Frame> spare_;
+  std::map<uint32_t, std::vector<std::unique_ptr<uint8_t[]>>> spareBuffers_;
+  size_t spareBytes_ = 0;
   // Live transactions: a file that closes takes its blocks out of them, so no copy outlives it.
   std::unordered_set<Transaction*> transactions_;
   Frame* lruHead_ = nullptr;  // most recently used

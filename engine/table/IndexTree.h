@@ -64,6 +64,11 @@ class IndexTree {
   void CopyEntry(const ConstPage& page, uint32_t i, Entry& out) const;
   bool HintedStep(const Transaction* tx, IndexPosition& position, int direction);
 
+  // A key after every key of the tree goes at the end of the last leaf, which is where the descent
+  // would put it when no page on the way is full: that case is done here without searching any
+  // page (records added in key order, as imports and new reference numbers are). False when it
+  // does not apply, having changed nothing.
+  bool AppendAtEnd(Transaction& tx, uint32_t root, const Target& t);
   MutablePage ModifyPage(Transaction& tx, uint32_t block);
   uint32_t NewPage(Transaction& tx, bool leaf, uint32_t level);
   void FreePage(Transaction& tx, uint32_t block);
