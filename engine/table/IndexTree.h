@@ -56,6 +56,8 @@ class IndexTree {
   };
 
   int Compare(const Target& t, const ConstPage& page, uint32_t i) const;
+  // True when the key (all fields) sorts after the last key of the tree, or the tree is empty.
+  bool AfterLast(const Transaction* tx, const uint8_t* key);
   // First entry i with entry >= t (strict: entry > t).
   uint32_t LowerBound(const Target& t, const ConstPage& page, bool strict) const;
   bool Search(const Transaction* tx, const Target& t, bool forward, bool strict, IndexPosition& out);
