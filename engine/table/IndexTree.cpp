@@ -99,6 +99,17 @@ int IndexTree::Compare(const Target& t, const ConstPage& page, uint32_t i) const
 
 uint32_t IndexTree::LowerBound(const Target& t, const ConstPage& page, bool strict) const {
   uint32_t low = 0, high = page.Count();
+  if (refsOnly_ && t.tie == 0) {
+    // Index 0: the keys are the reference numbers themselves, compared as numbers, read in place.
+    const uint64_t target = ReadReference(t.key);
+    while (low < high) {
+      uint32_t mid = low + (high - low) / 2;
+      const uint64_t ref = page.Ref(mid);
+      if (strict ? target < ref : target <= ref) high = mid;
+      else low = mid + 1;
+    }
+    return low;
+  }
   while (low < high) {
     uint32_t mid = low + (high - low) / 2;
     int c = Compare(t, page, mid);
