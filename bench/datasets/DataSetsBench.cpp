@@ -1,6 +1,7 @@
 // The client datasets against SQLite on the same workload, in the same run:
 // durable single-record inserts, bulk inserts in one transaction, random key lookups, a full scan
-// in index order, and deleting a tenth of the records by key.
+// in index order, and deleting a tenth of the records by key. --large inserts a million records in
+// the one transaction.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -138,6 +139,7 @@ class Peer {
 template <typename Store>
 struct Figures {
   double durable = 0, bulk = 0, lookups = 0, scan = 0, deletes = 0;
+  double bulkMemoryMb = 0;
 };
 
 template <typename Store>
@@ -147,11 +149,13 @@ Figures<Store> Run(Store& store, const Sizes& sizes) {
   for (int i = 0; i < sizes.durable; ++i) store.Insert(i);
   f.durable = sizes.durable / clock.Seconds();
 
+  bench::PeakGrowth growth;
   clock.Restart();
   store.Begin();
   for (int i = sizes.durable; i < sizes.durable + sizes.bulk; ++i) store.Insert(i);
   store.Commit();
   f.bulk = sizes.bulk / clock.Seconds();
+  f.bulkMemoryMb = static_cast<double>(growth.Kb()) / 1024;
 
   int total = sizes.durable + sizes.bulk;
   std::mt19937 random(7);
@@ -178,7 +182,9 @@ Figures<Store> Run(Store& store, const Sizes& sizes) {
 
 int main(int argc, char** argv) {
   bench::BenchOptions options = bench::ParseOptions(argc, argv);
-  Sizes sizes = options.quick ? Sizes{200, 10000, 10000} : Sizes{2000, 100000, 100000};
+  Sizes sizes = options.quick ? Sizes{200, 10000, 10000}
+                : options.large ? Sizes{2000, 1000000, 100000}
+                                : Sizes{2000, 100000, 100000};
   bench::ScratchFolder ours("datasets-ours");
   bench::ScratchFolder peer("datasets-peer");
   Ours ourStore(ours.Path());
@@ -188,6 +194,8 @@ int main(int argc, char** argv) {
   using bench::Better;
   bench::ReportComparison("durable single-record inserts", a.durable, "sqlite", b.durable, "rows/s", Better::kHigher);
   bench::ReportComparison("inserts in one transaction", a.bulk, "sqlite", b.bulk, "rows/s", Better::kHigher);
+  bench::ReportComparison("inserts in one transaction peak memory growth", a.bulkMemoryMb, "sqlite", b.bulkMemoryMb, "MB",
+                          Better::kLower);
   bench::ReportComparison("random lookups by integer key", a.lookups, "sqlite", b.lookups, "ops/s", Better::kHigher);
   bench::ReportComparison("full scan in index order", a.scan, "sqlite", b.scan, "rows/s", Better::kHigher);
   bench::ReportComparison("delete 10% by key", a.deletes, "sqlite", b.deletes, "rows/s", Better::kHigher);

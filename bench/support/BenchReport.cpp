@@ -1,7 +1,9 @@
 #include "bench/support/BenchReport.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +53,38 @@ int64_t PeakMemoryKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
+}
+
+namespace {
+
+// A "Vm...:" line of /proc/self/status, in kilobytes; -1 when it cannot be read.
+int64_t StatusKb(const char* key) {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return -1;
+  char line[256];
+  int64_t value = -1;
+  const size_t length = std::strlen(key);
+  while (std::fgets(line, sizeof line, status))
+    if (std::strncmp(line, key, length) == 0) value = std::strtoll(line + length, nullptr, 10);
+  std::fclose(status);
+  return value;
+}
+
+}  // namespace
+
+PeakGrowth::PeakGrowth() {
+  // Memory freed earlier but still held by the allocator would hide the growth to come.
+  malloc_trim(0);
+  if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", refs);  // resets VmHWM to the current resident size
+    std::fclose(refs);
+  }
+  start_ = StatusKb("VmRSS:");
+}
+
+int64_t PeakGrowth::Kb() const {
+  const int64_t peak = StatusKb("VmHWM:");
+  return peak < 0 || start_ < 0 ? 0 : std::max<int64_t>(peak - start_, 0);
 }
 
 ScratchFolder::ScratchFolder(const std::string& tag) {

@@ -12,7 +12,7 @@ namespace bench {
 
 struct BenchOptions {
   bool quick = false;
-  bool large = false;  // --large: the big version, where a benchmark has one
+  bool large = false;  // --large: the million-record sizes, where a benchmark has them
   std::string photosFolder;  // --photos DIR, default ../shared/photos beside the source tree
 };
 
@@ -26,6 +26,17 @@ void ReportComparison(const std::string& figure, double ours, const std::string&
 
 // Peak resident memory of this process so far, in kilobytes.
 int64_t PeakMemoryKb();
+
+// How far this process's resident memory rose above what it held when the watch started, at its
+// highest, in kilobytes. Starting a watch resets the kernel's peak mark.
+class PeakGrowth {
+ public:
+  PeakGrowth();
+  int64_t Kb() const;
+
+ private:
+  int64_t start_;
+};
 
 class Stopwatch {
  public:

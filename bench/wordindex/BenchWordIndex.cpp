@@ -92,6 +92,6 @@ int main(int argc, char** argv) {
   BenchCompression(options.quick);
   benchtext::WordSource source(20000);
   BenchCutting(options.quick, source);
-  BenchIndexAndSearch(options.quick, source);
+  BenchIndexAndSearch(options, source);
   return 0;
 }

@@ -2,13 +2,16 @@
 
 #include <stdexcept>
 
+#include "bench/support/BenchReport.h"
+
 namespace benchtext {
 
-Fts5Index::Fts5Index(const std::string& path) {
+Fts5Index::Fts5Index(const std::string& path, bool maker) : maker_(maker) {
   if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + path);
   Exec("PRAGMA journal_mode=DELETE");
   Exec("PRAGMA synchronous=FULL");
-  Exec("CREATE VIRTUAL TABLE inventory USING fts5(name, description, content='', detail=none)");
+  Exec(maker ? "CREATE VIRTUAL TABLE inventory USING fts5(name, description, maker, content='', detail=none)"
+             : "CREATE VIRTUAL TABLE inventory USING fts5(name, description, content='', detail=none)");
 }
 
 Fts5Index::~Fts5Index() {
@@ -25,19 +28,33 @@ void Fts5Index::Exec(const char* sql) {
   }
 }
 
-void Fts5Index::Build(const std::vector<InventoryRecord>& records) {
+double Fts5Index::Build(RecordStream& records) {
+  bench::Stopwatch watch;
+  double seconds = 0;
   Exec("BEGIN");
   sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db_, "INSERT INTO inventory(rowid, name, description) VALUES (?, ?, ?)", -1, &insert, nullptr);
-  for (size_t i = 0; i < records.size(); ++i) {
-    sqlite3_bind_int(insert, 1, static_cast<int>(i + 1));
-    sqlite3_bind_text(insert, 2, records[i].name.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(insert, 3, records[i].description.c_str(), -1, SQLITE_STATIC);
-    if (sqlite3_step(insert) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-    sqlite3_reset(insert);
+  sqlite3_prepare_v2(db_,
+                     maker_ ? "INSERT INTO inventory(rowid, name, description, maker) VALUES (?, ?, ?, ?)"
+                            : "INSERT INTO inventory(rowid, name, description) VALUES (?, ?, ?)",
+                     -1, &insert, nullptr);
+  int row = 0;
+  for (;;) {
+    seconds += watch.Seconds();
+    const std::vector<InventoryRecord> batch = records.Batch(10000);
+    watch.Restart();
+    if (batch.empty()) break;
+    for (const InventoryRecord& record : batch) {
+      sqlite3_bind_int(insert, 1, ++row);
+      sqlite3_bind_text(insert, 2, record.name.c_str(), -1, SQLITE_STATIC);
+      sqlite3_bind_text(insert, 3, record.description.c_str(), -1, SQLITE_STATIC);
+      if (maker_) sqlite3_bind_text(insert, 4, record.maker.c_str(), -1, SQLITE_STATIC);
+      if (sqlite3_step(insert) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+      sqlite3_reset(insert);
+    }
   }
   sqlite3_finalize(insert);
   Exec("COMMIT");
+  return seconds + watch.Seconds();
 }
 
 std::vector<int> Fts5Index::Match(const std::string& query) {

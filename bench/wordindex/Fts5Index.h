@@ -13,19 +13,22 @@ namespace benchtext {
 
 class Fts5Index {
  public:
-  explicit Fts5Index(const std::string& path);
+  // With maker, the table has the third text column.
+  Fts5Index(const std::string& path, bool maker);
   ~Fts5Index();
   Fts5Index(const Fts5Index&) = delete;
   Fts5Index& operator=(const Fts5Index&) = delete;
 
-  // Indexes the records as rows 1..n, in one transaction.
-  void Build(const std::vector<InventoryRecord>& records);
+  // Indexes the stream's records as rows 1..n, in one transaction; returns the seconds it took,
+  // leaving out the time spent making the records.
+  double Build(RecordStream& records);
   // The IDs of the records matching an FTS5 query, ascending.
   std::vector<int> Match(const std::string& query);
 
  private:
   void Exec(const char* sql);
 
+  bool maker_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* match_ = nullptr;
 };

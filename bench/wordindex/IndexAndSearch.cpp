@@ -26,24 +26,35 @@ struct InventoryFolder : ff::LocalEngineDatabase {
     match.SetTableName("Match");
   }
 
-  void Load(const std::vector<InventoryRecord>& records) {
+  // Loads the stream's records in transactions of a thousand; returns the seconds that took,
+  // leaving out the time spent making the records.
+  double Load(benchtext::RecordStream& records, bool maker) {
     inventory.FieldDefs() = {{"ID", ff::ftAutoInc, 0, false, 0},
                              {"Name", ff::ftString, 60, false, 0},
                              {"Description", ff::ftMemo, 0, false, 0}};
+    if (maker) inventory.FieldDefs().push_back({"Maker", ff::ftString, 60, false, 0});
     inventory.IndexDefs() = {{"ByID", "ID", ff::ixUnique}};
     inventory.CreateTable();
     inventory.Open();
     inventory.SetUpdatesEnabled(false);
-    constexpr size_t kPerTransaction = 1000;
-    for (size_t i = 0; i < records.size(); ++i) {
-      if (i % kPerTransaction == 0) database.StartTransaction();
-      inventory.Append();
-      inventory.FieldByName("Name").SetAsString(records[i].name);
-      inventory.FieldByName("Description").SetAsString(records[i].description);
-      inventory.Post();
-      if (i % kPerTransaction == kPerTransaction - 1 || i + 1 == records.size()) database.Commit();
+    double seconds = 0;
+    for (;;) {
+      const std::vector<InventoryRecord> batch = records.Batch(1000);
+      if (batch.empty()) break;
+      bench::Stopwatch watch;
+      database.StartTransaction();
+      for (const InventoryRecord& record : batch) {
+        inventory.Append();
+        inventory.FieldByName("Name").SetAsString(record.name);
+        inventory.FieldByName("Description").SetAsString(record.description);
+        if (maker) inventory.FieldByName("Maker").SetAsString(record.maker);
+        inventory.Post();
+      }
+      database.Commit();
+      seconds += watch.Seconds();
     }
     inventory.SetUpdatesEnabled(true);
+    return seconds;
   }
 
   rb::TrbffTable inventory;
@@ -88,31 +99,42 @@ struct Query {
 
 }  // namespace
 
-void BenchIndexAndSearch(bool quick, benchtext::WordSource& source) {
-  const int count = quick ? 5000 : 100000;
-  const std::vector<InventoryRecord> records = benchtext::MakeRecords(count, source);
+void BenchIndexAndSearch(const bench::BenchOptions& options, benchtext::WordSource& source) {
+  const int count = options.quick ? 5000 : options.large ? 1000000 : 100000;
+  const bool maker = options.large;
   bench::ScratchFolder folder("wordindex");
   InventoryFolder ours(folder.Path());
-  bench::Stopwatch watch;
-  ours.Load(records);
-  bench::ReportFigure("inventory load", count / watch.Seconds(), "records/s");
+  {
+    benchtext::RecordStream records(count, source, maker);
+    bench::ReportFigure("inventory load", count / ours.Load(records, maker), "records/s");
+  }
+  std::vector<std::string> fields = {"Name", "Description"};
+  if (maker) fields.push_back("Maker");
 
   int64_t peak = 0;
   ours.index.rbMakeTextFFLink1.AfterProcess = [&](rb::TrbTextDataSetLink&) {
     peak = std::max(peak, ours.index.rbCache1.PeakMemory());
   };
-  watch.Restart();
-  ours.index.Make({"Name", "Description"});
+  bench::PeakGrowth ourGrowth;
+  bench::Stopwatch watch;
+  ours.index.Make(fields);
   const double ourBuild = watch.Seconds();
+  const int64_t ourMemoryKb = ourGrowth.Kb();
   peak = std::max(peak, ours.index.rbCache1.PeakMemory());
 
   const std::string ftsPath = folder.Path() + "/fts5.db";
-  benchtext::Fts5Index peer(ftsPath);
-  watch.Restart();
-  peer.Build(records);
-  const double peerBuild = watch.Seconds();
+  benchtext::Fts5Index peer(ftsPath, maker);
+  bench::PeakGrowth peerGrowth;
+  const double peerBuild = [&] {
+    benchtext::RecordStream records(count, source, maker);
+    return peer.Build(records);
+  }();
+  const int64_t peerMemoryKb = peerGrowth.Kb();
 
   bench::ReportComparison("index build", count / ourBuild, "fts5", count / peerBuild, "records/s", bench::Better::kHigher);
+  bench::ReportComparison("index build seconds", ourBuild, "fts5", peerBuild, "s", bench::Better::kLower);
+  bench::ReportComparison("index build peak memory growth", static_cast<double>(ourMemoryKb) / 1024, "fts5",
+                          static_cast<double>(peerMemoryKb) / 1024, "MB", bench::Better::kLower);
   bench::ReportComparison("index size", TableSizeKb(folder.Path(), "Words"), "fts5", FileSizeKb(ftsPath), "KB",
                           bench::Better::kLower);
   bench::ReportFigure("make cache peak memory", static_cast<double>(peak) / 1024, "KB");
@@ -126,7 +148,7 @@ void BenchIndexAndSearch(bool quick, benchtext::WordSource& source) {
       {"rare word", source.Word(15000), source.Word(15000)},
       {"missing word", "zzqxjv", "zzqxjv"},
   };
-  const int rounds = quick ? 30 : 200;
+  const int rounds = options.quick ? 30 : options.large ? 50 : 200;
   rb::TrbSearch& search = ours.index.rbSearch1;
   for (const Query& query : queries) {
     int ourCount = 0;

@@ -3,5 +3,7 @@
 #pragma once
 
 #include "InventoryText.h"
+#include "bench/support/BenchReport.h"
 
-void BenchIndexAndSearch(bool quick, benchtext::WordSource& source);
+// 5 000 records with --quick, 100 000 by default, 1 000 000 with three text fields with --large.
+void BenchIndexAndSearch(const bench::BenchOptions& options, benchtext::WordSource& source);

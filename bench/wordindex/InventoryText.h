@@ -44,19 +44,44 @@ class WordSource {
 struct InventoryRecord {
   std::string name;
   std::string description;
+  std::string maker;  // the third text field; empty in the two-field inventories
+};
+
+// The records of an inventory one after another, the same every time for the same arguments, so
+// that a million of them never have to be held at once.
+class RecordStream {
+ public:
+  RecordStream(int count, WordSource& source, bool withMaker) : count_(count), source_(source), withMaker_(withMaker) {}
+
+  int Count() const { return count_; }
+  // The next record; false after the last.
+  bool Next(InventoryRecord& record) {
+    if (made_ == count_) return false;
+    ++made_;
+    record.name = source_.Text(std::uniform_int_distribution<int>(1, 4)(random_), random_);
+    record.description = source_.Text(std::uniform_int_distribution<int>(20, 200)(random_), random_);
+    record.maker = withMaker_ ? source_.Text(std::uniform_int_distribution<int>(1, 3)(random_), random_) : "";
+    return true;
+  }
+  // Up to n records.
+  std::vector<InventoryRecord> Batch(int n) {
+    std::vector<InventoryRecord> batch;
+    InventoryRecord record;
+    while (static_cast<int>(batch.size()) < n && Next(record)) batch.push_back(std::move(record));
+    return batch;
+  }
+
+ private:
+  int count_;
+  int made_ = 0;
+  WordSource& source_;
+  bool withMaker_;
+  std::mt19937 random_{4};
 };
 
 inline std::vector<InventoryRecord> MakeRecords(int count, WordSource& source) {
-  std::mt19937 random(4);
-  std::vector<InventoryRecord> records;
-  records.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    InventoryRecord record;
-    record.name = source.Text(std::uniform_int_distribution<int>(1, 4)(random), random);
-    record.description = source.Text(std::uniform_int_distribution<int>(20, 200)(random), random);
-    records.push_back(std::move(record));
-  }
-  return records;
+  RecordStream stream(count, source, false);
+  return stream.Batch(count);
 }
 
 }  // namespace benchtext

@@ -47,6 +47,7 @@ void TDataSet::Close() {
   // An unfinished edit is abandoned, not posted, when a dataset closes.
   if (state_ == dsEdit || state_ == dsInsert) InternalCancel(state_ == dsInsert);
   InternalClose();
+  lastUnread_ = false;
   state_ = dsInactive;
   fields_.clear();
   dictionary_.reset();
@@ -181,8 +182,17 @@ void TDataSet::BeginNewRecord(bool append) {
   if (!CanModify()) throw EDatabaseError("Cannot modify a read-only dataset");
   CheckBrowseMode();
   DoBeforeInsert();
-  if (append) Last();
-  saved_ = record_;
+  if (append) {
+    // The last record would only be shown again if the insert were cancelled: it is read then,
+    // sparing every appended record a read of the one before it.
+    InternalSetToEnd();
+    lastUnread_ = true;
+    crack_ = 0;
+    eof_ = true;
+    Fire(AfterScroll);
+  } else {
+    saved_ = record_;
+  }
   InternalInitRecord();
   state_ = dsInsert;
   modified_ = false;
@@ -223,6 +233,7 @@ void TDataSet::Post() {
   DoBeforePost();
   bool inserting = state_ == dsInsert;
   InternalPost(inserting);
+  lastUnread_ = false;
   state_ = dsBrowse;
   modified_ = false;
   empty_ = false;
@@ -242,7 +253,15 @@ void TDataSet::Cancel() {
   DoBeforeCancel();
   bool inserting = state_ == dsInsert;
   InternalCancel(inserting);
-  record_ = saved_;
+  if (lastUnread_) {
+    lastUnread_ = false;
+    const bool found = InternalLast();
+    SetPositioned(found);
+    eof_ = true;
+    bof_ = !found;
+  } else {
+    record_ = saved_;
+  }
   state_ = dsBrowse;
   modified_ = false;
   DoAfterCancel();

@@ -141,6 +141,8 @@ class TDataSet {
   virtual void InternalClose() = 0;
   virtual bool InternalFirst() = 0;
   virtual bool InternalLast() = 0;
+  // Moves the cursor past the last record without reading one (where an appended record goes).
+  virtual void InternalSetToEnd() = 0;
   virtual bool InternalNext() = 0;
   virtual bool InternalPrior() = 0;
   virtual void InternalEdit() = 0;
@@ -196,6 +198,8 @@ class TDataSet {
   // The engine cursor went past an end while the record shown stayed: 1 past the end, -1 before
   // the start, 0 on the record shown.
   int crack_ = 0;
+  // An Append went to the end without reading the last record; a Cancel reads it then.
+  bool lastUnread_ = false;
   std::unique_ptr<TffDataDictionary> dictionary_;
   std::vector<uint8_t> record_;
   std::vector<uint8_t> saved_;

@@ -120,9 +120,18 @@ void TField::Clear() {
 
 void TField::Store(const void* bytes, size_t size) {
   const TffDataDictionary& dict = *dataset_.Dictionary();
-  std::vector<uint8_t> value(static_cast<size_t>(dict.GetFieldLength(fieldNo_)), 0);
-  std::memcpy(value.data(), bytes, std::min(size, value.size()));
-  dict.SetRecordField(fieldNo_, WriteBuffer(), value.data());
+  const size_t length = static_cast<size_t>(dict.GetFieldLength(fieldNo_));
+  // Most fields fit on the stack; this runs for every value a record is given.
+  uint8_t small[256];
+  std::vector<uint8_t> large;
+  uint8_t* value = small;
+  if (length > sizeof small) {
+    large.resize(length);
+    value = large.data();
+  }
+  std::memset(value, 0, length);
+  std::memcpy(value, bytes, std::min(size, length));
+  dict.SetRecordField(fieldNo_, WriteBuffer(), value);
   dataset_.FieldChanged(*this);
 }
 

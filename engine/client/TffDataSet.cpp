@@ -66,6 +66,8 @@ bool TffDataSet::InternalLast() {
   return InternalPrior();
 }
 
+void TffDataSet::InternalSetToEnd() { Ffdbbase::Check(Engine().CursorSetToEnd(cursorID_)); }
+
 bool TffDataSet::InternalNext() {
   TffResult result = Engine().RecordGetNext(cursorID_, ffltNoLock, RecordBuffer());
   if (result == res::kEndOfTable) return false;

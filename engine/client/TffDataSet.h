@@ -51,6 +51,7 @@ class TffDataSet : public TDataSet, public TffDataSetLink {
 
   bool InternalFirst() override;
   bool InternalLast() override;
+  void InternalSetToEnd() override;
   bool InternalNext() override;
   bool InternalPrior() override;
   void InternalEdit() override;

@@ -20,6 +20,7 @@ void TffServerEngine::RunChange(TffSrDatabase& db, Change&& change) {
       throw;
     }
     buffers_.Commit(tx);
+    buffers_.SafePoint(tx);
     return;
   }
   std::unique_ptr<Transaction> tx = StartBufferTransaction(db);
@@ -55,6 +56,7 @@ void TffServerEngine::RunCheckedChange(TffSrDatabase& db, Check&& check, Apply&&
     tx.MarkCorrupted();
     throw;
   }
+  buffers_.SafePoint(tx);
 }
 
 }  // namespace ff

@@ -103,7 +103,10 @@ TffSrCursor& TffServerEngine::TableCursorLocked(TffCursorID cursorID) {
 
 Transaction* TffServerEngine::ReadTransaction(const TffSrBaseCursor& cursor) {
   TffSrDatabase& db = DatabaseLocked(cursor.Database());
-  return db.transaction ? db.transaction->tx.get() : nullptr;
+  if (!db.transaction) return nullptr;
+  // Every call asks for this before it touches a block, so no block of the transaction is in use.
+  buffers_.SafePoint(*db.transaction->tx);
+  return db.transaction->tx.get();
 }
 
 LockOwner TffServerEngine::OwnerOf(const TffSrBaseCursor& cursor) {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/common/EngineMessages.h"
 #include "engine/common/Exceptions.h"
 #include "engine/table/BlockFormat.h"
 #include "engine/table/CommitJournal.h"
+#include "engine/table/SpillFile.h"
 
 namespace ff {
 
@@ -21,6 +23,8 @@ struct BufferManager::Frame {
   Frame* prev = nullptr;
   Frame* next = nullptr;
 };
+
+Transaction::Transaction(uint32_t lsn) : lsn_(lsn), serial_(NextSerial()), levels_(1) {}
 
 Transaction::~Transaction() {
   if (owner_ != nullptr) owner_->transactions_.erase(this);
@@ -119,7 +123,14 @@ std::unique_ptr<BufferedFile> BufferManager::Attach(FileSystem& files, std::uniq
 void BufferManager::DetachFile(BufferedFile& file) {
   for (Transaction* tx : transactions_)
     for (auto& level : tx->levels_)
-      for (auto it = level.begin(); it != level.end();) it = it->second.file == &file ? level.erase(it) : std::next(it);
+      for (auto it = level.begin(); it != level.end();) {
+        if (it->second.file != &file) {
+          ++it;
+          continue;
+        }
+        Forget(*tx, it->second);
+        it = level.erase(it);
+      }
   ForgetCached(file);
   FolderKey folder = FolderOf(file);
   if (--folderFiles_[folder] == 0) {
@@ -154,9 +165,27 @@ void BufferManager::Drop(Frame* frame) {
   Unlink(frame);
   cachedBytes_ -= frame->size;
   auto it = frames_.find(frame->key);
-  // One dropped frame is kept for the next load, which usually follows an eviction at once.
+  // One dropped frame is kept for the next load, which usually follows an eviction at once; the
+  // buffers of others go back to the pool.
   if (!spare_ && frame->pins == 0) spare_ = std::move(it->second);
+  else if (frame->pins == 0) GiveBuffer(std::move(frame->data), frame->size);
   frames_.erase(it);
+}
+
+std::unique_ptr<uint8_t[]> BufferManager::TakeBuffer(uint32_t size) {
+  auto it = spareBuffers_.find(size);
+  if (it == spareBuffers_.end() || it->second.empty()) return std::unique_ptr<uint8_t[]>(new uint8_t[size]);
+  std::unique_ptr<uint8_t[]> buffer = std::move(it->second.back());
+  it->second.pop_back();
+  spareBytes_ -= size;
+  return buffer;
+}
+
+void BufferManager::GiveBuffer(std::unique_ptr<uint8_t[]> buffer, uint32_t size) {
+  // A quarter of the cache's allowance is plenty to carry the turnover of a transaction's blocks.
+  if (!buffer || spareBytes_ + size > maxRam_ / 4) return;
+  spareBuffers_[size].push_back(std::move(buffer));
+  spareBytes_ += size;
 }
 
 std::unique_ptr<BufferManager::Frame> BufferManager::NewFrame(BufferedFile& file, uint32_t block) {
@@ -166,7 +195,7 @@ std::unique_ptr<BufferManager::Frame> BufferManager::NewFrame(BufferedFile& file
   } else {
     frame = std::make_unique<Frame>();
     frame->size = file.blockSize_;
-    frame->data.reset(new uint8_t[file.blockSize_]);
+    frame->data = TakeBuffer(file.blockSize_);
   }
   frame->key = Key(file, block);
   frame->file = &file;
@@ -197,10 +226,35 @@ BufferManager::Frame* BufferManager::Load(BufferedFile& file, uint32_t block) {
   return raw;
 }
 
-const uint8_t* BufferManager::FindCopy(const Transaction& tx, uint64_t key) const {
+uint8_t* BufferManager::Resident(Transaction& tx, Transaction::Copy& copy) {
+  copy.lastUse = tx.epoch_;
+  if (copy.data) return copy.data.get();
+  const uint32_t size = copy.file->blockSize_;
+  std::unique_ptr<uint8_t[]> data = TakeBuffer(size);
+  tx.spill_->Get(copy.slot, data.get(), size);
+  copy.data = std::move(data);
+  copy.dirty = false;
+  tx.inMemory_ += size;
+  return copy.data.get();
+}
+
+void BufferManager::Forget(Transaction& tx, Transaction::Copy& copy) {
+  const uint32_t size = copy.file->blockSize_;
+  if (copy.data) tx.inMemory_ -= size;
+  if (copy.slot != SpillFile::kNoSlot && tx.spill_) tx.spill_->Free(copy.slot, size);
+  GiveBuffer(std::move(copy.data), size);
+  copy.slot = SpillFile::kNoSlot;
+}
+
+void BufferManager::ForgetLevel(Transaction& tx, Transaction::Level& level) {
+  for (auto& [key, copy] : level) Forget(tx, copy);
+  level.clear();
+}
+
+const uint8_t* BufferManager::FindCopy(Transaction& tx, uint64_t key) {
   for (auto level = tx.levels_.rbegin(); level != tx.levels_.rend(); ++level) {
     auto it = level->find(key);
-    if (it != level->end()) return it->second.data.get();
+    if (it != level->end()) return Resident(tx, it->second);
   }
   return nullptr;
 }
@@ -208,8 +262,9 @@ const uint8_t* BufferManager::FindCopy(const Transaction& tx, uint64_t key) cons
 BlockRef BufferManager::Read(BufferedFile& file, uint32_t block, const Transaction* tx) {
   CheckUsable(file);
   uint64_t key = Key(file, block);
+  // Bringing a spilled copy back changes where the transaction keeps it, not what it holds.
   if (tx != nullptr)
-    if (const uint8_t* copy = FindCopy(*tx, key)) return BlockRef(copy, nullptr);
+    if (const uint8_t* copy = FindCopy(const_cast<Transaction&>(*tx), key)) return BlockRef(copy, nullptr);
   auto it = frames_.find(key);
   Frame* frame;
   if (it != frames_.end()) {
@@ -226,24 +281,69 @@ uint8_t* BufferManager::Modify(BufferedFile& file, uint32_t block, Transaction& 
   uint64_t key = Key(file, block);
   Transaction::Level& top = tx.levels_.back();
   auto it = top.find(key);
-  if (it != top.end()) return it->second.data.get();
-  std::unique_ptr<uint8_t[]> copy(new uint8_t[file.blockSize_]);
+  if (it != top.end()) {
+    uint8_t* data = Resident(tx, it->second);
+    it->second.dirty = true;  // after Resident, which takes a copy it loads to be clean
+    return data;
+  }
+  std::unique_ptr<uint8_t[]> copy = TakeBuffer(file.blockSize_);
   {
     BlockRef source = Read(file, block, &tx);
     std::memcpy(copy.get(), source.Data(), file.blockSize_);
   }
   uint8_t* data = copy.get();
-  top.emplace(key, Transaction::Copy{&file, block, std::move(copy)});
+  Transaction::Copy entry{&file, block, std::move(copy)};
+  entry.lastUse = tx.epoch_;
+  tx.levels_.back().emplace(key, std::move(entry));
+  tx.inMemory_ += file.blockSize_;
   return data;
 }
 
 uint8_t* BufferManager::Append(BufferedFile& file, uint32_t block, Transaction& tx) {
   CheckUsable(file);
-  std::unique_ptr<uint8_t[]> copy(new uint8_t[file.blockSize_]);
+  std::unique_ptr<uint8_t[]> copy = TakeBuffer(file.blockSize_);
   std::memset(copy.get(), blk::kFiller, file.blockSize_);
   uint8_t* data = copy.get();
-  tx.levels_.back()[Key(file, block)] = Transaction::Copy{&file, block, std::move(copy)};
+  Transaction::Copy entry{&file, block, std::move(copy)};
+  entry.lastUse = tx.epoch_;
+  auto [it, inserted] = tx.levels_.back().try_emplace(Key(file, block));
+  if (!inserted) Forget(tx, it->second);
+  it->second = std::move(entry);
+  tx.inMemory_ += file.blockSize_;
   return data;
+}
+
+void BufferManager::SafePoint(Transaction& tx) {
+  ++tx.epoch_;
+  if (tx.inMemory_ <= maxRam_ || tx.spillFailed_) return;
+  try {
+    Spill(tx);
+  } catch (const std::exception&) {
+    // Nothing is lost: the copies stay in memory, and the commit meets the disk's trouble itself.
+    tx.spillFailed_ = true;
+  }
+}
+
+void BufferManager::Spill(Transaction& tx) {
+  std::vector<Transaction::Copy*> resident;
+  for (auto& level : tx.levels_)
+    for (auto& [key, copy] : level)
+      if (copy.data) resident.push_back(&copy);
+  if (resident.empty()) return;
+  // The copies used longest ago go first, until half the allowance is free for what comes next.
+  std::sort(resident.begin(), resident.end(), [](auto* a, auto* b) { return a->lastUse < b->lastUse; });
+  if (!tx.spill_) {
+    BufferedFile& file = *resident.front()->file;
+    tx.spill_ = std::make_unique<SpillFile>(file.files_, FolderOfPath(file.handle_->Path()), tx.serial_);
+  }
+  for (Transaction::Copy* copy : resident) {
+    if (tx.inMemory_ <= maxRam_ / 2) break;
+    const uint32_t size = copy->file->blockSize_;
+    if (copy->dirty || copy->slot == SpillFile::kNoSlot) copy->slot = tx.spill_->Put(copy->data.get(), size, copy->slot);
+    copy->dirty = false;
+    GiveBuffer(std::move(copy->data), size);
+    tx.inMemory_ -= size;
+  }
 }
 
 void BufferManager::Store(BufferedFile& file, uint32_t block, const uint8_t* data) {
@@ -261,8 +361,34 @@ void BufferManager::Store(BufferedFile& file, uint32_t block, const uint8_t* dat
   EvictToLimit();
 }
 
-void BufferManager::WriteAll(Transaction::Level& level, uint32_t lsn) {
+void BufferManager::StoreOwned(BufferedFile& file, uint32_t block, std::unique_ptr<uint8_t[]> data) {
+  auto it = frames_.find(Key(file, block));
+  if (it != frames_.end()) {
+    // A pinned frame's bytes are being read: they are overwritten in place, as Store does.
+    if (it->second->pins > 0) {
+      std::memcpy(it->second->data.get(), data.get(), file.blockSize_);
+      GiveBuffer(std::move(data), file.blockSize_);
+    } else {
+      GiveBuffer(std::exchange(it->second->data, std::move(data)), file.blockSize_);
+    }
+    return;
+  }
+  auto frame = std::make_unique<Frame>();
+  frame->size = file.blockSize_;
+  frame->data = std::move(data);
+  frame->key = Key(file, block);
+  frame->file = &file;
+  frame->block = block;
+  Frame* raw = frame.get();
+  frames_.emplace(raw->key, std::move(frame));
+  cachedBytes_ += raw->size;
+  Touch(raw);
+  EvictToLimit();
+}
+
+void BufferManager::WriteAll(Transaction& tx, Transaction::Level& level) {
   if (level.empty()) return;
+  const uint32_t lsn = tx.lsn_;
   std::vector<Transaction::Copy*> order;
   order.reserve(level.size());
   for (auto& [key, copy] : level) order.push_back(&copy);
@@ -275,7 +401,21 @@ void BufferManager::WriteAll(Transaction::Level& level, uint32_t lsn) {
   std::vector<JournalBlock> images;
   images.reserve(order.size());
   for (const auto* copy : order)
-    images.push_back({copy->file->handle_->Path(), copy->block, copy->file->blockSize_, copy->data.get()});
+    images.push_back({copy->file->handle_->Path(), copy->block, copy->file->blockSize_, nullptr});
+  // Stamped with the commit's LSN as it goes out: a copy in memory where it is, a spilled one in
+  // the scratch block it is read into.
+  std::vector<uint8_t> scratch;
+  auto imageOf = [&](size_t i) -> const uint8_t* {
+    Transaction::Copy& copy = *order[i];
+    uint8_t* image = copy.data.get();
+    if (!image) {
+      scratch.resize(copy.file->blockSize_);
+      tx.spill_->Get(copy.slot, scratch.data(), copy.file->blockSize_);
+      image = scratch.data();
+    }
+    blk::Set32(image, blk::kLsn, lsn);
+    return image;
+  };
   CommitJournal* journal;
   try {
     journal = &JournalFor(order.front()->file->files_, FolderOf(*order.front()->file).second);
@@ -294,12 +434,12 @@ void BufferManager::WriteAll(Transaction::Level& level, uint32_t lsn) {
   }
   // Invariant 5: nothing is written in place before the journal is durable.
   try {
-    journal->Write(lsn, images);
+    journal->Write(lsn, images, imageOf);
   } catch (const EffException&) {
     RaiseEngineError(msg::kCommitFailed);
   }
   // The complete journal decides the commit: a failed write is tried once more from its images.
-  if (!WriteInPlace(order) && !WriteInPlace(order)) {
+  if (!WriteInPlace(order, imageOf) && !WriteInPlace(order, imageOf)) {
     journal->HandOver();
     journals_.erase(FolderOf(*order.front()->file));
     bool namesDurable = true;
@@ -313,17 +453,44 @@ void BufferManager::WriteAll(Transaction::Level& level, uint32_t lsn) {
     if (!namesDurable) RaiseEngineError(msg::kCommitFailed);
     return;
   }
-  for (Transaction::Copy* copy : order) Store(*copy->file, copy->block, copy->data.get());
+  // Only now are the copies done with (a retry still needed their images): the cache takes their
+  // buffers as they are.
+  for (Transaction::Copy* copy : order) {
+    if (!copy->data) continue;
+    tx.inMemory_ -= copy->file->blockSize_;
+    StoreOwned(*copy->file, copy->block, std::move(copy->data));
+  }
 }
 
-bool BufferManager::WriteInPlace(const std::vector<Transaction::Copy*>& order) {
+bool BufferManager::WriteInPlace(const std::vector<Transaction::Copy*>& order, const ImageOf& imageOf) {
   try {
+    // Neighbouring blocks of a file go out in one write.
+    BufferedFile* current = nullptr;
+    constexpr size_t kRunBytes = size_t{1} << 20;
+    std::vector<uint8_t> run;
+    uint64_t runStart = 0;
+    auto writeRun = [&] {
+      if (run.empty()) return;
+      current->handle_->WriteAt(runStart, run.data(), run.size());
+      run.clear();
+    };
     for (size_t i = 0; i < order.size(); ++i) {
       Transaction::Copy* copy = order[i];
       BufferedFile& file = *copy->file;
-      file.handle_->WriteAt(uint64_t{copy->block} * file.blockSize_, copy->data.get(), file.blockSize_);
+      const uint32_t size = file.blockSize_;
+      const uint64_t at = uint64_t{copy->block} * size;
+      if (&file != current || runStart + run.size() != at || run.size() + size > kRunBytes) {
+        writeRun();
+        current = &file;
+        runStart = at;
+      }
+      const uint8_t* image = imageOf(i);
+      run.insert(run.end(), image, image + size);
       file.blocksOnDisk_ = std::max<uint64_t>(file.blocksOnDisk_, uint64_t{copy->block} + 1);
+      // A spilled copy has no buffer to hand over: its image is cached from the scratch block.
+      if (!copy->data) Store(file, copy->block, image);
       if (i + 1 < order.size() && order[i + 1]->file == &file) continue;
+      writeRun();
       file.handle_->Flush();
       if (!file.nameDurable_) {
         FlushFolderOf(file.files_, file.handle_->Path());
@@ -354,7 +521,12 @@ bool BufferManager::Commit(Transaction& tx) {
   if (tx.levels_.size() > 1) {
     Transaction::Level top = std::move(tx.levels_.back());
     tx.levels_.pop_back();
-    for (auto& [key, copy] : top) tx.levels_.back()[key] = std::move(copy);
+    Transaction::Level& below = tx.levels_.back();
+    for (auto& [key, copy] : top) {
+      auto [it, inserted] = below.try_emplace(key);
+      if (!inserted) Forget(tx, it->second);
+      it->second = std::move(copy);
+    }
     return true;
   }
   if (tx.corrupted_) {
@@ -368,25 +540,27 @@ bool BufferManager::Commit(Transaction& tx) {
     if (std::find(files.begin(), files.end(), copy.file) == files.end()) files.push_back(copy.file);
   for (BufferedFile* file : files) Modify(*file, 0, tx);
   tx.lsn_ = CommitLsn(tx, files);
-  for (auto& [key, copy] : level) blk::Set32(copy.data.get(), blk::kLsn, tx.lsn_);
   try {
-    WriteAll(level, tx.lsn_);
+    WriteAll(tx, level);
   } catch (...) {
-    level.clear();
+    ForgetLevel(tx, level);
+    tx.spill_.reset();
     tx.ended_ = true;
     throw;
   }
-  level.clear();
+  ForgetLevel(tx, level);
+  tx.spill_.reset();
   tx.ended_ = true;
   return false;
 }
 
 bool BufferManager::Rollback(Transaction& tx) {
-  tx.levels_.back().clear();
+  ForgetLevel(tx, tx.levels_.back());
   if (tx.levels_.size() > 1) {
     tx.levels_.pop_back();
     return true;
   }
+  tx.spill_.reset();
   tx.ended_ = true;
   return false;
 }

@@ -16,10 +16,14 @@
 //     nothing more until they are opened afresh (and recovered).
 //  6. A file made in this run has its name made durable (its folder flushed) by its first commit,
 //     after its blocks: a crash before that loses the new file whole, never leaves it empty.
+//  7. A transaction's copies in memory stay within MaxRAM from one safe point to the next: at a
+//     safe point those used longest ago go to its spill file (SpillFile.h). A pointer handed out
+//     for a copy stays valid until the next safe point, so only callers that hold none call one.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -120,6 +124,10 @@ class BufferManager {
   // A new block at or beyond the file's end: a copy filled with the filler byte.
   uint8_t* Append(BufferedFile& file, uint32_t block, Transaction& tx);
 
+  // A point where no pointer handed out for tx's copies is in use any more (see invariant 7).
+  // Never raises: should the spill file fail, the copies simply stay in memory.
+  void SafePoint(Transaction& tx);
+
   // Commits one level; returns true when the transaction is still nested afterwards. At the
   // outermost level writes and flushes (invariant 3); a failure there raises the commit-failed
   // text and leaves the transaction ended. A corrupted transaction is rolled back and refused.
@@ -136,7 +144,14 @@ class BufferManager {
   struct Frame;
   static uint64_t Key(const BufferedFile& file, uint32_t block) { return (uint64_t{file.id_} << 32) | block; }
 
-  const uint8_t* FindCopy(const Transaction& tx, uint64_t key) const;
+  // The transaction's newest copy of a block, brought back from the spill file when it is there.
+  const uint8_t* FindCopy(Transaction& tx, uint64_t key);
+  // The copy's image in memory (loading it when spilled), marked used in this epoch.
+  uint8_t* Resident(Transaction& tx, Transaction::Copy& copy);
+  // Gives up a copy's memory and spill slot (the copy itself is about to be dropped).
+  void Forget(Transaction& tx, Transaction::Copy& copy);
+  void ForgetLevel(Transaction& tx, Transaction::Level& level);
+  void Spill(Transaction& tx);
   std::unique_ptr<Frame> NewFrame(BufferedFile& file, uint32_t block);
   Frame* Load(BufferedFile& file, uint32_t block);
   void Touch(Frame* frame);
@@ -146,11 +161,21 @@ class BufferManager {
   void DetachFile(BufferedFile& file);
   void ForgetCached(BufferedFile& file);
   void Store(BufferedFile& file, uint32_t block, const uint8_t* data);
-  void WriteAll(Transaction::Level& level, uint32_t lsn);
+  // Caches a committed copy's own buffer for the block rather than a copy of it.
+  void StoreOwned(BufferedFile& file, uint32_t block, std::unique_ptr<uint8_t[]> data);
+  // Block buffers given back are reused before new ones are allocated: a fresh buffer costs the
+  // allocator's search and a page fault for every page it touches.
+  std::unique_ptr<uint8_t[]> TakeBuffer(uint32_t size);
+  void GiveBuffer(std::unique_ptr<uint8_t[]> buffer, uint32_t size);
+  void WriteAll(Transaction& tx, Transaction::Level& level);
   // The commit's LSN: the transaction's, or above every LSN already in its files.
   uint32_t CommitLsn(const Transaction& tx, const std::vector<BufferedFile*>& files);
-  // Writes the commit's blocks in place and flushes each file; false when that failed.
-  bool WriteInPlace(const std::vector<Transaction::Copy*>& order);
+  // Block i's image as committed (a spilled one read back into scratch), valid until the next call.
+  using ImageOf = std::function<const uint8_t*(size_t)>;
+  // Writes the commit's blocks in place, neighbours together, and flushes each file; false when
+  // that failed. A spilled copy's image is cached as it goes (the caller forgets the files'
+  // cached blocks should the commit not reach them); the copies in memory stay with the caller.
+  bool WriteInPlace(const std::vector<Transaction::Copy*>& order, const ImageOf& imageOf);
   // The journal of this manager's commits in a file's folder (made on first use).
   using FolderKey = std::pair<FileSystem*, std::string>;
   static FolderKey FolderOf(const BufferedFile& file);
@@ -162,6 +187,8 @@ class BufferManager {
   uint32_t nextFileId_ = 1;
   std::unordered_map<uint64_t, std::unique_ptr<Frame>> frames_;
   std::unique_ptr<Frame> spare_;
+  std::map<uint32_t, std::vector<std::unique_ptr<uint8_t[]>>> spareBuffers_;
+  size_t spareBytes_ = 0;
   // Live transactions: a file that closes takes its blocks out of them, so no copy outlives it.
   std::unordered_set<Transaction*> transactions_;
   Frame* lruHead_ = nullptr;  // most recently used

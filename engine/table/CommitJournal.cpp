@@ -35,19 +35,93 @@ uint64_t Mix(uint64_t lane, uint64_t word) {
 }
 
 // Catches a journal cut short or torn by a crash (not tampering): four lanes of eight bytes at
-// a time, since every commit sums all its block images.
+// a time, since every commit sums all its block images. Taken as the bytes come, so a commit
+// streams through; the grouping into 32 bytes runs over the whole journal, not per piece added.
+class JournalSum {
+ public:
+  void Add(const uint8_t* data, size_t size) {
+    total_ += size;
+    if (pending_ > 0) {
+      const size_t take = std::min(size, kGroup - pending_);
+      std::memcpy(group_ + pending_, data, take);
+      pending_ += take;
+      data += take;
+      size -= take;
+      if (pending_ < kGroup) return;
+      Group(group_);
+      pending_ = 0;
+    }
+    for (; size >= kGroup; data += kGroup, size -= kGroup) Group(data);
+    std::memcpy(group_, data, size);
+    pending_ = size;
+  }
+
+  uint64_t Value() const {
+    uint64_t hash = total_;
+    for (uint64_t lane : lanes_) hash = Mix(hash, lane);
+    for (size_t at = 0; at < pending_; ++at) hash = Mix(hash, group_[at]);
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    return hash ^ (hash >> 29);
+  }
+
+ private:
+  static constexpr size_t kGroup = 32;
+  void Group(const uint8_t* data) {
+    for (size_t lane = 0; lane < 4; ++lane) lanes_[lane] = Mix(lanes_[lane], blk::Get64(data, 8 * lane));
+  }
+
+  uint64_t lanes_[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull, 0x082EFA98EC4E6C89ull};
+  uint8_t group_[kGroup] = {};
+  size_t pending_ = 0;
+  uint64_t total_ = 0;
+};
+
 uint64_t Checksum(const uint8_t* data, size_t size) {
-  uint64_t lanes[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull, 0x082EFA98EC4E6C89ull};
-  size_t at = 0;
-  for (; at + 32 <= size; at += 32)
-    for (int lane = 0; lane < 4; ++lane) lanes[lane] = Mix(lanes[lane], blk::Get64(data, at + 8 * size_t(lane)));
-  uint64_t hash = size;
-  for (uint64_t lane : lanes) hash = Mix(hash, lane);
-  for (; at < size; ++at) hash = Mix(hash, data[at]);
-  hash ^= hash >> 33;
-  hash *= 0xFF51AFD7ED558CCDull;
-  return hash ^ (hash >> 29);
+  JournalSum sum;
+  sum.Add(data, size);
+  return sum.Value();
 }
+
+// Writes a journal from its start through a bounded buffer, summing what it writes.
+class JournalWriter {
+ public:
+  JournalWriter(FileHandle& handle, uint64_t expected) : handle_(handle) {
+    buffer_.reserve(size_t(std::min<uint64_t>(expected, kBufferSize)));
+  }
+
+  void Add(const void* data, size_t size) {
+    sum_.Add(static_cast<const uint8_t*>(data), size);
+    AddUnsummed(data, size);
+  }
+  void AddUnsummed(const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    while (size > 0) {
+      const size_t take = std::min(size, kBufferSize - buffer_.size());
+      buffer_.insert(buffer_.end(), bytes, bytes + take);
+      bytes += take;
+      size -= take;
+      if (buffer_.size() == kBufferSize) Drain();
+    }
+  }
+  uint64_t Checksum() const { return sum_.Value(); }
+  // Writes what is buffered; returns the bytes written in all.
+  uint64_t Drain() {
+    if (!buffer_.empty()) {
+      handle_.WriteAt(written_, buffer_.data(), buffer_.size());
+      written_ += buffer_.size();
+      buffer_.clear();
+    }
+    return written_;
+  }
+
+ private:
+  static constexpr size_t kBufferSize = size_t{1} << 20;
+  FileHandle& handle_;
+  std::vector<uint8_t> buffer_;
+  uint64_t written_ = 0;
+  JournalSum sum_;
+};
 
 std::string Join(const std::string& folder, const std::string& name) {
   return (folder.back() == '/' ? folder : folder + "/") + name;
@@ -57,8 +131,6 @@ std::string NameIn(const std::string& folder, const std::string& path) {
   if (FolderOfPath(path) == folder) return path.substr(path.find_last_of('/') + 1);
   return path;  // another folder: kept whole
 }
-
-void Append(std::string& out, const void* data, size_t size) { out.append(static_cast<const char*>(data), size); }
 
 bool IsJournalName(const std::string& name) {
   if (name.size() <= 4) return false;
@@ -185,31 +257,36 @@ CommitJournal::~CommitJournal() {
 void CommitJournal::HandOver() { handle_.reset(); }
 
 void CommitJournal::Write(uint32_t lsn, const std::vector<JournalBlock>& blocks) {
+  Write(lsn, blocks, [&](size_t i) { return blocks[i].image; });
+}
+
+void CommitJournal::Write(uint32_t lsn, const std::vector<JournalBlock>& blocks,
+                          const std::function<const uint8_t*(size_t)>& imageOf) {
   if (!handle_) RaiseEngineError(msg::kFileLockedByOther, {path_});
-  std::string bytes;
-  bytes.reserve(size_t(SizeOf(blocks)));
-  Append(bytes, kMagic, 8);
+  // Written over the previous commit's journal, whose commit reached its files already.
+  JournalWriter out(*handle_, SizeOf(blocks));
+  out.Add(kMagic, 8);
   uint32_t count = uint32_t(blocks.size());
-  Append(bytes, &lsn, 4);
-  Append(bytes, &count, 4);
-  for (const auto& block : blocks) {
+  out.Add(&lsn, 4);
+  out.Add(&count, 4);
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const JournalBlock& block = blocks[i];
     std::string fileName = NameIn(folder_, block.path);
     uint16_t nameLength = uint16_t(fileName.size());
-    Append(bytes, &nameLength, 2);
-    bytes += fileName;
-    Append(bytes, &block.block, 4);
-    Append(bytes, &block.blockSize, 4);
-    Append(bytes, block.image, block.blockSize);
+    out.Add(&nameLength, 2);
+    out.Add(fileName.data(), fileName.size());
+    out.Add(&block.block, 4);
+    out.Add(&block.blockSize, 4);
+    out.Add(imageOf(i), block.blockSize);
   }
-  uint64_t checksum = Checksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  Append(bytes, kCommit, 8);
-  Append(bytes, &checksum, 8);
-  // Written over the previous commit's journal, whose commit reached its files already.
-  handle_->WriteAt(0, bytes.data(), bytes.size());
-  size_ = std::max<uint64_t>(size_, bytes.size());
-  if (size_ > kKeepLimit && size_ > 4 * bytes.size()) {
-    handle_->Truncate(bytes.size());
-    size_ = bytes.size();
+  const uint64_t checksum = out.Checksum();
+  out.AddUnsummed(kCommit, 8);
+  out.AddUnsummed(&checksum, 8);
+  const uint64_t written = out.Drain();
+  size_ = std::max<uint64_t>(size_, written);
+  if (size_ > kKeepLimit && size_ > 4 * written) {
+    handle_->Truncate(written);
+    size_ = written;
   }
   handle_->Flush();
 }

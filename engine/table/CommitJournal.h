@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ class CommitJournal {
   uint64_t Size() const { return size_; }
   // Writes and flushes the commit's images over the previous commit's (invariant 1).
   void Write(uint32_t lsn, const std::vector<JournalBlock>& blocks);
+  // The same, taking block i's image from imageOf(i), asked once each in order (the pointer
+  // needs to last until the next call): a commit larger than memory streams through.
+  void Write(uint32_t lsn, const std::vector<JournalBlock>& blocks,
+             const std::function<const uint8_t*(size_t)>& imageOf);
   // Gives up ownership of a complete journal whose commit could not reach its files: the file
   // stays, unlocked, so the next recovery finishes the commit.
   void HandOver();

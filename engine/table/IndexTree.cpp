@@ -99,6 +99,17 @@ int IndexTree::Compare(const Target& t, const ConstPage& page, uint32_t i) const
 
 uint32_t IndexTree::LowerBound(const Target& t, const ConstPage& page, bool strict) const {
   uint32_t low = 0, high = page.Count();
+  if (refsOnly_ && t.tie == 0) {
+    // Index 0: the keys are the reference numbers themselves, compared as numbers, read in place.
+    const uint64_t target = ReadReference(t.key);
+    while (low < high) {
+      uint32_t mid = low + (high - low) / 2;
+      const uint64_t ref = page.Ref(mid);
+      if (strict ? target < ref : target <= ref) high = mid;
+      else low = mid + 1;
+    }
+    return low;
+  }
   while (low < high) {
     uint32_t mid = low + (high - low) / 2;
     int c = Compare(t, page, mid);
@@ -146,9 +157,25 @@ bool IndexTree::Search(const Transaction* tx, const Target& t, bool forward, boo
 }
 
 bool IndexTree::Contains(const Transaction* tx, const uint8_t* key) {
+  // A key after the last one is not there: records added in key order never search.
+  if (AfterLast(tx, key)) return false;
   IndexPosition position;
   if (!Search(tx, Target{key, 0, 0, 0, -1}, true, false, position)) return false;
   return comparer_.Compare(key, position.key.data()) == 0;
+}
+
+bool IndexTree::AfterLast(const Transaction* tx, const uint8_t* key) {
+  uint32_t node = Root(tx);
+  if (node == kNone) return true;
+  uint32_t level = 0;
+  while (true) {
+    BlockRef r = ReadPage(tx, node, level);
+    ConstPage page(r.Data(), geometry_);
+    if (page.Count() == 0) return false;
+    if (page.Leaf()) return comparer_.Compare(key, page.Key(page.Count() - 1)) > 0;
+    level = page.Level() - 1;
+    node = page.Child(page.Count());
+  }
 }
 
 bool IndexTree::Seek(const Transaction* tx, const uint8_t* key, int32_t fieldCount, int32_t partialLength,

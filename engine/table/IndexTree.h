@@ -56,6 +56,8 @@ class IndexTree {
   };
 
   int Compare(const Target& t, const ConstPage& page, uint32_t i) const;
+  // True when the key (all fields) sorts after the last key of the tree, or the tree is empty.
+  bool AfterLast(const Transaction* tx, const uint8_t* key);
   // First entry i with entry >= t (strict: entry > t).
   uint32_t LowerBound(const Target& t, const ConstPage& page, bool strict) const;
   bool Search(const Transaction* tx, const Target& t, bool forward, bool strict, IndexPosition& out);
@@ -64,6 +66,11 @@ class IndexTree {
   void CopyEntry(const ConstPage& page, uint32_t i, Entry& out) const;
   bool HintedStep(const Transaction* tx, IndexPosition& position, int direction);
 
+  // A key after every key of the tree goes at the end of the last leaf, which is where the descent
+  // would put it when no page on the way is full: that case is done here without searching any
+  // page (records added in key order, as imports and new reference numbers are). False when it
+  // does not apply, having changed nothing.
+  bool AppendAtEnd(Transaction& tx, uint32_t root, const Target& t);
   MutablePage ModifyPage(Transaction& tx, uint32_t block);
   uint32_t NewPage(Transaction& tx, bool leaf, uint32_t level);
   void FreePage(Transaction& tx, uint32_t block);

@@ -30,6 +30,29 @@ void IndexTree::SplitChild(Transaction& tx, uint32_t parent, uint32_t pos, uint3
   p.SetChild(pos + 1, sibling);
 }
 
+bool IndexTree::AppendAtEnd(Transaction& tx, uint32_t root, const Target& t) {
+  // The path of last children from the root; any full page on it means the descent would split.
+  uint32_t node = root;
+  uint32_t level = 0;  // the root's level is whatever it is
+  while (true) {
+    BlockRef r = ReadPage(&tx, node, level);
+    ConstPage page(r.Data(), geometry_);
+    if (page.Count() == page.Max() || page.Count() == 0) return false;
+    if (page.Leaf()) {
+      if (Compare(t, page, page.Count() - 1) <= 0) return false;
+      break;
+    }
+    level = page.Level() - 1;
+    node = page.Child(page.Count());
+  }
+  MutablePage leaf = ModifyPage(tx, node);
+  const uint32_t pos = leaf.Count();
+  leaf.OpenGap(pos);
+  leaf.SetEntry(pos, t.key, t.ref);
+  AddToKeyCount(tx, 1);
+  return true;
+}
+
 void IndexTree::Insert(Transaction& tx, const uint8_t* key, uint64_t ref) {
   Target t{key, ref, 0, 0, 0};
   uint32_t root = Root(&tx);
@@ -42,6 +65,7 @@ void IndexTree::Insert(Transaction& tx, const uint8_t* key, uint64_t ref) {
     AddToKeyCount(tx, 1);
     return;
   }
+  if (AppendAtEnd(tx, root, t)) return;
   uint32_t rootLevel, rootCount, rootMax;
   {
     BlockRef r = ReadPage(&tx, root);

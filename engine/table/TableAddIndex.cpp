@@ -70,11 +70,22 @@ int32_t TableFile::AddIndex(Transaction& tx, const std::string& name, const std:
     constexpr uint32_t kRecordsPerStep = 256;
     uint32_t step = 0;
     for (bool found = First(&tx, 0, position); found; found = Next(&tx, 0, position)) {
-      if (pause && ++step % kRecordsPerStep == 0) pause();
+      // Between records no block is in use: a large table's index pages may go to the spill file,
+      // and others may have the engine for a moment.
+      if (++step % kRecordsPerStep == 0) {
+        buffers_.SafePoint(tx);
+        if (pause) pause();
+      }
       ReadRecord(&tx, position.ref, record.data());
       BuildKey(number, record.data(), position.ref, keyScratch_.data());
-      if (!allowDuplicates && tree.Contains(&tx, keyScratch_.data())) throw EffDatabaseError(res::kKeyViolation);
-      tree.Insert(tx, keyScratch_.data(), position.ref);
+      try {
+        tree.Insert(tx, keyScratch_.data(), position.ref);
+      } catch (const EffException& e) {
+        // In a unique index the insertion itself meets an equal key. What it changed before goes
+        // with the whole rebuild, so no separate search is needed first.
+        if (!allowDuplicates && e.MessageNumber() == msg::kKeyFoundOnAdd) throw EffDatabaseError(res::kKeyViolation);
+        throw;
+      }
     }
   } catch (...) {
     restore();

@@ -2,7 +2,9 @@
 //
 // The buffer manager makes a copy the first time a transaction changes a block, and every read by
 // that transaction sees the copy. Nothing reaches the file before the outermost commit; a rollback
-// drops the copies. An inner level's commit folds its copies into the level below.
+// drops the copies. An inner level's commit folds its copies into the level below. Past the buffer
+// manager's MaxRAM, copies not used lately wait in the transaction's spill file (SpillFile.h)
+// and come back when used again.
 #pragma once
 
 #include <atomic>
@@ -15,10 +17,11 @@ namespace ff {
 
 class BufferedFile;
 class BufferManager;
+class SpillFile;
 
 class Transaction {
  public:
-  explicit Transaction(uint32_t lsn) : lsn_(lsn), serial_(NextSerial()), levels_(1) {}
+  explicit Transaction(uint32_t lsn);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
@@ -31,6 +34,9 @@ class Transaction {
   void MarkCorrupted() { corrupted_ = true; }
   bool Ended() const { return ended_; }
   size_t ChangedBlockCount() const;
+  // Bytes of changed blocks held in memory, and whether some ever went to the spill file.
+  size_t BytesInMemory() const { return inMemory_; }
+  bool Spilled() const { return spill_ != nullptr; }
   // Unique within the run, so per-transaction caches never mistake a new transaction for an old.
   uint64_t Serial() const { return serial_; }
 
@@ -39,7 +45,10 @@ class Transaction {
   struct Copy {
     BufferedFile* file;
     uint32_t block;
-    std::unique_ptr<uint8_t[]> data;
+    std::unique_ptr<uint8_t[]> data;  // null while the image waits in the spill file
+    uint64_t slot = ~uint64_t{0};     // its place in the spill file, kept for its next trip there
+    uint64_t lastUse = 0;             // the epoch it was last used in
+    bool dirty = true;                // changed since it was last written to the spill file
   };
   using Level = std::unordered_map<uint64_t, Copy>;
 
@@ -54,6 +63,10 @@ class Transaction {
   bool corrupted_ = false;
   bool ended_ = false;
   std::vector<Level> levels_;
+  size_t inMemory_ = 0;  // bytes of copies held in memory
+  uint64_t epoch_ = 1;   // moves on at every safe point
+  bool spillFailed_ = false;
+  std::unique_ptr<SpillFile> spill_;
 };
 
 }  // namespace ff

@@ -160,6 +160,31 @@ TEST_F(TableDataSet, EditPostAndCancelReleaseTheRecordLock) {
   inventory.Post();
 }
 
+TEST_F(TableDataSet, AnAppendCancelledShowsTheLastRecordAndOnePostedStandsOnItsRecord) {
+  inventory.SetIndexName("ID");
+  inventory.Open();
+  inventory.Append();
+  inventory.Cancel();
+  EXPECT_TRUE(inventory.IsEmpty());
+  EXPECT_TRUE(inventory.Eof());
+  AddRecord(5, "five", 1);
+  AddRecord(2, "two", 1);
+  inventory.First();
+  inventory.Append();
+  inventory.FieldByName("ID").SetAsInteger(9);
+  inventory.Cancel();
+  EXPECT_EQ(inventory.FieldByName("ID").AsInteger(), 5) << "the last record in index order";
+  EXPECT_TRUE(inventory.Eof());
+  inventory.Prior();
+  EXPECT_EQ(inventory.FieldByName("ID").AsInteger(), 2);
+  inventory.First();
+  AddRecord(3, "three", 1);
+  EXPECT_EQ(inventory.FieldByName("Title").AsString(), "three");
+  inventory.Next();
+  EXPECT_EQ(inventory.FieldByName("ID").AsInteger(), 5) << "the cursor stands on the posted record's key";
+  EXPECT_EQ(IdsInOrder(), (std::vector<int>{2, 3, 5}));
+}
+
 TEST_F(TableDataSet, DeleteMovesToTheNextRecordAndIgnoresOneAlreadyGone) {
   inventory.SetIndexName("ID");
   inventory.Open();

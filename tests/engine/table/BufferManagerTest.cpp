@@ -51,7 +51,8 @@ TEST(BufferManager, CommitStampsTheLsnAndWritesBlocksZeroToTwoLast) {
   std::vector<uint64_t> blocks;
   for (const auto& [path, offset] : f.files.WriteLog())
     if (path == "/f") blocks.push_back(offset / kBlock);  // the commit journal is written first
-  EXPECT_EQ(blocks, (std::vector<uint64_t>{4, 5, 0, 1, 2}));
+  // Neighbouring blocks go out in one write: 4 and 5, then 0 to 2.
+  EXPECT_EQ(blocks, (std::vector<uint64_t>{4, 0}));
   for (uint32_t b : {0u, 1u, 2u, 4u, 5u}) {
     uint32_t lsn;
     std::memcpy(&lsn, f.files.Contents("/f").data() + b * kBlock + 12, 4);
@@ -267,6 +268,99 @@ TEST(BufferManager, CorruptedTransactionCannotCommit) {
     EXPECT_EQ(e.ErrorCode(), res::kTransactionCorrupt);
   }
   EXPECT_EQ(f.files.Contents("/f"), before);
+}
+
+// A transaction that changes every block of a 64-block file, one change after another, each block
+// marked with its number and the round; the buffer manager may hold 8 blocks.
+struct SpillingTransaction {
+  Fixture f{64};
+  std::string before = f.files.Contents("/f");
+  std::unique_ptr<Transaction> tx = f.buffers.StartTransaction(9);
+  size_t mostInMemory = 0;
+
+  void ChangeAll(char round) {
+    for (uint32_t b = 0; b < 64; ++b) {
+      uint8_t* copy = f.buffers.Modify(*f.file, b, *tx);
+      copy[100] = round;
+      copy[101] = char(b);
+      f.buffers.SafePoint(*tx);
+      mostInMemory = std::max(mostInMemory, tx->BytesInMemory());
+    }
+  }
+  // What the transaction sees of every block.
+  std::string Seen() {
+    std::string seen;
+    for (uint32_t b = 0; b < 64; ++b) {
+      BlockRef block = f.buffers.Read(*f.file, b, tx.get());
+      seen += char(block.Data()[100]);
+      seen += char(block.Data()[101]);
+    }
+    return seen;
+  }
+  static std::string Expected(char round) {
+    std::string expected;
+    for (uint32_t b = 0; b < 64; ++b) expected += {round, char(b)};
+    return expected;
+  }
+};
+
+TEST(BufferManager, ChangesPastMaxRamWaitInASpillFileAndAllReachTheFileAtCommit) {
+  SpillingTransaction s;
+  s.ChangeAll('1');
+  s.ChangeAll('2');
+  EXPECT_TRUE(s.tx->Spilled());
+  EXPECT_LE(s.mostInMemory, 8 * kBlock) << "the copies stay within MaxRAM from one safe point to the next";
+  EXPECT_EQ(s.Seen(), SpillingTransaction::Expected('2'));
+  EXPECT_EQ(s.f.files.Contents("/f"), s.before);
+  EXPECT_EQ(s.f.files.List("/"), std::vector<std::string>{"f"}) << "the spill file has no name in the folder";
+  EXPECT_FALSE(s.f.buffers.Commit(*s.tx));
+  const std::string after = s.f.files.Contents("/f");
+  for (uint32_t b = 0; b < 64; ++b) {
+    EXPECT_EQ(after[b * kBlock + 100], '2') << b;
+    EXPECT_EQ(after[b * kBlock + 101], char(b)) << b;
+    uint32_t lsn;
+    std::memcpy(&lsn, after.data() + b * kBlock + 12, 4);
+    EXPECT_EQ(lsn, 9u) << b;
+  }
+  EXPECT_EQ(s.tx->BytesInMemory(), 0u);
+}
+
+TEST(BufferManager, ASpilledTransactionRolledBackLeavesTheFileAsItWas) {
+  SpillingTransaction s;
+  s.ChangeAll('1');
+  ASSERT_TRUE(s.tx->Spilled());
+  EXPECT_FALSE(s.f.buffers.Rollback(*s.tx));
+  EXPECT_EQ(s.f.files.Contents("/f"), s.before);
+  EXPECT_EQ(s.tx->BytesInMemory(), 0u);
+  EXPECT_EQ(s.f.buffers.Read(*s.f.file, 40, nullptr).Data()[100], 'a' + 40);
+}
+
+TEST(BufferManager, NestedLevelsOverSpilledCopiesFoldOrVanish) {
+  SpillingTransaction s;
+  s.ChangeAll('1');
+  ASSERT_TRUE(s.tx->Spilled());
+  s.f.buffers.StartNested(*s.tx);
+  s.ChangeAll('2');
+  EXPECT_TRUE(s.f.buffers.Rollback(*s.tx));
+  EXPECT_EQ(s.Seen(), SpillingTransaction::Expected('1'));
+  s.f.buffers.StartNested(*s.tx);
+  s.ChangeAll('3');
+  EXPECT_TRUE(s.f.buffers.Commit(*s.tx));
+  s.f.buffers.SafePoint(*s.tx);
+  EXPECT_EQ(s.Seen(), SpillingTransaction::Expected('3'));
+  EXPECT_FALSE(s.f.buffers.Commit(*s.tx));
+  EXPECT_EQ(s.f.files.Contents("/f")[63 * kBlock + 100], '3');
+}
+
+TEST(BufferManager, ASpillFileThatCannotBeWrittenKeepsTheCopiesInMemory) {
+  SpillingTransaction s;
+  s.f.files.SetCapacity(s.before.size());  // no room for a spill file
+  s.ChangeAll('1');
+  EXPECT_GT(s.tx->BytesInMemory(), 8 * kBlock);
+  EXPECT_EQ(s.Seen(), SpillingTransaction::Expected('1'));
+  s.f.files.SetCapacity(UINT64_MAX);
+  EXPECT_FALSE(s.f.buffers.Commit(*s.tx));
+  EXPECT_EQ(s.f.files.Contents("/f")[63 * kBlock + 100], '1');
 }
 
 }  // namespace

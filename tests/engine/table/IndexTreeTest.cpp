@@ -41,6 +41,8 @@ class RandomTree : public ::testing::Test {
   std::map<uint64_t, Row> model;
   std::set<int32_t> codes;
   std::mt19937 random{12345};
+  bool ascending = false;
+  int32_t nextInOrder = 0;
 
   void SetUp() override {
     TffDataDictionary d(4096);
@@ -55,6 +57,11 @@ class RandomTree : public ::testing::Test {
   }
 
   Row RandomRow() {
+    if (ascending) {
+      // Every index but the descending one sees these after all earlier keys.
+      ++nextInOrder;
+      return Row{nextInOrder / 3, "w" + std::to_string(1000000 + nextInOrder), 100000 + nextInOrder};
+    }
     Row row;
     if (random() % 10) row.num = int32_t(random() % 40);
     if (random() % 8) {
@@ -155,6 +162,18 @@ TEST_F(RandomTree, ThousandsOfChangesKeepEveryIndexInOrder) {
   // Then mostly deletes, so that pages at every level borrow from and merge with their siblings.
   for (int batch = 0; batch < 25 && !HasFatalFailure(); ++batch) Batch(50 + int(random() % 250), batch % 7 == 6, 15);
   EXPECT_LT(model.size(), 300u);
+  t.Reopen();
+  CheckAgainstModel(nullptr);
+}
+
+TEST_F(RandomTree, RecordsAddedInKeyOrderAmongOthersKeepEveryIndexInOrder) {
+  // Keys after every key go on the end of the last leaf without a search, while nothing on the
+  // way is full; random changes in between fill and split that path.
+  for (int batch = 0; batch < 30 && !HasFatalFailure(); ++batch) {
+    ascending = batch % 3 != 2;
+    Batch(100 + int(random() % 300), batch % 7 == 6, ascending ? 100 : 55);
+  }
+  EXPECT_GT(model.size(), 3000u);
   t.Reopen();
   CheckAgainstModel(nullptr);
 }
