@@ -362,6 +362,8 @@ TEST_F(ServerTables, AFaultInTheMiddleOfAChangeLeavesTheTransactionOnlyToRollBac
   ASSERT_EQ(engine.RecordInsert(cursor, ffltWriteLock, record.data()), 0);
   ASSERT_EQ(engine.TransactionCommit(db), 0);
   EXPECT_EQ(Walk(cursor), std::vector<int32_t>{1});
+}
+
 TEST_F(ServerTables, FoldersListingsAndFreeSpaceComeFromTheEnginesFileSystem) {
   // "/inventory" exists only in the engine's file system, not on this machine's disk.
   files.MakeFolder("/inventory");

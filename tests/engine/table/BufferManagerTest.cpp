@@ -352,6 +352,53 @@ TEST(BufferManager, NestedLevelsOverSpilledCopiesFoldOrVanish) {
   EXPECT_EQ(s.f.files.Contents("/f")[63 * kBlock + 100], '3');
 }
 
+TEST(BufferManager, ASpilledCommitWhoseLastWriteFailsOnceIsFinishedFromItsImages) {
+  SpillingTransaction s;
+  s.ChangeAll('1');
+  ASSERT_TRUE(s.tx->Spilled());
+  s.f.files.FailWriteNumber(3);  // after the journal and the run of blocks 3 to 63: blocks 0 to 2
+  EXPECT_FALSE(s.f.buffers.Commit(*s.tx));
+  const std::string after = s.f.files.Contents("/f");
+  for (uint32_t b = 0; b < 64; ++b) {
+    EXPECT_EQ(after[b * kBlock + 100], '1') << b;
+    EXPECT_EQ(after[b * kBlock + 101], char(b)) << b;
+    BlockRef cached = s.f.buffers.Read(*s.f.file, b, nullptr);
+    EXPECT_EQ(std::memcmp(cached.Data(), after.data() + b * kBlock, kBlock), 0) << b;
+  }
+}
+
+TEST(BufferManager, ASpilledCommitLargerThanTheJournalBufferIsFinishedByRecovery) {
+  constexpr uint32_t kBlocks = 300;  // a journal of more than 1 MiB
+  FaultFileSystem disk;
+  FailingWrites files(disk);
+  disk.SetContents("/d/f", std::string(size_t{kBlocks} * kBlock, 'a'));
+  BufferManager buffers{8 * kBlock};
+  auto file = buffers.Attach(files, files.Open("/d/f", OpenMode::kReadWrite), kBlock, "f");
+  auto tx = buffers.StartTransaction(5);
+  for (uint32_t b = 0; b < kBlocks; ++b) {
+    uint8_t* copy = buffers.Modify(*file, b, *tx);
+    copy[100] = 'M';
+    copy[101] = char(b);
+    buffers.SafePoint(*tx);
+  }
+  ASSERT_TRUE(tx->Spilled());
+  files.failing = "/d/f";
+  EXPECT_FALSE(buffers.Commit(*tx));
+  file.reset();
+  files.failing.clear();
+  disk.Crash();
+  EXPECT_EQ(CommitJournal::Recover(disk, "/d"), 1);
+  const std::string after = disk.Contents("/d/f");
+  for (uint32_t b = 0; b < kBlocks; ++b) {
+    EXPECT_EQ(after[b * kBlock + 100], 'M') << b;
+    EXPECT_EQ(after[b * kBlock + 101], char(b)) << b;
+    uint32_t lsn;
+    std::memcpy(&lsn, after.data() + b * kBlock + 12, 4);
+    EXPECT_EQ(lsn, 5u) << b;
+  }
+  EXPECT_EQ(disk.List("/d"), std::vector<std::string>{"f"});
+}
+
 TEST(BufferManager, ASpillFileThatCannotBeWrittenKeepsTheCopiesInMemory) {
   SpillingTransaction s;
   s.f.files.SetCapacity(s.before.size());  // no room for a spill file
