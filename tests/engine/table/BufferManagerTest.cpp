@@ -195,6 +195,39 @@ TEST(BufferManager, ACommitWhoseFileCannotBeWrittenIsNotReadHalfWayAndIsFinished
   EXPECT_EQ(disk.List("/d"), std::vector<std::string>{"f"});
 }
 
+// A journal as an earlier version wrote it: magic "FFJOURN1" and a byte-wise FNV-1a checksum.
+std::string ByteSumJournal(uint32_t lsn, const std::string& name, uint32_t block, const std::string& image) {
+  auto put = [](std::string& out, const void* data, size_t size) { out.append(static_cast<const char*>(data), size); };
+  std::string bytes = "FFJOURN1";
+  uint32_t count = 1;
+  uint16_t nameLength = uint16_t(name.size());
+  uint32_t blockSize = uint32_t(image.size());
+  put(bytes, &lsn, 4);
+  put(bytes, &count, 4);
+  put(bytes, &nameLength, 2);
+  bytes += name;
+  put(bytes, &block, 4);
+  put(bytes, &blockSize, 4);
+  bytes += image;
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) hash = (hash ^ c) * 0x100000001b3ull;
+  bytes += "FFCOMMIT";
+  put(bytes, &hash, 8);
+  return bytes;
+}
+
+TEST(BufferManager, AJournalOfTheByteWiseChecksumIsStillRecoveredAndADamagedOneIsNot) {
+  FaultFileSystem disk;
+  disk.SetContents("/d/f", std::string(2 * kBlock, 'a'));
+  disk.SetContents("/d/00000001.FF$", ByteSumJournal(3, "f", 1, std::string(kBlock, 'M')));
+  std::string damaged = ByteSumJournal(4, "f", 0, std::string(kBlock, 'X'));
+  damaged[100] ^= 1;
+  disk.SetContents("/d/00000002.FF$", damaged);
+  EXPECT_EQ(CommitJournal::Recover(disk, "/d"), 1);
+  EXPECT_EQ(disk.Contents("/d/f"), std::string(kBlock, 'a') + std::string(kBlock, 'M'));
+  EXPECT_EQ(disk.List("/d"), std::vector<std::string>{"f"});
+}
+
 // Counts the name changes the commits make.
 class NameChanges : public ForwardingFileSystem {
  public:
