@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "backup/BackupError.h"
@@ -55,6 +57,14 @@ uint32_t HeaderLsn(const std::string& path) {
   ssize_t got = ::pread(fd, bytes, sizeof bytes, off_t(ff::blk::kLsn));
   ::close(fd);
   return got == sizeof bytes ? ff::blk::Get32(bytes, 0) : 0;
+}
+
+bool HeldByLiveOwner(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
 }
 
 }  // namespace
@@ -117,7 +127,12 @@ std::vector<std::string> InventorySource::FilesOfBothFolders(bool (*wanted)(cons
 std::vector<std::string> InventorySource::TableFiles() const { return FilesOfBothFolders(IsTableFileName); }
 
 std::vector<std::string> InventorySource::Journals() const {
-  return FilesOfBothFolders([](const std::string& name) { return EndsWithNoCase(name, ff::CommitJournal::kExtension); });
+  std::vector<std::string> journals =
+      FilesOfBothFolders([](const std::string& name) { return EndsWithNoCase(name, ff::CommitJournal::kExtension); });
+  // A running program keeps a journal locked for its commits while it has the folder open; what
+  // it commits during the copy shows in the listings. Only a journal nobody holds was cut short.
+  std::erase_if(journals, HeldByLiveOwner);
+  return journals;
 }
 
 }  // namespace backup

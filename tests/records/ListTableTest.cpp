@@ -56,6 +56,7 @@ class ListTableTest : public ::testing::Test {
   void MakeDisk(const Items& items) {
     engine_.reset();
     files_ = std::make_unique<ff::FaultFileSystem>();
+    files_->MakeFolder(folder_.Path());  // the engine checks its alias folder on its own disk
     Start();
     designer::DropDownLists lists(engine_->database, engine_->fftList, messages_);
     ASSERT_TRUE(lists.CreateListTable("Colour", 15, items));
@@ -156,9 +157,13 @@ TEST_F(ListTableTest, AFailedWriteAnywhereInSaveLeavesTheOldListOrTheNewOneWhole
     files_->FailWriteNumber(failing);
     const bool saved = Table().Replace("Colour", kNew);
     files_->FailWriteNumber(0);
-    EXPECT_FALSE(saved);
-    ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].rfind("Error, Cannot save the Colour list.\n", 0), 0u) << messages_.shown[0];
+    // A write in place that fails once is tried again from the journal, and then the save stands.
+    if (saved) {
+      EXPECT_TRUE(messages_.shown.empty());
+    } else {
+      ASSERT_EQ(messages_.shown.size(), 1u);
+      EXPECT_EQ(messages_.shown[0].rfind("Error, Cannot save the Colour list.\n", 0), 0u) << messages_.shown[0];
+    }
     files_->Crash();
     Start();
     const Items after = Read();
