@@ -8,7 +8,10 @@ source "$(dirname "$0")/check.sh"
 # A GIF of a few dozen bytes whose screen is 14142 x 14142: the size comes from its headers, so
 # the answer needs no room for its 600 MB of pixels.
 printf 'GIF89a\x3e\x37\x3e\x37\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00\x00\x00\x3e\x37\x3e\x37\x00\x02\x02\x4c\x01\x00\x3b' > big.gif
-check "the size of a huge GIF" "14142 x 14142" "$(ulimit -v 300000; "$tool" picture info big.gif 2>&1)"
+# The sanitizer reserves terabytes of address space up front, so its builds cannot run under the cap.
+cap='ulimit -v 300000'
+[ -n "${QUILLERY_SANITIZED:-}" ] && cap=':'
+check "the size of a huge GIF" "14142 x 14142" "$(eval "$cap"; "$tool" picture info big.gif 2>&1)"
 
 printf 'not a picture' > notes.txt
 err=$("$tool" picture thumb notes.txt thumb.jpg --width 40 --height 30 2>&1 >/dev/null)
