@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "designer/InventoryTableLayouts.h"
 #include "engine/common/Exceptions.h"
 #include "platform/PathResolver.h"
 
@@ -19,8 +20,8 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 InventoryDatabase::InventoryDatabase(const std::string& programFolder) : programFolder_(programFolder) {
-  ffseInventory.SetConfigDir(programFolder);
   ffseInventory.SetSQLEngine(&ffSqlEInventory);
+  ffseInventory.SetConfigDir(programFolder);
   ffseInventory.Startup();
   ffcInventory.SetClientName("cInventory");
   ffcInventory.SetServerEngine(&ffseInventory);
@@ -31,12 +32,16 @@ InventoryDatabase::InventoryDatabase(const std::string& programFolder) : program
   ffdbInventory.SetDatabaseName("dbInventory");
   ffdbInventory.SetSessionName("sInventory");
   ffdbInventory.SetAliasName(kAliasName);
-  for (ff::TffTable* table : {static_cast<ff::TffTable*>(&rbfftCurInventory), &fftWords, &fftMatch}) {
-    table->SetDatabaseName("dbInventory");
-    table->SetSessionName("sInventory");
+  for (ff::TffDataSet* dataset : std::initializer_list<ff::TffDataSet*>{
+           &rbfftCurInventory, &fftWords, &fftMatch, &fftInventoryDef, &fftList, &ffqInventory}) {
+    dataset->SetDatabaseName("dbInventory");
+    dataset->SetSessionName("sInventory");
   }
   ffqReport.SetDatabaseName("dbInventory");
   ffqReport.SetSessionName("sInventory");
+  fftInventoryDef.SetTableName(designer::kDefinitionTable);
+  fftInventoryDef.SetTimeout(10000);
+  ffqInventory.SetTimeout(10000);
   rbfftCurInventory.SetTableName("Inventory");
   fftWords.SetTableName(rb::InventoryWordIndex::kWordsTableName);
   fftMatch.SetTableName("Match");

@@ -5,11 +5,14 @@
 
 #include <string>
 
+#include "designer/InventoryDefinition.h"
 #include "engine/client/TffClient.h"
 #include "engine/client/TffDatabase.h"
 #include "engine/client/TffQuery.h"
 #include "engine/client/TffSession.h"
+#include "engine/client/TffTable.h"
 #include "engine/server/TffServerEngine.h"
+#include "engine/sql/TffSqlEngine.h"
 #include "wordindex/ff/InventoryWordIndex.h"
 #include "wordindex/ff/TrbffTable.h"
 
@@ -36,12 +39,25 @@ class InventoryDatabase {
   // the current directory.
   void ReleaseDatabase();
 
+  const std::string& ProgramFolder() const { return programFolder_; }
+
+  // The design of the connected folder and the tables built from it, over the objects below;
+  // messages go to the given sink.
+  designer::InventoryDefinition Definition(platform::UserMessages& messages) {
+    return {ffdbInventory, fftInventoryDef, ffqInventory, fftList, messages};
+  }
+
   ff::TffServerEngine ffseInventory;
   // Runs the statements of the program's queries.
   ff::TffSqlEngine ffSqlEInventory{ffseInventory};
   ff::TffClient ffcInventory;
   ff::TffSession ffsInventory;
   ff::TffDatabase ffdbInventory;
+  // The design, a drop-down's list (its table name set per list) and the query that finds labels
+  // and records.
+  ff::TffTable fftInventoryDef;
+  ff::TffTable fftList;
+  ff::TffQuery ffqInventory;
   // The inventory's table, its Words and Match tables, and the word index over them.
   rb::TrbffTable rbfftCurInventory;
   ff::TffTable fftWords;

@@ -12,6 +12,7 @@
 
 #include "app/InventoryDatabase.h"
 #include "app/ProgressDialog.h"
+#include "designer/MainWindowLink.h"
 
 class QAction;
 class QFrame;
@@ -26,7 +27,7 @@ struct MainWindowOptions {
   QString helpDocument;       // empty: the installed user guide (HelpDocument.h)
 };
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public designer::MainWindowLink {
   Q_OBJECT
 
  public:
@@ -36,17 +37,19 @@ class TfrmMain : public QMainWindow {
   ~TfrmMain() override;
 
   const std::string& ProgramFolder() const { return programFolder_; }
-  InventoryDatabase& Data() { return *data_; }
+  InventoryDatabase& Data() override { return *data_; }
+  int MainWindowHeight() const override { return height(); }
+  void SetMainCaption(const QString& caption) override { setWindowTitle(caption); }
 
   bool ConnectInventoryFolder(const std::string& folder) { return data_->ConnectInventoryFolder(folder); }
   void ReleaseDatabase() { data_->ReleaseDatabase(); }
   void ShowHelp();
 
-  void ShowClosedState();
-  void ShowAddingState();
-  void ShowFindingState();
-  void ShowDesignState();
-  void ShowOpenState();
+  void ShowClosedState() override;
+  void ShowAddingState() override;
+  void ShowFindingState() override;
+  void ShowDesignState() override;
+  void ShowOpenState() override;
 
   // 120 pixels per inch is a large-font screen; everything else counts as normal.
   static bool IsLargeFontScreen(int dpi) { return dpi == 120; }

@@ -1,18 +1,64 @@
 #include "app/Windows.h"
 
+#include "designer/FormMode.h"
+
 namespace app {
 
 AppWindows::AppWindows(const MainWindowOptions& options)
-    : frmMain_(std::make_unique<TfrmMain>(options)), aboutBox_(std::make_unique<TAboutBox>()) {
+    : frmMain_(std::make_unique<TfrmMain>(options)),
+      frmInventory_(std::make_unique<designer::TfrmInventory>(*frmMain_)),
+      frmLoadInventory_(std::make_unique<TfrmLoadInventory>(*frmMain_, *frmInventory_)),
+      frmLoadTemplate_(std::make_unique<TfrmLoadTemplate>(*frmMain_, *frmInventory_)),
+      frmSaveInventory_(std::make_unique<TfrmSaveInventory>(*frmInventory_)),
+      aboutBox_(std::make_unique<TAboutBox>()) {
+  auto recordForm = std::make_unique<records::RecordController>(*frmInventory_);
+  recordForm_ = recordForm.get();
+  frmInventory_->SetRecordRole(std::move(recordForm));
+  frmMain_->SetDesignFacts([this] { return frmInventory_->HasDropDown(); },
+                           [this] { return frmInventory_->HasPicture(); });
+  QObject::connect(frmMain_.get(), &TfrmMain::InventoryChooserRequested, frmLoadInventory_.get(),
+                   [this](bool deleteMode) {
+                     frmLoadInventory_->ShowChooser(deleteMode ? designer::mdDelete : designer::mdEdit);
+                   });
+  QObject::connect(frmMain_.get(), &TfrmMain::TemplateChooserRequested, frmLoadTemplate_.get(),
+                   [this](bool deleteMode) {
+                     frmLoadTemplate_->ShowChooser(deleteMode ? designer::mdDelete : TfrmLoadTemplate::kOpenForDesign);
+                   });
+  QObject::connect(frmMain_.get(), &TfrmMain::BlankDesignRequested, frmInventory_.get(),
+                   [this] { frmInventory_->StartBlankDesign(); });
+  QObject::connect(frmInventory_.get(), &designer::TfrmInventory::NamingDialogRequested, frmSaveInventory_.get(),
+                   [this] { frmSaveInventory_->ShowDialog(); });
+  QObject::connect(frmMain_.get(), &TfrmMain::RecordWorkRequested, frmInventory_.get(),
+                   [this](const QString& button) { StartRecordWork(button); });
+  QObject::connect(frmMain_.get(), &TfrmMain::MaintenanceRequested, frmInventory_.get(), [this](const QString& button) {
+    if (button == "btnMake") recordForm_->RebuildWordIndex();
+  });
   QObject::connect(frmMain_.get(), &TfrmMain::AboutRequested, aboutBox_.get(), [this] {
     aboutBox_->show();
     aboutBox_->raise();
   });
 }
 
+void AppWindows::StartRecordWork(const QString& button) {
+  if (button == "btnAdd") {
+    // The main window has entered the adding state; without a form to add in, it is open again.
+    if (!recordForm_->StartMode(designer::mdAdd)) frmMain_->ShowOpenState();
+    return;
+  }
+  const std::pair<const char*, int> findModes[] = {
+      {"btnEdit", designer::mdEdit}, {"btnView", designer::mdView},
+      {"btnDelete", designer::mdDelete}, {"btnReports", designer::mdReport}};
+  for (const auto& [name, mode] : findModes)
+    if (button == name) recordForm_->FindDialog().OpenFind(mode);
+}
+
 // Later windows go first, so nothing outlives the database objects the main window owns.
 AppWindows::~AppWindows() {
   aboutBox_.reset();
+  frmSaveInventory_.reset();
+  frmLoadTemplate_.reset();
+  frmLoadInventory_.reset();
+  frmInventory_.reset();
   frmMain_.reset();
 }
 

@@ -5,7 +5,12 @@
 #include <memory>
 
 #include "app/AboutBox.h"
+#include "app/LoadInventory.h"
+#include "app/LoadTemplate.h"
 #include "app/Main.h"
+#include "app/SaveInventory.h"
+#include "designer/Inventory.h"
+#include "records/RecordController.h"
 
 namespace app {
 
@@ -18,10 +23,24 @@ class AppWindows {
   AppWindows& operator=(const AppWindows&) = delete;
 
   TfrmMain& frmMain() { return *frmMain_; }
+  designer::TfrmInventory& frmInventory() { return *frmInventory_; }
+  // The inventory form's record role: the record modes' operations.
+  records::RecordController& RecordForm() { return *recordForm_; }
+  TfrmLoadInventory& frmLoadInventory() { return *frmLoadInventory_; }
+  TfrmLoadTemplate& frmLoadTemplate() { return *frmLoadTemplate_; }
+  TfrmSaveInventory& frmSaveInventory() { return *frmSaveInventory_; }
   TAboutBox& AboutBox() { return *aboutBox_; }
 
  private:
+  // "Add" opens the record form; "Edit", "View", "Delete" and "Reports" open the Find dialog.
+  void StartRecordWork(const QString& button);
+
   std::unique_ptr<TfrmMain> frmMain_;
+  std::unique_ptr<designer::TfrmInventory> frmInventory_;
+  records::RecordController* recordForm_;  // owned by the inventory form
+  std::unique_ptr<TfrmLoadInventory> frmLoadInventory_;
+  std::unique_ptr<TfrmLoadTemplate> frmLoadTemplate_;
+  std::unique_ptr<TfrmSaveInventory> frmSaveInventory_;
   std::unique_ptr<TAboutBox> aboutBox_;
 };
 

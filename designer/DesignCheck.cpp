@@ -1,0 +1,32 @@
+#include "designer/DesignCheck.h"
+
+#include "designer/ElementKind.h"
+#include <algorithm>
+
+#include "designer/FieldName.h"
+#include "platform/Win1252.h"
+
+namespace designer {
+
+namespace {
+
+std::string Quoted(const std::string& stored) { return "\"" + platform::Win1252ToUtf8(stored) + "\""; }
+
+}  // namespace
+
+std::optional<std::string> DesignCheck::Problem(const DesignModel& design) {
+  if (auto clash = design.FindFieldNameClash())
+    return "The elements named " + Quoted(clash->first) + " and " + Quoted(clash->second) +
+           " would both be stored in the field " + Quoted(clash->fieldName) +
+           ".\nPlease give one of them another name.";
+  for (const DesignItem& item : design.Items()) {
+    if (item.kind != ekDropDown) continue;
+    for (const std::string& listItem : item.listItems)
+      if (listItem.size() > static_cast<size_t>(std::max(item.length, 0)))
+        return "The list item " + Quoted(listItem) + " of " + Quoted(item.name) + " is longer than its length of " +
+               std::to_string(item.length) + ".\nPlease give the list a greater length.";
+  }
+  return std::nullopt;
+}
+
+}  // namespace designer

@@ -1,0 +1,59 @@
+#include "designer/DropDownLists.h"
+
+#include "designer/DatabaseErrors.h"
+#include "designer/FieldName.h"
+#include "designer/InventoryTableLayouts.h"
+#include "engine/client/TffDatabase.h"
+#include "engine/client/TffTable.h"
+#include "platform/UserMessages.h"
+
+namespace designer {
+
+DropDownLists::DropDownLists(ff::TffBaseDatabase& database, ff::TffTable& fftList,
+                             platform::UserMessages& messages)
+    : database_(database), fftList_(fftList), messages_(messages) {}
+
+bool DropDownLists::OpenListTable(const std::string& elementName) {
+  fftList_.Close();
+  fftList_.SetTableName(StoredFieldNameOf(elementName));
+  fftList_.SetIndexName("");
+  if (WithoutDatabaseError([&] { fftList_.Open(); })) return true;
+  messages_.ShowMessage("Error, Cannot open List table.");
+  return false;
+}
+
+void DropDownLists::CloseListTable() { fftList_.Close(); }
+
+bool DropDownLists::CreateListTable(const std::string& elementName, int length,
+                                    const std::vector<std::string>& items) {
+  ff::Ffdbbase::Check(database_.CreateTable(true, StoredFieldNameOf(elementName), InventoryTableLayouts::List(length)));
+  if (items.empty()) return true;
+  if (!OpenListTable(elementName)) return false;
+  for (const std::string& item : items) {
+    fftList_.Append();
+    fftList_.FieldByName(kListItemField).SetAsString(item);
+    fftList_.Post();
+  }
+  CloseListTable();
+  return true;
+}
+
+std::optional<std::vector<std::string>> DropDownLists::ReadItems(const std::string& elementName) {
+  if (!OpenListTable(elementName)) return std::nullopt;
+  std::vector<std::string> items;
+  for (fftList_.First(); !fftList_.Eof(); fftList_.Next())
+    items.push_back(fftList_.FieldByName(kListItemField).AsString());
+  CloseListTable();
+  return items;
+}
+
+bool DropDownLists::AppendItem(const std::string& elementName, const std::string& item) {
+  if (!OpenListTable(elementName)) return false;
+  fftList_.Append();
+  fftList_.FieldByName(kListItemField).SetAsString(item);
+  fftList_.Post();
+  CloseListTable();
+  return true;
+}
+
+}  // namespace designer

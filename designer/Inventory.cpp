@@ -1,0 +1,238 @@
+#include "designer/Inventory.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "app/InventoryDatabase.h"
+#include "designer/DefinitionLoader.h"
+#include "designer/DesignSnapshot.h"
+#include "designer/FieldName.h"
+#include "designer/FormGeometry.h"
+#include "designer/InventoryButton.h"
+#include "designer/InventoryComboBox.h"
+#include "designer/InventoryPictureP.h"
+#include "designer/MainWindowLink.h"
+#include "platform/PathResolver.h"
+#include "platform/PendingEvents.h"
+#include "platform/QtUserMessages.h"
+#include "platform/Win1252.h"
+
+namespace designer {
+
+namespace {
+
+constexpr const char* kDefinitionFile = "InventoryDef.FF2";
+
+std::string Stored(const QString& text) {
+  return platform::Utf8ToWin1252(text.toStdString()).value_or(std::string());
+}
+
+}  // namespace
+
+TfrmInventory::TfrmInventory(MainWindowLink& main)
+    : QWidget(nullptr, Qt::Window),
+      main_(main),
+      designRole_(std::make_unique<InventoryDesignRole>()),
+      recordRole_(std::make_unique<InventoryRecordRole>()) {
+  setObjectName("frmInventory");
+  setFont(QFont(QStringLiteral("Arial"), 8));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+TfrmInventory::~TfrmInventory() {
+  // The elements go before the roles that may refer to them.
+  elements_.clear();
+}
+
+void TfrmInventory::SetDesignRole(std::unique_ptr<InventoryDesignRole> role) { designRole_ = std::move(role); }
+
+void TfrmInventory::SetRecordRole(std::unique_ptr<InventoryRecordRole> role) { recordRole_ = std::move(role); }
+
+InventoryFormRole& TfrmInventory::ActiveRole() {
+  if (IsDesignMode(formMode_)) return *designRole_;
+  return *recordRole_;
+}
+
+void TfrmInventory::FreeElement(const InventoryElement& element) {
+  if (&element == saveButton_) saveButton_ = nullptr;
+  if (&element == cancelButton_) cancelButton_ = nullptr;
+  if (&element == pictureElement_) pictureElement_ = nullptr;
+  std::erase_if(elements_, [&](const auto& owned) { return owned.get() == &element; });
+}
+
+void TfrmInventory::ClearElements() {
+  recordRole_->HidePictureMenu();
+  saveButton_ = nullptr;
+  cancelButton_ = nullptr;
+  pictureElement_ = nullptr;
+  elements_.clear();
+  platform::ProcessPendingEvents();
+  designRole_->ElementsCleared();
+}
+
+void TfrmInventory::SetSaveButton(TInventoryButton* button) {
+  saveButton_ = button;
+  if (button != nullptr) connect(button, &QPushButton::clicked, this, &TfrmInventory::SaveClicked);
+}
+
+void TfrmInventory::SetCancelButton(TInventoryButton* button) {
+  cancelButton_ = button;
+  if (button != nullptr) connect(button, &QPushButton::clicked, this, &TfrmInventory::CancelClicked);
+}
+
+void TfrmInventory::SaveClicked() {
+  if (formMode_ == mdDesign) emit NamingDialogRequested();
+  else if (!IsDesignMode(formMode_)) recordRole_->SaveClicked();
+}
+
+void TfrmInventory::CancelClicked() {
+  if (IsDesignMode(formMode_)) CloseDiscarding();
+  else recordRole_->CancelClicked();
+}
+
+void TfrmInventory::CloseDiscarding() {
+  main_.Data().ffdbInventory.CloseDataSets();
+  main_.ShowClosedState();
+  formMode_ = mdNone;
+  close();
+}
+
+void TfrmInventory::SetInventoryNames(const QString& name, const std::string& folder) {
+  inventoryName_ = name;
+  inventoryFolder_ = folder;
+  imagesFolder_ = platform::JoinPath(folder, "Images");
+}
+
+bool TfrmInventory::LoadDefinition(const std::string& fileName, int mode) {
+  InventoryDefinition definition = main_.Data().Definition(platform::QtUserMessages());
+  DefinitionLoader loader(*this, definition);
+  if (!loader.LoadDefinition(fileName, mode)) return false;
+  std::optional<QRect> save;
+  if (saveButton_ != nullptr) save = saveButton_->geometry();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect place = FormGeometry::Place(formMode_, screen ? screen->size() : QSize(1024, 768),
+                                          main_.MainWindowHeight(), save, size());
+  move(place.topLeft());
+  resize(place.size());
+  return true;
+}
+
+bool TfrmInventory::OpenInventory(const QString& name, int mode) {
+  formMode_ = mode;
+  designRole_->ElementsCleared();
+  hasPicture_ = false;
+  recordRole_->HidePictureMenu();
+  main_.SetMainCaption(name);
+  setWindowTitle(name);
+  app::InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
+  SetInventoryNames(name, catalogue.InventoryFolderOf(name.toStdString()));
+  ClearElements();
+  if (!main_.Data().ConnectInventoryFolder(inventoryFolder_)) return false;
+  if (!LoadDefinition(kDefinitionFile, mode)) return false;
+  setFixedSize(size());
+  update();
+  recordRole_->InventoryOpened();
+  if (mode == mdEdit) main_.ShowOpenState();
+  return true;
+}
+
+void TfrmInventory::StartBlankDesign() {
+  formMode_ = mdDesign;
+  ClearElements();
+  hasPicture_ = false;
+  hasDropDown_ = false;
+  designRole_->StartBlankDesign();
+}
+
+bool TfrmInventory::OpenTemplateForDesign(const QString& name) {
+  formMode_ = mdDesignTemplate;
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  ClearElements();
+  app::InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
+  if (!main_.Data().ConnectInventoryFolder(catalogue.TemplateFolderOf(name.toStdString()))) return false;
+  if (!LoadDefinition(kDefinitionFile, mdDesignTemplate)) return false;
+  update();
+  main_.ShowDesignState();
+  designRole_->TemplateLoaded();
+  return true;
+}
+
+DesignModel TfrmInventory::TakeDesignSnapshot() const {
+  return designer::TakeDesignSnapshot(elements_, tabOrders_, saveButton_, cancelButton_);
+}
+
+app::SaveOutcome TfrmInventory::SaveDesignAsInventory(const QString& name) {
+  app::InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
+  const app::SaveOutcome outcome = catalogue.SaveDesignAsInventory(name.toStdString(), TakeDesignSnapshot());
+  if (outcome == app::SaveOutcome::Saved) {
+    formMode_ = mdNone;
+    close();
+  } else if (outcome == app::SaveOutcome::Declined && saveButton_ != nullptr) {
+    saveButton_->setFocus();
+  }
+  return outcome;
+}
+
+bool TfrmInventory::FillDropDown(TInventoryComboBox& element) {
+  InventoryDefinition definition = main_.Data().Definition(platform::QtUserMessages());
+  const std::optional<std::vector<std::string>> items = definition.Lists().ReadItems(Stored(element.ElementName()));
+  if (!items) return false;
+  QStringList texts;
+  for (const std::string& item : *items) texts.append(QString::fromStdString(platform::Win1252ToUtf8(item)));
+  element.SetItems(texts);
+  return true;
+}
+
+bool TfrmInventory::AppendListItem(TInventoryComboBox& element, const QString& text) {
+  std::optional<std::string> item = platform::Utf8ToWin1252(text.toStdString());
+  if (!item) {
+    platform::QtUserMessages().ShowMessage("The entry \"" + text.toStdString() + "\" holds a character that cannot be stored.");
+    return false;
+  }
+  InventoryDefinition definition = main_.Data().Definition(platform::QtUserMessages());
+  return definition.Lists().AppendItem(Stored(element.ElementName()), *item);
+}
+
+void TfrmInventory::WatchKeys(QWidget& widget) {
+  widget.installEventFilter(this);
+  for (QWidget* child : widget.findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+bool TfrmInventory::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && ActiveRole().KeyPress(static_cast<QKeyEvent&>(*event))) return true;
+  return QWidget::eventFilter(watched, event);
+}
+
+void TfrmInventory::mousePressEvent(QMouseEvent* event) {
+  if (!ActiveRole().MousePress(*event)) QWidget::mousePressEvent(event);
+}
+
+void TfrmInventory::mouseMoveEvent(QMouseEvent* event) {
+  if (!ActiveRole().MouseMove(*event)) QWidget::mouseMoveEvent(event);
+}
+
+void TfrmInventory::mouseReleaseEvent(QMouseEvent* event) {
+  if (!ActiveRole().MouseRelease(*event)) QWidget::mouseReleaseEvent(event);
+}
+
+void TfrmInventory::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  ActiveRole().Paint(painter);
+}
+
+void TfrmInventory::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ActiveRole().Resized();
+}
+
+void TfrmInventory::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  main_.ShowClosedState();
+  ActiveRole().Closed();
+}
+
+}  // namespace designer

@@ -1,0 +1,34 @@
+// The layouts of the tables a design makes: the definition table, the record table, the pictures'
+// table and a drop-down's list table. All have blocks of 8192 bytes; every index is in the first
+// file, allows duplicates, ascends and ignores letter case.
+#pragma once
+
+#include <string>
+
+#include "designer/DefinitionRow.h"
+#include "engine/table/DataDictionary.h"
+
+namespace designer {
+
+inline constexpr int kTableBlockSize = 8192;
+inline constexpr const char* kDefinitionTable = "InventoryDef";
+inline constexpr const char* kDefinitionIndex = "TabOrder";
+inline constexpr const char* kInventoryTable = "Inventory";
+inline constexpr const char* kImagesTable = "Images";
+inline constexpr const char* kListItemField = "Item";
+
+class InventoryTableLayouts {
+ public:
+  // InventoryDef: Type, Name (30 characters), Length, XLoc, YLoc, Width, Height, TabOrder, all
+  // required; index "TabOrder".
+  static ff::TffDataDictionary Definition();
+  // Inventory: ID, then one column per data row in the order given (ascending TabOrder), named
+  // by the row's stored field name; index "ID". Pictures, labels, buttons and menus add nothing.
+  static ff::TffDataDictionary Inventory(const DefinitionRows& rowsInTabOrder);
+  // Images: ID, SecID, GraphicType (4 characters), Thumbnail; indexes "InvID" and "ImageID".
+  static ff::TffDataDictionary Images();
+  // A drop-down's list: Item, a string of the element's length; index "Item".
+  static ff::TffDataDictionary List(int length);
+};
+
+}  // namespace designer

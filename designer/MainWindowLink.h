@@ -1,0 +1,28 @@
+// What the inventory form asks of the main window: the database objects it owns, its height (the
+// form opens just below it), its caption and its five states.
+#pragma once
+
+#include <QString>
+
+namespace app {
+class InventoryDatabase;
+}
+
+namespace designer {
+
+class MainWindowLink {
+ public:
+  virtual ~MainWindowLink() = default;
+
+  virtual app::InventoryDatabase& Data() = 0;
+  virtual int MainWindowHeight() const = 0;
+  virtual void SetMainCaption(const QString& caption) = 0;
+
+  virtual void ShowClosedState() = 0;
+  virtual void ShowAddingState() = 0;
+  virtual void ShowFindingState() = 0;
+  virtual void ShowDesignState() = 0;
+  virtual void ShowOpenState() = 0;
+};
+
+}  // namespace designer
