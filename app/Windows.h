@@ -10,6 +10,11 @@
 #include "app/Main.h"
 #include "app/SaveInventory.h"
 #include "designer/Inventory.h"
+#include "records/BulkLoadNote.h"
+#include "records/BulkLoadPictures.h"
+#include "records/FormPictures.h"
+#include "records/MyMessage.h"
+#include "records/Picture.h"
 #include "records/RecordController.h"
 
 namespace app {
@@ -30,10 +35,18 @@ class AppWindows {
   TfrmLoadTemplate& frmLoadTemplate() { return *frmLoadTemplate_; }
   TfrmSaveInventory& frmSaveInventory() { return *frmSaveInventory_; }
   TAboutBox& AboutBox() { return *aboutBox_; }
+  records::TfrmPicture& frmPicture() { return *frmPicture_; }
+  records::TfrmMyMessage& frmMyMessage() { return *frmMyMessage_; }
+  records::TfrmBulkLoadNote& frmBulkLoadNote() { return *frmBulkLoadNote_; }
+  // The record's pictures on the inventory form: the picture panel and the picture store.
+  records::FormPictures& Pictures() { return *pictures_; }
+  records::BulkLoadPictures& BulkLoad() { return *bulkLoad_; }
 
  private:
   // "Add" opens the record form; "Edit", "View", "Delete" and "Reports" open the Find dialog.
   void StartRecordWork(const QString& button);
+  // The picture viewer, the record form's picture panel and bulk load.
+  void WirePictures();
 
   std::unique_ptr<TfrmMain> frmMain_;
   std::unique_ptr<designer::TfrmInventory> frmInventory_;
@@ -41,7 +54,12 @@ class AppWindows {
   std::unique_ptr<TfrmLoadInventory> frmLoadInventory_;
   std::unique_ptr<TfrmLoadTemplate> frmLoadTemplate_;
   std::unique_ptr<TfrmSaveInventory> frmSaveInventory_;
+  std::unique_ptr<records::TfrmPicture> frmPicture_;
+  std::unique_ptr<records::TfrmMyMessage> frmMyMessage_;
   std::unique_ptr<TAboutBox> aboutBox_;
+  std::unique_ptr<records::TfrmBulkLoadNote> frmBulkLoadNote_;
+  std::unique_ptr<records::FormPictures> pictures_;
+  std::unique_ptr<records::BulkLoadPictures> bulkLoad_;
 };
 
 }  // namespace app
