@@ -1,6 +1,7 @@
 #include "records/Picture.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
@@ -78,7 +79,8 @@ void TfrmPicture::SizeWindow(int sizeCode) {
   sizeCode_ = sizeCode;
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QSize screenSize = screen != nullptr ? screen->size() : QSize(1024, 768);
-  const ViewerSize size = ViewerGeometry::WindowSize(screenSize.width(), screenSize.height(), sizeCode);
+  ViewerSize size = ViewerGeometry::WindowSize(screenSize.width(), screenSize.height(), sizeCode);
+  size.width = std::max(size.width, ViewerGeometry::MinimumWidth(kButtonWidth));
   setFixedSize(size.width, size.height);
   const ViewerLayout layout = ViewerGeometry::Layout(size.width, size.height, kButtonWidth, kButtonHeight);
   iPicture.setGeometry(layout.picture.left, layout.picture.top, layout.picture.width, layout.picture.height);

@@ -23,6 +23,11 @@ ViewerSize ViewerGeometry::WindowSize(int screenWidth, int screenHeight, int siz
   }
 }
 
+int ViewerGeometry::MinimumWidth(int buttonWidth) {
+  // Print's left edge, clientWidth - 16 - 6 * buttonWidth - 5 * 7 + 7, at least 7.
+  return 6 * buttonWidth + 5 * kMargin + 16;
+}
+
 ViewerLayout ViewerGeometry::Layout(int clientWidth, int clientHeight, int buttonWidth, int buttonHeight) {
   ViewerLayout layout;
   layout.picture = {0, 0, clientWidth - 16, clientHeight - buttonHeight - 15};

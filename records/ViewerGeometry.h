@@ -42,6 +42,10 @@ class ViewerGeometry {
   // quarter by 2; any other code gives 640 x 480.
   static ViewerSize WindowSize(int screenWidth, int screenHeight, int sizeCode);
 
+  // The narrowest window whose row of six buttons (this wide) stays inside it, 7 pixels from the
+  // left edge: on a small screen the quarter size would otherwise cut off "Print" and "Export".
+  static int MinimumWidth(int buttonWidth);
+
   // The picture area and the buttons inside a window of this inner size, for buttons of this size
   // (all buttons are alike).
   static ViewerLayout Layout(int clientWidth, int clientHeight, int buttonWidth, int buttonHeight);

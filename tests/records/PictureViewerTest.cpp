@@ -34,7 +34,11 @@ class PictureViewerTest : public PictureFixture {
   // Opens the viewer with the panel's "View".
   void View() { Click(Panel().btnViewImage); }
   QSize ScreenSize() { return QGuiApplication::primaryScreen()->size(); }
-  ViewerSize Expected(int code) { return ViewerGeometry::WindowSize(ScreenSize().width(), ScreenSize().height(), code); }
+  ViewerSize Expected(int code) {
+    ViewerSize size = ViewerGeometry::WindowSize(ScreenSize().width(), ScreenSize().height(), code);
+    size.width = std::max(size.width, ViewerGeometry::MinimumWidth(75));
+    return size;
+  }
   QImage Shown() { return Viewer().iPicture.pixmap().toImage(); }
 
   QByteArray savedHome_;

@@ -42,6 +42,15 @@ TEST(ViewerGeometry, ButtonsRunRightToLeftUnderThePicture) {
   EXPECT_EQ(ViewerGeometry::PictureArea(512, layout.buttonTop), (ViewerRect{5, 1, 502, 345}));
 }
 
+TEST(ViewerGeometry, TheNarrowestWindowKeepsPrintInside) {
+  const int width = ViewerGeometry::MinimumWidth(75);
+  EXPECT_EQ(width, 501);
+  EXPECT_EQ(ViewerGeometry::Layout(width, 300, 75, 25).printLeft, 7);
+  EXPECT_LT(ViewerGeometry::Layout(width - 1, 300, 75, 25).printLeft, 7);
+  // The quarter size of a 1024 x 768 screen needs no widening.
+  EXPECT_GE(ViewerGeometry::WindowSize(1024, 768, ViewerGeometry::kQuarter).width, width);
+}
+
 TEST(ViewerGeometry, OpensBelowTheMainWindowExceptAtFullSize) {
   EXPECT_EQ(ViewerGeometry::WindowTop(ViewerGeometry::kQuarter, 1, 120), 121);
   EXPECT_EQ(ViewerGeometry::WindowTop(ViewerGeometry::kHalf, 1, 150), 151);
