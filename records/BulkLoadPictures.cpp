@@ -38,8 +38,14 @@ int BulkLoadPictures::LoadFiles(const QStringList& files, const QString& note) {
   message_.ShowWaitCount();
   message_.ShowWaitProgress(static_cast<int>(files.size()));
   int stored = 0;
+  std::vector<std::string> paths;
+  for (const QString& file : files) paths.push_back(FormPictures::LocalPath(file));
+  ThumbnailAhead ahead(std::move(paths), pictures_.DisplaySize().width(), pictures_.DisplaySize().height(),
+                       ThumbnailAhead::Cores());
+  RenderedPicture picture;
   for (const QString& file : files) {
-    if (!AddOne(file, note)) {
+    ahead.Take(picture);
+    if (!AddOne(file, std::move(picture), note)) {
       platform::Messages().ShowMessage("Error Adding Image, All selected were not added.");
       break;
     }
@@ -51,9 +57,9 @@ int BulkLoadPictures::LoadFiles(const QStringList& files, const QString& note) {
   return stored;
 }
 
-bool BulkLoadPictures::AddOne(const QString& file, const QString& note) {
+bool BulkLoadPictures::AddOne(const QString& file, RenderedPicture picture, const QString& note) {
   pictures_.SetPendingPictureFile(file);
-  if (!pictures_.LoadPictureFile(file)) return false;
+  if (!pictures_.TakeRenderedPicture(std::move(picture))) return false;
   pictures_.PlaceNote(file, note, PictureNote::Placing::kReplace);
   const int32_t id = records_.AppendFormRecord();
   return id > 0 && pictures_.StorePicture(file, id, 1);

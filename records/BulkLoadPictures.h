@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include "records/ThumbnailAhead.h"
+
 namespace designer {
 class TfrmInventory;
 }
@@ -28,8 +30,9 @@ class BulkLoadPictures {
   int LoadFiles(const QStringList& files, const QString& note);
 
  private:
-  // One file as one record with its picture; false after a message when any part failed.
-  bool AddOne(const QString& file, const QString& note);
+  // One file, its picture already rendered, as one record with its picture; false after a message
+  // when any part failed.
+  bool AddOne(const QString& file, RenderedPicture picture, const QString& note);
 
   designer::TfrmInventory& form_;
   RecordController& records_;

@@ -139,12 +139,16 @@ void FormPictures::AllButtonsOff() {
 // Adding
 
 bool FormPictures::LoadPictureFile(const QString& path) {
-  const imaging::PictureResult result = imaging::LoadPictureFile(LocalPath(path), target_);
+  return TakeRenderedPicture(ThumbnailAhead::Render(LocalPath(path), target_.Width(), target_.Height()));
+}
+
+bool FormPictures::TakeRenderedPicture(RenderedPicture rendered) {
+  target_ = std::move(rendered.target);
   ShowTarget();
-  imaging::ShowPictureMessages(result);
+  imaging::ShowPictureMessages(rendered.result);
   // Only a file that cannot be read stops the picture; one that cannot be decoded is kept with a
   // white thumbnail.
-  return result.ok || result.failure != imaging::PictureFailure::kFileUnreadable;
+  return rendered.result.ok || rendered.result.failure != imaging::PictureFailure::kFileUnreadable;
 }
 
 bool FormPictures::StorePicture(const QString& path, int32_t id, int32_t secID) {

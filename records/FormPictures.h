@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "records/PicturePanel.h"
 #include "records/PictureStore.h"
 #include "records/RecordFormPeers.h"
+#include "records/ThumbnailAhead.h"
 
 namespace designer {
 class TfrmInventory;
@@ -62,6 +64,11 @@ class FormPictures : public RecordPictures {
   // --- for bulk load ---
   // Renders a picture file into the picture display (its thumbnail); false when it cannot be read.
   bool LoadPictureFile(const QString& path);
+  // A picture rendered elsewhere at the display's size (DisplaySize) becomes the display's, with
+  // its messages shown; the result as LoadPictureFile gives it.
+  bool TakeRenderedPicture(RenderedPicture rendered);
+  QSize DisplaySize() const { return {target_.Width(), target_.Height()}; }
+  static std::string LocalPath(const QString& path);
   // Stores a file with the display's thumbnail as picture secID of a record.
   bool StorePicture(const QString& path, int32_t id, int32_t secID);
   void PlaceNote(const QString& path, const QString& note, PictureNote::Placing placing);
@@ -87,7 +94,6 @@ class FormPictures : public RecordPictures {
   void ShowTarget();
   void ClearDisplay();
   void OpenViewerAt(int sizeCode);
-  static std::string LocalPath(const QString& path);
 
   designer::TfrmInventory& form_;
   RecordController& records_;
