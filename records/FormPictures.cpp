@@ -225,44 +225,40 @@ void FormPictures::CleanUpOrphanPictures() {
 // ---------------------------------------------------------------------------------------------
 // Moving through the record's pictures
 
-void FormPictures::ShowFirstPicture() {
-  ff::TffQuery& query = Store().Query();
-  if (!query.Active()) return;
-  query.First();
-  ShowCurrentRow();
-  const int count = Store().PictureCount();
-  ChangePanel([&](PicturePanelState& state) { state.AfterFirst(count); });
-}
+void FormPictures::ShowFirstPicture() { StepPicture(Step::kFirst); }
+void FormPictures::ShowLastPicture() { StepPicture(Step::kLast); }
+void FormPictures::ShowNextPicture() { StepPicture(Step::kNext); }
+void FormPictures::ShowPriorPicture() { StepPicture(Step::kPrior); }
 
-void FormPictures::ShowLastPicture() {
+void FormPictures::StepPicture(Step step) {
   ff::TffQuery& query = Store().Query();
   if (!query.Active()) return;
-  query.Last();
+  // "Next" past the last picture goes round to the first, "Prev" before the first to the last.
+  bool wrapped = false;
+  switch (step) {
+    case Step::kFirst: query.First(); break;
+    case Step::kLast: query.Last(); break;
+    case Step::kNext:
+      query.Next();
+      wrapped = query.Eof();
+      if (wrapped) query.First();
+      break;
+    case Step::kPrior:
+      query.Prior();
+      wrapped = query.Bof();
+      if (wrapped) query.Last();
+      break;
+  }
   ShowCurrentRow();
   const int count = Store().PictureCount();
-  ChangePanel([&](PicturePanelState& state) { state.AfterLast(count); });
-}
-
-void FormPictures::ShowNextPicture() {
-  ff::TffQuery& query = Store().Query();
-  if (!query.Active()) return;
-  query.Next();
-  const bool wrapped = query.Eof();
-  if (wrapped) query.First();
-  ShowCurrentRow();
-  const int count = Store().PictureCount();
-  ChangePanel([&](PicturePanelState& state) { state.AfterNext(count, wrapped); });
-}
-
-void FormPictures::ShowPriorPicture() {
-  ff::TffQuery& query = Store().Query();
-  if (!query.Active()) return;
-  query.Prior();
-  const bool wrapped = query.Bof();
-  if (wrapped) query.Last();
-  ShowCurrentRow();
-  const int count = Store().PictureCount();
-  ChangePanel([&](PicturePanelState& state) { state.AfterPrior(count, wrapped); });
+  ChangePanel([&](PicturePanelState& state) {
+    switch (step) {
+      case Step::kFirst: state.AfterFirst(count); break;
+      case Step::kLast: state.AfterLast(count); break;
+      case Step::kNext: state.AfterNext(count, wrapped); break;
+      case Step::kPrior: state.AfterPrior(count, wrapped); break;
+    }
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

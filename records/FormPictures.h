@@ -87,6 +87,8 @@ class FormPictures : public RecordPictures {
   void OpenViewer() override;
 
  private:
+  enum class Step { kFirst, kLast, kNext, kPrior };
+  void StepPicture(Step step);
   void ChangePanel(const std::function<void(PicturePanelState&)>& change);
   void ShowPanelFor(int mode);
   // The query's current row becomes the current picture, shown in the display.

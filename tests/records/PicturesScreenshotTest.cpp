@@ -1,13 +1,12 @@
 // Pictures of the picture windows as a person sees them: a record with its picture and the
 // picture panel, the viewer at quarter size, and the message window counting a bulk load. Saved
 // as PNG files in the build folder's screenshots/.
-#include <QDir>
 #include <QPainter>
-#include <iostream>
 
 #include "records/MyMessage.h"
 #include "records/Picture.h"
 #include "tests/records/PictureFixture.h"
+#include "tests/support/Screenshot.h"
 
 namespace records::testing {
 namespace {
@@ -43,15 +42,6 @@ class PicturesScreenshot : public PictureFixture {
     return root.Write("photos/" + name, fixtures::MakeJpeg(image));
   }
 
-  static void Save(QWidget& window, const QString& fileName) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(100);
-    QDir().mkpath(QStringLiteral(QUILLERY_SCREENSHOT_DIR));
-    const QString path = QDir(QStringLiteral(QUILLERY_SCREENSHOT_DIR)).filePath(fileName);
-    ASSERT_TRUE(window.grab().save(path, "PNG")) << path.toStdString();
-    std::cout << "screenshot: " << path.toStdString() << "\n";
-  }
-
   void RecordWithTwoPictures() {
     StartAdding();
     TypeEveryValue();
@@ -69,9 +59,9 @@ TEST_F(PicturesScreenshot, ARecordWithItsPictureAndThePanel) {
   // The panel lies inside the form, below the picture, clear of it.
   EXPECT_TRUE(Form().rect().contains(Panel().geometry()));
   EXPECT_GT(Panel().y(), Form().PictureElement()->geometry().bottom());
-  Save(Form(), "record_form_picture.png");
+  testsupport::SaveScreenshot(Form(), "record_form_picture.png");
   Click(Panel().btnNextImage);
-  Save(Form(), "record_form_picture_next.png");
+  testsupport::SaveScreenshot(Form(), "record_form_picture_next.png");
 }
 
 TEST_F(PicturesScreenshot, TheViewerAtQuarterSize) {
@@ -83,7 +73,7 @@ TEST_F(PicturesScreenshot, TheViewerAtQuarterSize) {
   for (QWidget* button : std::initializer_list<QWidget*>{&viewer.btnClose, &viewer.btnQuarter, &viewer.btnHalf,
                                                          &viewer.btnFull, &viewer.btnExport, &viewer.btnPrint})
     EXPECT_TRUE(viewer.rect().contains(button->geometry())) << button->objectName().toStdString();
-  Save(viewer, "picture_viewer_quarter.png");
+  testsupport::SaveScreenshot(viewer, "picture_viewer_quarter.png");
 }
 
 TEST_F(PicturesScreenshot, TheBulkLoadMessageWindow) {
@@ -95,7 +85,7 @@ TEST_F(PicturesScreenshot, TheBulkLoadMessageWindow) {
   for (QWidget* part : std::initializer_list<QWidget*>{&message.lblMessage, &message.lblCountText, &message.lblCount,
                                                        &message.pbProgress, &message.btnCancel})
     EXPECT_TRUE(message.rect().contains(part->geometry())) << part->objectName().toStdString();
-  Save(message, "bulk_load_message.png");
+  testsupport::SaveScreenshot(message, "bulk_load_message.png");
   message.CloseWaitMessage();
 }
 
