@@ -113,6 +113,7 @@ void FormPictures::ModeControlsApplied(bool addDeleteEnabled) {
 }
 
 void FormPictures::RecordShown(int32_t id) {
+  panel_->setVisible(form_.HasPicture());
   currentSecID_ = 0;
   currentType_.clear();
   ClearDisplay();

@@ -1,7 +1,9 @@
 // Pictures of the picture windows as a person sees them: a record with its picture and the
 // picture panel, the viewer at quarter size, and the message window counting a bulk load. Saved
 // as PNG files in the build folder's screenshots/.
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include "records/MyMessage.h"
 #include "records/Picture.h"
@@ -70,6 +72,8 @@ TEST_F(PicturesScreenshot, TheViewerAtQuarterSize) {
   Click(Panel().btnViewImage);
   TfrmPicture& viewer = windows->frmPicture();
   ASSERT_TRUE(viewer.isVisible());
+  // Under the X server the screen is 1024 x 768.
+  if (QGuiApplication::primaryScreen()->size() == QSize(1024, 768)) EXPECT_EQ(viewer.size(), QSize(512, 384));
   for (QWidget* button : std::initializer_list<QWidget*>{&viewer.btnClose, &viewer.btnQuarter, &viewer.btnHalf,
                                                          &viewer.btnFull, &viewer.btnExport, &viewer.btnPrint})
     EXPECT_TRUE(viewer.rect().contains(button->geometry())) << button->objectName().toStdString();
