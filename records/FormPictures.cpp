@@ -2,12 +2,12 @@
 
 #include <QFile>
 
+#include "app/InventoryDatabase.h"
 #include "designer/FormMode.h"
 #include "designer/Inventory.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryPictureP.h"
 #include "designer/MainWindowLink.h"
-#include "app/InventoryDatabase.h"
 #include "imaging/PictureLoading.h"
 #include "imaging/QtPicture.h"
 #include "platform/MessageService.h"
