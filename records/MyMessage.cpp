@@ -24,6 +24,9 @@ TfrmMyMessage::TfrmMyMessage() {
   setObjectName("frmMyMessage");
   setWindowTitle("Message");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+  // The work goes on while events are processed; only this window (and its Cancel) takes input
+  // meanwhile, so nothing can close or change what the work is using.
+  setWindowModality(Qt::ApplicationModal);
   for (QWidget* child : std::initializer_list<QWidget*>{&lblMessage, &lblCountText, &lblCount, &pbProgress, &btnCancel})
     child->setParent(this);
   lblMessage.setObjectName("lblMessage");
