@@ -14,6 +14,11 @@
 #include "designer/SetDLType.h"
 #include "records/ListMaint.h"
 #include "records/LoadList.h"
+#include "records/BulkLoadNote.h"
+#include "records/BulkLoadPictures.h"
+#include "records/FormPictures.h"
+#include "records/MyMessage.h"
+#include "records/Picture.h"
 #include "records/RecordController.h"
 
 namespace app {
@@ -38,6 +43,12 @@ class AppWindows {
   TfrmLoadTemplate& frmLoadTemplate() { return *frmLoadTemplate_; }
   TfrmSaveInventory& frmSaveInventory() { return *frmSaveInventory_; }
   TAboutBox& AboutBox() { return *aboutBox_; }
+  records::TfrmPicture& frmPicture() { return *frmPicture_; }
+  records::TfrmMyMessage& frmMyMessage() { return *frmMyMessage_; }
+  records::TfrmBulkLoadNote& frmBulkLoadNote() { return *frmBulkLoadNote_; }
+  // The record's pictures on the inventory form: the picture panel and the picture store.
+  records::FormPictures& Pictures() { return *pictures_; }
+  records::BulkLoadPictures& BulkLoad() { return *bulkLoad_; }
 
  private:
   // "Add" opens the record form; "Edit", "View", "Delete" and "Reports" open the Find dialog.
@@ -48,6 +59,8 @@ class AppWindows {
   void StartMaintenance(const QString& button);
   // A saved list reaches the drop-downs that show it at once.
   void RefillDropDowns(const QString& listName);
+  // The picture viewer, the record form's picture panel and bulk load.
+  void WirePictures();
 
   std::unique_ptr<TfrmMain> frmMain_;
   std::unique_ptr<designer::TfrmInventory> frmInventory_;
@@ -59,7 +72,12 @@ class AppWindows {
   std::unique_ptr<records::TfrmLoadList> frmLoadList_;
   std::unique_ptr<TfrmLoadTemplate> frmLoadTemplate_;
   std::unique_ptr<TfrmSaveInventory> frmSaveInventory_;
+  std::unique_ptr<records::TfrmPicture> frmPicture_;
+  std::unique_ptr<records::TfrmMyMessage> frmMyMessage_;
   std::unique_ptr<TAboutBox> aboutBox_;
+  std::unique_ptr<records::TfrmBulkLoadNote> frmBulkLoadNote_;
+  std::unique_ptr<records::FormPictures> pictures_;
+  std::unique_ptr<records::BulkLoadPictures> bulkLoad_;
 };
 
 }  // namespace app
