@@ -19,6 +19,11 @@ AppWindows::AppWindows(const MainWindowOptions& options)
   auto recordForm = std::make_unique<records::RecordController>(*frmInventory_);
   recordForm_ = recordForm.get();
   frmInventory_->SetRecordRole(std::move(recordForm));
+  frmFind_ = std::make_unique<find::TfrmFind>(*frmMain_, *frmInventory_, *recordForm_);
+  recordForm_->SetFindDialog(frmFind_.get());
+  frmGridReport_ = std::make_unique<find::TfrmGridReport>(*frmMain_, *frmInventory_, *recordForm_);
+  frmFind_->SetFoundSetPresenter(
+      [this](ff::TDataSet& found, int mode) { frmGridReport_->ShowFoundGrid(found, mode); });
   frmInventory_->SetDesignRole(std::make_unique<designer::DesignSurface>(*frmInventory_, *frmCSetup_));
   frmMain_->SetDesignFacts([this] { return frmInventory_->HasDropDown(); },
                            [this] { return frmInventory_->HasPicture(); });
@@ -74,6 +79,9 @@ void AppWindows::ElementButtonPressed(const QString& button) {
 
 // Later windows go first, so nothing outlives the database objects the main window owns.
 AppWindows::~AppWindows() {
+  recordForm_->SetFindDialog(nullptr);
+  frmGridReport_.reset();
+  frmFind_.reset();
   aboutBox_.reset();
   frmSaveInventory_.reset();
   frmLoadTemplate_.reset();

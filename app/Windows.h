@@ -13,6 +13,8 @@
 #include "designer/Inventory.h"
 #include "records/RecordController.h"
 #include "designer/SetDLType.h"
+#include "find/Find.h"
+#include "find/GridReport.h"
 
 namespace app {
 
@@ -34,6 +36,8 @@ class AppWindows {
   TfrmLoadTemplate& frmLoadTemplate() { return *frmLoadTemplate_; }
   TfrmSaveInventory& frmSaveInventory() { return *frmSaveInventory_; }
   TAboutBox& AboutBox() { return *aboutBox_; }
+  find::TfrmFind& frmFind() { return *frmFind_; }
+  find::TfrmGridReport& frmGridReport() { return *frmGridReport_; }
 
  private:
   // "Add" opens the record form; "Edit", "View", "Delete" and "Reports" open the Find dialog.
@@ -50,6 +54,8 @@ class AppWindows {
   std::unique_ptr<TfrmLoadTemplate> frmLoadTemplate_;
   std::unique_ptr<TfrmSaveInventory> frmSaveInventory_;
   std::unique_ptr<TAboutBox> aboutBox_;
+  std::unique_ptr<find::TfrmFind> frmFind_;
+  std::unique_ptr<find::TfrmGridReport> frmGridReport_;
 };
 
 }  // namespace app

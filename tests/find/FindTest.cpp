@@ -1,0 +1,296 @@
+// The Find dialog driven through the main window with clicks and keys, over an inventory built
+// by the definition code.
+#include "find/Find.h"
+#include "find/GridReport.h"
+
+#include <QComboBox>
+#include <QTableView>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "tests/records/RecordFormFixture.h"
+
+namespace find {
+namespace {
+
+using namespace designer;
+
+designer::DesignModel ShopDesign(bool withPicture) {
+  testsupport::DesignBuilder builder;
+  builder.Add(ekText, "Description", 30, 16, 16, 255, 21)
+      .Add(ekText, "Color", 20, 16, 62, 127, 21)
+      .Add(ekMoney, "Price", 9, 160, 62, 76, 21)
+      .Add(ekDropDown, "Kind", 15, 16, 108, 127, 22, {"Bowl", "Jug", "Vase"})
+      .Add(ekMemo, "Notes", 0, 16, 156, 255, 60);
+  if (withPicture) builder.Add(ekPicture, "Photo", 0, 300, 16, 174, 116);
+  return builder.Finish(420, 320);
+}
+
+class FindDialog : public records::testing::RecordFormFixture {
+ protected:
+  FindDialog() {
+    windows->RecordForm().SetFindDialog(&Dialog());
+    Dialog().SetFoundSetPresenter([this](ff::TDataSet& found, int mode) {
+      presentedMode = mode;
+      presented.clear();
+      for (found.First(); !found.Eof(); found.Next()) presented.push_back(found.FieldByName("ID").AsInteger());
+    });
+  }
+  ~FindDialog() override { windows->RecordForm().SetFindDialog(nullptr); }
+
+  void SetUp() override {
+    OpenInventory(ShopDesign(false));
+    AddShopRecord("Dark Red jug", "Dark Red", "1");
+    AddShopRecord("garden bowl", "REDWOOD", "2");
+    AddShopRecord("sea vase", "Blue", "3");
+    AddShopRecord("o'brien 50%_off; lot", "Green", "4");
+    ClickCancel();
+  }
+
+  void AddShopRecord(const QString& description, const QString& color, const QString& price) {
+    if (!Form().isVisible() || Form().FormMode() != mdAdd) StartAdding();
+    Type(Description(), description);
+    Type(Find<TInventoryTextField>("Color"), color);
+    Type(Price(), price);
+    ClickAction();
+  }
+
+  TfrmFind& Dialog() { return windows->frmFind(); }
+  template <class Widget>
+  Widget& Control(const char* name) {
+    auto* widget = Dialog().findChild<Widget*>(name);
+    if (!widget) throw std::runtime_error(std::string("no control ") + name);
+    return *widget;
+  }
+  QPushButton& Button(const char* name) { return Control<QPushButton>(name); }
+  void Click(const char* name) { QTest::mouseClick(&Button(name), Qt::LeftButton); }
+
+  // Chooses a field from the list with the keyboard and types the value, as a person would.
+  void FieldSearch(const QString& field, const QString& value) {
+    ActivateDialog();
+    auto& list = Control<QComboBox>("cbFieldList");
+    list.setFocus(Qt::MouseFocusReason);
+    list.setCurrentIndex(list.findText(field));
+    if (Dialog().ValueBox()) {
+      Dialog().ValueBox()->setFocus();
+      Dialog().ValueBox()->setEditText(value);
+    } else {
+      TypeText(Control<QLineEdit>("pfFind"), value);
+    }
+  }
+  // Focus moves only inside the active window.
+  void ActivateDialog() {
+    Dialog().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Dialog()));
+  }
+  void WordSearch(const QString& words) { TypeText(Control<QLineEdit>("sfSearchPhrase"), words); }
+
+  std::vector<int> presented;
+  int presentedMode = 0;
+};
+
+TEST_F(FindDialog, TheMainWindowsButtonsOpenItWithTheModesCaptionAndFields) {
+  ClickMain("btnEdit");
+  ASSERT_TRUE(Dialog().isVisible());
+  EXPECT_EQ(Dialog().windowTitle(), "Find Records for Edit");
+  EXPECT_EQ(Dialog().size(), QSize(580, 146));
+  EXPECT_TRUE(Button("btnFirstRecord").isEnabled());
+  EXPECT_FALSE(Button("btnNextRecord").isEnabled());
+  EXPECT_TRUE(Button("btnAll").isHidden());
+  auto& list = Control<QComboBox>("cbFieldList");
+  QStringList fields;
+  for (int i = 0; i < list.count(); ++i) fields << list.itemText(i);
+  EXPECT_EQ(fields, QStringList({"Description", "Color", "Kind"}));
+  Click("btnCancel");
+  EXPECT_FALSE(Dialog().isVisible());
+
+  ClickMain("btnReports");
+  EXPECT_EQ(Dialog().windowTitle(), "Find Records for Reports");
+  EXPECT_FALSE(Button("btnFirstRecord").isEnabled());
+  EXPECT_FALSE(Button("btnAll").isHidden());
+}
+
+TEST_F(FindDialog, AFieldSearchIgnoresCaseAndFindsTheValueAnywhere) {
+  ClickMain("btnView");
+  FieldSearch("Color", "red");
+  Click("btnOK");
+  EXPECT_EQ(presented, (std::vector<int>{1, 2}));
+  EXPECT_EQ(presentedMode, mdView);
+  EXPECT_TRUE(messages->MessagesShown().empty());
+}
+
+TEST_F(FindDialog, OneMatchOpensTheRecordFormInEveryMode) {
+  for (int mode : {mdEdit, mdView, mdDelete}) {
+    const char* button = mode == mdEdit ? "btnEdit" : mode == mdView ? "btnView" : "btnDelete";
+    ClickMain(button);
+    FieldSearch("Description", "SEA");
+    Click("btnOK");
+    EXPECT_TRUE(presented.empty());
+    ASSERT_TRUE(Form().isVisible()) << mode;
+    EXPECT_EQ(Records().CurrentRecordID(), 3) << mode;
+    EXPECT_EQ(Form().FormMode(), mode);
+    ClickCancel();
+    Click("btnCancel");
+  }
+}
+
+TEST_F(FindDialog, AWordSearchLandsOnTheRecordOrListsSeveral) {
+  ClickMain("btnEdit");
+  WordSearch("garden");
+  Click("btnOK");
+  ASSERT_TRUE(Form().isVisible());
+  EXPECT_EQ(Records().CurrentRecordID(), 2);
+  EXPECT_EQ(Description().text(), "garden bowl");
+  ClickCancel();
+
+  ClickMain("btnView");
+  // Dark Red and REDWOOD, one from each record's Color.
+  WordSearch("red*");
+  Click("btnOK");
+  EXPECT_EQ(presented, (std::vector<int>{1, 2}));
+}
+
+TEST_F(FindDialog, TheSearchTextWinsOverAFilledFieldSearch) {
+  ClickMain("btnView");
+  FieldSearch("Color", "Blue");
+  WordSearch("garden");
+  Click("btnOK");
+  EXPECT_EQ(Records().CurrentRecordID(), 2);
+}
+
+TEST_F(FindDialog, EnteringTheFieldListClearsTheSearchText) {
+  ClickMain("btnView");
+  WordSearch("garden");
+  ActivateDialog();
+  Control<QComboBox>("cbFieldList").setFocus(Qt::MouseFocusReason);
+  EXPECT_TRUE(Control<QLineEdit>("sfSearchPhrase").text().isEmpty());
+}
+
+TEST_F(FindDialog, AValueWithQuotesAndPatternCharactersIsSearchedAsText) {
+  ClickMain("btnEdit");
+  FieldSearch("Description", "o'brien 50%_off;");
+  Click("btnOK");
+  EXPECT_EQ(Records().CurrentRecordID(), 4);
+  ClickCancel();
+  Click("btnCancel");
+  // An injection attempt matches nothing and leaves every record in place.
+  ClickMain("btnEdit");
+  FieldSearch("Description", "x'; DELETE FROM Inventory; --");
+  Click("btnOK");
+  EXPECT_EQ(messages->MessagesShown().back(), "No Matches found.");
+  EXPECT_EQ(RecordCount(), 4);
+}
+
+TEST_F(FindDialog, MissingFieldOrValueAndNoMatchAreReported) {
+  ClickMain("btnEdit");
+  Click("btnOK");
+  EXPECT_EQ(messages->MessagesShown().back(), "Both \"Where\" and \"Equals\" must have a value.");
+  FieldSearch("Color", "purple");
+  Click("btnOK");
+  EXPECT_EQ(messages->MessagesShown().back(), "No Matches found.");
+  WordSearch("nothingsuch");
+  Click("btnOK");
+  EXPECT_EQ(messages->MessagesShown().back(), "No Matches found.");
+  EXPECT_TRUE(Dialog().isVisible());
+}
+
+TEST_F(FindDialog, ADropDownFieldOffersItsListInPlaceOfTheValueBox) {
+  ClickMain("btnEdit");
+  FieldSearch("Kind", "Jug");
+  ASSERT_NE(Dialog().ValueBox(), nullptr);
+  EXPECT_TRUE(Control<QLineEdit>("pfFind").isHidden());
+  EXPECT_EQ(Dialog().ValueBox()->count(), 3);
+  auto& list = Control<QComboBox>("cbFieldList");
+  list.setCurrentIndex(list.findText("Color"));
+  EXPECT_EQ(Dialog().ValueBox(), nullptr);
+  EXPECT_FALSE(Control<QLineEdit>("pfFind").isHidden());
+}
+
+TEST_F(FindDialog, NavigationStepsThroughTheRecordsInIDOrder) {
+  ClickMain("btnView");
+  Click("btnFirstRecord");
+  EXPECT_EQ(Records().CurrentRecordID(), 1);
+  EXPECT_FALSE(Button("btnPrevRecord").isEnabled());
+  EXPECT_TRUE(Button("btnNextRecord").isEnabled());
+  Click("btnNextRecord");
+  EXPECT_EQ(Records().CurrentRecordID(), 2);
+  EXPECT_TRUE(Button("btnPrevRecord").isEnabled());
+  Click("btnLastRecord");
+  EXPECT_EQ(Records().CurrentRecordID(), 4);
+  EXPECT_FALSE(Button("btnNextRecord").isEnabled());
+  Click("btnPrevRecord");
+  EXPECT_EQ(Records().CurrentRecordID(), 3);
+  EXPECT_TRUE(Button("btnNextRecord").isEnabled());
+}
+
+// The found list as the program shows it: the grid.
+class GridReport : public FindDialog {
+ protected:
+  GridReport() {
+    Dialog().SetFoundSetPresenter(
+        [this](ff::TDataSet& found, int mode) { Grid().ShowFoundGrid(found, mode); });
+  }
+  TfrmGridReport& Grid() { return windows->frmGridReport(); }
+  QPushButton& GridButton(const char* name) { return *Grid().findChild<QPushButton*>(name); }
+  QModelIndex Cell(int row, int column) { return Grid().Grid()->model()->index(row, column); }
+  void DoubleClickRow(int row) {
+    QTableView& view = *Grid().Grid();
+    const QRect cell = view.visualRect(Cell(row, 1));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+  }
+};
+
+TEST_F(GridReport, SeveralMatchesAreListedAndPickedByOKOrDoubleClick) {
+  ClickMain("btnReports");
+  FieldSearch("Color", "RED");
+  Click("btnOK");
+  ASSERT_TRUE(Grid().isVisible());
+  EXPECT_EQ(Grid().windowTitle(), "Grid Report");
+  QAbstractItemModel& model = *Grid().Grid()->model();
+  ASSERT_EQ(model.rowCount(), 2);
+  QStringList headers;
+  for (int c = 0; c < model.columnCount(); ++c) headers << model.headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(headers, QStringList({"ID", "Description", "Color", "Price", "Kind"}));
+  EXPECT_EQ(model.data(Cell(1, 2)).toString(), "REDWOOD");
+
+  QTest::mouseClick(&GridButton("btnOK"), Qt::LeftButton);
+  EXPECT_EQ(messages->MessagesShown().back(), "No record has been selected.");
+
+  Grid().Grid()->setCurrentIndex(Cell(1, 1));
+  QTest::mouseClick(&GridButton("btnOK"), Qt::LeftButton);
+  EXPECT_EQ(Records().CurrentRecordID(), 2);
+  EXPECT_EQ(Form().FormMode(), mdReport);
+
+  DoubleClickRow(0);
+  EXPECT_EQ(Records().CurrentRecordID(), 1);
+
+  QTest::mouseClick(&GridButton("btnCancel"), Qt::LeftButton);
+  EXPECT_FALSE(Grid().isVisible());
+  EXPECT_FALSE(Data().ffqInventory.Active());
+}
+
+TEST_F(GridReport, AWordSearchListsTheMatchTableAndThePicturelessInventoryGetsTheGrid) {
+  ClickMain("btnView");
+  // Dark, garden and vase.
+  WordSearch("?a*");
+  Click("btnOK");
+  ASSERT_TRUE(Grid().isVisible());
+  QAbstractItemModel& model = *Grid().Grid()->model();
+  ASSERT_EQ(model.rowCount(), 3);
+  EXPECT_EQ(model.data(Cell(2, 1)).toString(), "sea vase");
+  DoubleClickRow(2);
+  EXPECT_EQ(Records().CurrentRecordID(), 3);
+  EXPECT_EQ(Form().FormMode(), mdView);
+}
+
+TEST(GridLayout, ButtonsHugTheBottomRightAndTheGridFillsTheRest) {
+  const GridLayout layout = GridLayoutFor(QSize(600, 300), QSize(75, 25));
+  EXPECT_EQ(layout.ok, QRect(520, 270, 75, 25));
+  EXPECT_EQ(layout.cancel, QRect(435, 270, 75, 25));
+  EXPECT_EQ(layout.print, QRect(350, 270, 75, 25));
+  EXPECT_EQ(layout.grid, QRect(1, 1, 590, 264));
+}
+
+}  // namespace
+}  // namespace find
