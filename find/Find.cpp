@@ -23,6 +23,7 @@
 #include "platform/MessageService.h"
 #include "platform/Win1252.h"
 #include "records/RecordController.h"
+#include "reports/InventoryReport.h"
 
 namespace find {
 
@@ -86,6 +87,7 @@ TfrmFind::TfrmFind(QWidget& mainWindow, designer::TfrmInventory& form, records::
   connect(cbFieldList_, &QComboBox::currentTextChanged, this, [this] { FieldChosen(); });
   connect(btnOK_, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(btnCancel_, &QPushButton::clicked, this, [this] { reject(); });
+  connect(btnAll_, &QPushButton::clicked, this, [this] { PrintAll(); });
   connect(btnFirstRecord_, &QPushButton::clicked, this,
           [this] { Step(&records::RecordController::ShowFirstRecord, true, false); });
   connect(btnLastRecord_, &QPushButton::clicked, this,
@@ -190,6 +192,11 @@ void TfrmFind::Step(bool (records::RecordController::*show)(int), bool first, bo
   } else {
     btnPrevRecord_->setEnabled(true);
   }
+}
+
+void TfrmFind::PrintAll() {
+  reports::PrintAllRecordsReport(form_.Main().Data(), form_.HasPicture(), pictures_.Pictures(), report_);
+  pictures_.Close();
 }
 
 void TfrmFind::OnOK() {

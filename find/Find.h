@@ -6,10 +6,12 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "find/FindRules.h"
+#include "find/ReportPictureQuery.h"
 #include "records/RecordFormPeers.h"
 
 class QComboBox;
@@ -26,6 +28,9 @@ class TDataSet;
 }
 namespace records {
 class RecordController;
+}
+namespace reports {
+class TInventoryReport;
 }
 
 namespace find {
@@ -65,6 +70,7 @@ class TfrmFind : public QDialog, public records::FindDialogOpener {
   void NoMatch();
   void Step(bool (records::RecordController::*show)(int), bool first, bool last);
   void ApplyButtons(const FindButtonStates& states);
+  void PrintAll();
   const designer::TInventoryComboBox* DropDownNamed(const QString& name) const;
   std::vector<FoundColumn> FoundColumns() const;
 
@@ -85,6 +91,8 @@ class TfrmFind : public QDialog, public records::FindDialogOpener {
   QPushButton* btnAll_;
   QPushButton* btnCancel_;
   QPushButton* btnOK_;
+  ReportPictureQuery pictures_;
+  std::unique_ptr<reports::TInventoryReport> report_;
 };
 
 }  // namespace find

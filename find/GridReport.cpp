@@ -11,7 +11,6 @@
 #include "platform/MessageService.h"
 #include "records/RecordController.h"
 #include "reports/InventoryReport.h"
-#include "reports/ReportPictures.h"
 
 namespace find {
 
@@ -49,9 +48,6 @@ TfrmGridReport::TfrmGridReport(QWidget& mainWindow, designer::TfrmInventory& for
   connect(btnCancel_, &QPushButton::clicked, this, [this] { reject(); });
   connect(btnPrint_, &QPushButton::clicked, this, [this] { OnPrint(); });
   connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { ShowRowRecord(index.row()); });
-  picturesQuery_.SetDatabaseName("dbInventory");
-  picturesQuery_.SetSessionName("sInventory");
-  pictures_ = std::make_unique<reports::ImagesQueryPictures>(picturesQuery_);
   resize(640, 300);
 }
 
@@ -101,13 +97,13 @@ void TfrmGridReport::ShowRowRecord(int row) {
 
 void TfrmGridReport::OnPrint() {
   if (!found_) return;
-  reports::PrintFoundReport(form_.Main().Data(), *found_, form_.HasPicture(), pictures_.get(), report_);
+  reports::PrintFoundReport(form_.Main().Data(), *found_, form_.HasPicture(), pictures_.Pictures(), report_);
   if (model_) model_->CursorMoved();
 }
 
 void TfrmGridReport::reject() {
   Detach();
-  picturesQuery_.Close();
+  pictures_.Close();
   form_.Main().Data().ffqInventory.Close();
   QDialog::reject();
 }

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "engine/client/TffQuery.h"
+#include "find/ReportPictureQuery.h"
 
 class QPushButton;
 class QTableView;
@@ -23,7 +23,6 @@ class RecordController;
 }
 namespace reports {
 class TInventoryReport;
-class ImagesQueryPictures;
 }
 
 namespace find {
@@ -69,9 +68,7 @@ class TfrmGridReport : public QDialog {
   QPushButton* btnPrint_;
   QPushButton* btnCancel_;
   QPushButton* btnOK_;
-  // The report's pictures are read through a query of their own.
-  ff::TffQuery picturesQuery_;
-  std::unique_ptr<reports::ImagesQueryPictures> pictures_;
+  ReportPictureQuery pictures_;
   std::unique_ptr<reports::TInventoryReport> report_;
 };
 

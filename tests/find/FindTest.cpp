@@ -4,6 +4,7 @@
 #include "find/GridReport.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -282,6 +283,30 @@ TEST_F(GridReport, AWordSearchListsTheMatchTableAndThePicturelessInventoryGetsTh
   DoubleClickRow(2);
   EXPECT_EQ(Records().CurrentRecordID(), 3);
   EXPECT_EQ(Form().FormMode(), mdView);
+}
+
+bool Printed(const std::string& pdf) { return QFileInfo(QString::fromStdString(pdf)).size() > 0; }
+
+TEST_F(GridReport, PrintPrintsTheFoundSetAndAllPrintsEveryRecordAfterAsking) {
+  ClickMain("btnReports");
+  FieldSearch("Color", "red");
+  Click("btnOK");
+  ASSERT_TRUE(Grid().isVisible());
+  const std::string found = root.Path() + "/found.pdf";
+  messages->QueuePrinter(QString::fromStdString(found));
+  QTest::mouseClick(&GridButton("btnPrint"), Qt::LeftButton);
+  EXPECT_TRUE(Printed(found));
+  // The grid still reads its rows after the report moved through them.
+  EXPECT_EQ(Grid().Grid()->model()->data(Cell(1, 2)).toString(), "REDWOOD");
+
+  const std::string all = root.Path() + "/all.pdf";
+  messages->QueueAnswer(false);
+  Click("btnAll");
+  EXPECT_FALSE(Printed(all));
+  messages->QueueAnswer(true);
+  messages->QueuePrinter(QString::fromStdString(all));
+  Click("btnAll");
+  EXPECT_TRUE(Printed(all));
 }
 
 TEST(GridLayout, ButtonsHugTheBottomRightAndTheGridFillsTheRest) {
