@@ -25,6 +25,11 @@ AppWindows::AppWindows(const MainWindowOptions& options)
   auto recordForm = std::make_unique<records::RecordController>(*frmInventory_);
   recordForm_ = recordForm.get();
   frmInventory_->SetRecordRole(std::move(recordForm));
+  frmFind_ = std::make_unique<find::TfrmFind>(*frmMain_, *frmInventory_, *recordForm_);
+  recordForm_->SetFindDialog(frmFind_.get());
+  frmGridReport_ = std::make_unique<find::TfrmGridReport>(*frmMain_, *frmInventory_, *recordForm_);
+  frmFind_->SetFoundSetPresenter(
+      [this](ff::TDataSet& found, int mode) { frmGridReport_->ShowFoundGrid(found, mode); });
   frmInventory_->SetDesignRole(std::make_unique<designer::DesignSurface>(*frmInventory_, *frmCSetup_));
   WirePictures();
   frmMain_->SetDesignFacts([this] { return frmInventory_->HasDropDown(); },
@@ -107,6 +112,9 @@ void AppWindows::RefillDropDowns(const QString& listName) {
 
 // Later windows go first, so nothing outlives the database objects the main window owns.
 AppWindows::~AppWindows() {
+  recordForm_->SetFindDialog(nullptr);
+  frmGridReport_.reset();
+  frmFind_.reset();
   bulkLoad_.reset();
   recordForm_->SetPictures(nullptr);
   pictures_.reset();

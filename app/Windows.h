@@ -12,11 +12,13 @@
 #include "designer/ComponentSetup.h"
 #include "designer/Inventory.h"
 #include "designer/SetDLType.h"
-#include "records/ListMaint.h"
-#include "records/LoadList.h"
+#include "find/Find.h"
+#include "find/GridReport.h"
 #include "records/BulkLoadNote.h"
 #include "records/BulkLoadPictures.h"
 #include "records/FormPictures.h"
+#include "records/ListMaint.h"
+#include "records/LoadList.h"
 #include "records/MyMessage.h"
 #include "records/Picture.h"
 #include "records/RecordController.h"
@@ -49,6 +51,8 @@ class AppWindows {
   // The record's pictures on the inventory form: the picture panel and the picture store.
   records::FormPictures& Pictures() { return *pictures_; }
   records::BulkLoadPictures& BulkLoad() { return *bulkLoad_; }
+  find::TfrmFind& frmFind() { return *frmFind_; }
+  find::TfrmGridReport& frmGridReport() { return *frmGridReport_; }
 
  private:
   // "Add" opens the record form; "Edit", "View", "Delete" and "Reports" open the Find dialog.
@@ -78,6 +82,8 @@ class AppWindows {
   std::unique_ptr<records::TfrmBulkLoadNote> frmBulkLoadNote_;
   std::unique_ptr<records::FormPictures> pictures_;
   std::unique_ptr<records::BulkLoadPictures> bulkLoad_;
+  std::unique_ptr<find::TfrmFind> frmFind_;
+  std::unique_ptr<find::TfrmGridReport> frmGridReport_;
 };
 
 }  // namespace app
