@@ -28,6 +28,8 @@ AppWindows::AppWindows(const MainWindowOptions& options)
   frmFind_ = std::make_unique<find::TfrmFind>(*frmMain_, *frmInventory_, *recordForm_);
   recordForm_->SetFindDialog(frmFind_.get());
   frmGridReport_ = std::make_unique<find::TfrmGridReport>(*frmMain_, *frmInventory_, *recordForm_);
+  recordReport_ = std::make_unique<RecordFormReport>(frmMain_->Data(), [this] { return frmInventory_->HasPicture(); });
+  recordForm_->SetReportPrinter(recordReport_.get());
   frmFind_->SetFoundSetPresenter(
       [this](ff::TDataSet& found, int mode) { frmGridReport_->ShowFoundGrid(found, mode); });
   frmInventory_->SetDesignRole(std::make_unique<designer::DesignSurface>(*frmInventory_, *frmCSetup_));
@@ -113,6 +115,8 @@ void AppWindows::RefillDropDowns(const QString& listName) {
 // Later windows go first, so nothing outlives the database objects the main window owns.
 AppWindows::~AppWindows() {
   recordForm_->SetFindDialog(nullptr);
+  recordForm_->SetReportPrinter(nullptr);
+  recordReport_.reset();
   frmGridReport_.reset();
   frmFind_.reset();
   bulkLoad_.reset();

@@ -8,6 +8,7 @@
 #include "app/LoadInventory.h"
 #include "app/LoadTemplate.h"
 #include "app/Main.h"
+#include "app/RecordReport.h"
 #include "app/SaveInventory.h"
 #include "designer/ComponentSetup.h"
 #include "designer/Inventory.h"
@@ -84,6 +85,7 @@ class AppWindows {
   std::unique_ptr<records::BulkLoadPictures> bulkLoad_;
   std::unique_ptr<find::TfrmFind> frmFind_;
   std::unique_ptr<find::TfrmGridReport> frmGridReport_;
+  std::unique_ptr<RecordFormReport> recordReport_;
 };
 
 }  // namespace app
