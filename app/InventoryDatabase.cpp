@@ -35,12 +35,15 @@ InventoryDatabase::InventoryDatabase(const std::string& programFolder) : program
   ffdbInventory.SetSessionName("sInventory");
   ffdbInventory.SetAliasName(kAliasName);
   for (ff::TffDataSet* dataset : std::initializer_list<ff::TffDataSet*>{
-           &rbfftCurInventory, &fftWords, &fftMatch, &fftInventoryDef, &fftList, &ffqInventory}) {
+           &rbfftCurInventory, &fftWords, &fftMatch, &fftInventoryDef, &fftList, &ffqInventory, &fftImages,
+           &ffqImages}) {
     dataset->SetDatabaseName("dbInventory");
     dataset->SetSessionName("sInventory");
   }
   ffqReport.SetDatabaseName("dbInventory");
   ffqReport.SetSessionName("sInventory");
+  fftImages.SetTableName(designer::kImagesTable);
+  ffqImages.SetTimeout(10000);
   fftInventoryDef.SetTableName(designer::kDefinitionTable);
   fftInventoryDef.SetTimeout(10000);
   ffqInventory.SetTimeout(10000);

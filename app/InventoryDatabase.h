@@ -75,6 +75,9 @@ class InventoryDatabase {
   rb::InventoryWordIndex wordIndex{ffdbInventory, rbfftCurInventory, fftWords, fftMatch};
   // The report's label list query on the inventory's definition.
   ff::TffQuery ffqReport;
+  // The pictures of records: their thumbnails' table and the query over one record's pictures.
+  ff::TffTable fftImages;
+  ff::TffQuery ffqImages;
 
  private:
   std::string programFolder_;

@@ -19,11 +19,21 @@ AppWindows::AppWindows(const MainWindowOptions& options)
       frmLoadList_(std::make_unique<records::TfrmLoadList>(*frmListMaint_, *frmMain_)),
       frmLoadTemplate_(std::make_unique<TfrmLoadTemplate>(*frmMain_, *frmInventory_)),
       frmSaveInventory_(std::make_unique<TfrmSaveInventory>(*frmInventory_)),
-      aboutBox_(std::make_unique<TAboutBox>()) {
+      frmMyMessage_(std::make_unique<records::TfrmMyMessage>()),
+      aboutBox_(std::make_unique<TAboutBox>()),
+      frmBulkLoadNote_(std::make_unique<records::TfrmBulkLoadNote>()) {
   auto recordForm = std::make_unique<records::RecordController>(*frmInventory_);
   recordForm_ = recordForm.get();
   frmInventory_->SetRecordRole(std::move(recordForm));
+  frmFind_ = std::make_unique<find::TfrmFind>(*frmMain_, *frmInventory_, *recordForm_);
+  recordForm_->SetFindDialog(frmFind_.get());
+  frmGridReport_ = std::make_unique<find::TfrmGridReport>(*frmMain_, *frmInventory_, *recordForm_);
+  recordReport_ = std::make_unique<RecordFormReport>(frmMain_->Data(), [this] { return frmInventory_->HasPicture(); });
+  recordForm_->SetReportPrinter(recordReport_.get());
+  frmFind_->SetFoundSetPresenter(
+      [this](ff::TDataSet& found, int mode) { frmGridReport_->ShowFoundGrid(found, mode); });
   frmInventory_->SetDesignRole(std::make_unique<designer::DesignSurface>(*frmInventory_, *frmCSetup_));
+  WirePictures();
   frmMain_->SetDesignFacts([this] { return frmInventory_->HasDropDown(); },
                            [this] { return frmInventory_->HasPicture(); });
   QObject::connect(frmMain_.get(), &TfrmMain::InventoryChooserRequested, frmLoadInventory_.get(),
@@ -50,6 +60,16 @@ AppWindows::AppWindows(const MainWindowOptions& options)
     aboutBox_->show();
     aboutBox_->raise();
   });
+}
+
+void AppWindows::WirePictures() {
+  frmPicture_ = std::make_unique<records::TfrmPicture>(*frmMain_, *frmMyMessage_);
+  pictures_ = std::make_unique<records::FormPictures>(*frmInventory_, *recordForm_);
+  recordForm_->SetPictures(pictures_.get());
+  frmPicture_->SetPictureSource([this] { return pictures_->CurrentPictureFile(); });
+  pictures_->SetViewerOpener([this](int sizeCode) { return frmPicture_->OpenPictureViewer(sizeCode); });
+  bulkLoad_ = std::make_unique<records::BulkLoadPictures>(*frmInventory_, *recordForm_, *pictures_,
+                                                          *frmBulkLoadNote_, *frmMyMessage_);
 }
 
 void AppWindows::StartRecordWork(const QString& button) {
@@ -80,6 +100,7 @@ void AppWindows::ElementButtonPressed(const QString& button) {
 void AppWindows::StartMaintenance(const QString& button) {
   if (button == "btnEditDropdown") frmLoadList_->PickListToEdit(frmInventory_->InventoryFolder());
   if (button == "btnMake") recordForm_->RebuildWordIndex();
+  if (button == "btnBulkLoad") bulkLoad_->Run();
 }
 
 void AppWindows::RefillDropDowns(const QString& listName) {
@@ -93,7 +114,18 @@ void AppWindows::RefillDropDowns(const QString& listName) {
 
 // Later windows go first, so nothing outlives the database objects the main window owns.
 AppWindows::~AppWindows() {
+  recordForm_->SetFindDialog(nullptr);
+  recordForm_->SetReportPrinter(nullptr);
+  recordReport_.reset();
+  frmGridReport_.reset();
+  frmFind_.reset();
+  bulkLoad_.reset();
+  recordForm_->SetPictures(nullptr);
+  pictures_.reset();
+  frmBulkLoadNote_.reset();
   aboutBox_.reset();
+  frmMyMessage_.reset();
+  frmPicture_.reset();
   frmSaveInventory_.reset();
   frmLoadTemplate_.reset();
   frmLoadList_.reset();

@@ -8,12 +8,20 @@
 #include "app/LoadInventory.h"
 #include "app/LoadTemplate.h"
 #include "app/Main.h"
+#include "app/RecordReport.h"
 #include "app/SaveInventory.h"
 #include "designer/ComponentSetup.h"
 #include "designer/Inventory.h"
 #include "designer/SetDLType.h"
+#include "find/Find.h"
+#include "find/GridReport.h"
+#include "records/BulkLoadNote.h"
+#include "records/BulkLoadPictures.h"
+#include "records/FormPictures.h"
 #include "records/ListMaint.h"
 #include "records/LoadList.h"
+#include "records/MyMessage.h"
+#include "records/Picture.h"
 #include "records/RecordController.h"
 
 namespace app {
@@ -38,6 +46,14 @@ class AppWindows {
   TfrmLoadTemplate& frmLoadTemplate() { return *frmLoadTemplate_; }
   TfrmSaveInventory& frmSaveInventory() { return *frmSaveInventory_; }
   TAboutBox& AboutBox() { return *aboutBox_; }
+  records::TfrmPicture& frmPicture() { return *frmPicture_; }
+  records::TfrmMyMessage& frmMyMessage() { return *frmMyMessage_; }
+  records::TfrmBulkLoadNote& frmBulkLoadNote() { return *frmBulkLoadNote_; }
+  // The record's pictures on the inventory form: the picture panel and the picture store.
+  records::FormPictures& Pictures() { return *pictures_; }
+  records::BulkLoadPictures& BulkLoad() { return *bulkLoad_; }
+  find::TfrmFind& frmFind() { return *frmFind_; }
+  find::TfrmGridReport& frmGridReport() { return *frmGridReport_; }
 
  private:
   // "Add" opens the record form; "Edit", "View", "Delete" and "Reports" open the Find dialog.
@@ -48,6 +64,8 @@ class AppWindows {
   void StartMaintenance(const QString& button);
   // A saved list reaches the drop-downs that show it at once.
   void RefillDropDowns(const QString& listName);
+  // The picture viewer, the record form's picture panel and bulk load.
+  void WirePictures();
 
   std::unique_ptr<TfrmMain> frmMain_;
   std::unique_ptr<designer::TfrmInventory> frmInventory_;
@@ -59,7 +77,15 @@ class AppWindows {
   std::unique_ptr<records::TfrmLoadList> frmLoadList_;
   std::unique_ptr<TfrmLoadTemplate> frmLoadTemplate_;
   std::unique_ptr<TfrmSaveInventory> frmSaveInventory_;
+  std::unique_ptr<records::TfrmPicture> frmPicture_;
+  std::unique_ptr<records::TfrmMyMessage> frmMyMessage_;
   std::unique_ptr<TAboutBox> aboutBox_;
+  std::unique_ptr<records::TfrmBulkLoadNote> frmBulkLoadNote_;
+  std::unique_ptr<records::FormPictures> pictures_;
+  std::unique_ptr<records::BulkLoadPictures> bulkLoad_;
+  std::unique_ptr<find::TfrmFind> frmFind_;
+  std::unique_ptr<find::TfrmGridReport> frmGridReport_;
+  std::unique_ptr<RecordFormReport> recordReport_;
 };
 
 }  // namespace app

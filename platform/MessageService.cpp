@@ -61,7 +61,9 @@ std::optional<QStringList> QtMessageService::OpenFiles(const FileDialogRequest& 
 }
 
 std::optional<QString> QtMessageService::SaveFile(const FileDialogRequest& request) {
-  QString path = QFileDialog::getSaveFileName(DialogParent(), request.title, request.startFolder, request.filter);
+  const QString start =
+      request.fileName.isEmpty() ? request.startFolder : request.startFolder + QLatin1Char('/') + request.fileName;
+  QString path = QFileDialog::getSaveFileName(DialogParent(), request.title, start, request.filter);
   if (path.isEmpty()) return std::nullopt;
   return path;
 }

@@ -19,6 +19,7 @@ struct FileDialogRequest {
   QString title;
   QString startFolder;
   QString filter;  // Qt filter text, for example "Pictures (*.jpg *.gif *.bmp)"
+  QString fileName = {};  // the name the dialog offers in startFolder, when it offers one
 };
 
 class MessageService {

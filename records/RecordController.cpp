@@ -67,6 +67,7 @@ void RecordController::SetModeControls() {
     action->setEnabled(controls.actionEnabled);
     action->setText(QString::fromLatin1(controls.actionCaption));
   }
+  pictures_->ModeControlsApplied(controls.pictureButtonsEnabled);
 }
 
 bool RecordController::StartMode(int mode) {
@@ -250,7 +251,7 @@ void RecordController::SaveNewRecordFromForm() {
     count = records_.Count();
   }
   if (count < 1 && !RebuildWordIndexShowingErrors()) return;
-  if (!SaveNewRecord(values)) return;
+  if (SaveNewRecord(values) == 0) return;
   ClearElementValues();
   pictures_->AddStateEntered();
   FocusFirstElement();
@@ -258,11 +259,25 @@ void RecordController::SaveNewRecordFromForm() {
   if (currentRecordID_ < 1) platform::Messages().ShowMessage("Error in Record ID, Shutdown Program and restart.");
 }
 
-bool RecordController::SaveNewRecord(const std::vector<ColumnValue>& values) {
-  const int32_t id = GetNextRecordID();
-  if (id < 1) return false;
+int32_t RecordController::AppendFormRecord() {
+  std::vector<ColumnValue> values;
+  {
+    OpenRecordTable open(records_);
+    if (!open || !TakeValues(values)) return 0;
+  }
+  return SaveNewRecord(values);
+}
+
+int64_t RecordController::RecordCount() {
   OpenRecordTable open(records_);
-  if (!open) return false;
+  return open ? records_.Count() : 0;
+}
+
+int32_t RecordController::SaveNewRecord(const std::vector<ColumnValue>& values) {
+  const int32_t id = GetNextRecordID();
+  if (id < 1) return 0;
+  OpenRecordTable open(records_);
+  if (!open) return 0;
   ff::TffTable& table = records_.Table();
   const ChangeResult result = RecordChange(Data()).Run([&] {
     table.Append();
@@ -270,9 +285,9 @@ bool RecordController::SaveNewRecord(const std::vector<ColumnValue>& values) {
     ElementValues::WriteValues(values, table);
     table.Post();
   });
-  if (result == ChangeResult::kFailed) return false;
+  if (result == ChangeResult::kFailed) return 0;
   if (result == ChangeResult::kDoneIndexStale) RebuildWordIndexShowingErrors();
-  return true;
+  return id;
 }
 
 bool RecordController::SaveEditedRecord() {

@@ -87,12 +87,22 @@ class RecordController : public designer::InventoryRecordRole {
   void InventoryOpened() override;
   // A frame two pixels outside the picture display.
   void Paint(QPainter& painter) override;
+  void ShowPictureMenu(QPoint place) override { pictures_->PlacePanel(place.x(), place.y()); }
+  void HidePictureMenu() override { pictures_->HidePanel(); }
+  void PictureDisplayCreated(designer::TInventoryPictureP& display) override { pictures_->DisplayCreated(display); }
+  void OpenPictureViewer() override { pictures_->OpenViewer(); }
+
+  // Bulk load: appends the elements' values as a new record with the next ID, through the same
+  // path as a save; the ID, or 0 when nothing was saved (after a message).
+  int32_t AppendFormRecord();
+  int64_t RecordCount();
 
  private:
   enum class Step { kFirst, kLast, kPrior, kNext };
   bool ShowStepped(Step step, int mode);
   void SaveNewRecordFromForm();
-  bool SaveNewRecord(const std::vector<ColumnValue>& values);
+  // The ID the record was saved with, or 0.
+  int32_t SaveNewRecord(const std::vector<ColumnValue>& values);
   bool SaveEditedRecord();
   // Takes the elements' values checked against the open table; shows the refusal and focuses
   // the element when one cannot be kept.

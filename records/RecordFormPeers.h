@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+namespace designer {
+class TInventoryPictureP;
+}
+
 namespace records {
 
 // The Find dialog: "Edit", "View", "Delete" and "Reports" open it; cancelling Edit or Report work
@@ -41,6 +45,15 @@ class RecordPictures {
   virtual bool DeleteRecordPictures(int32_t) { return true; }
   // Removes the pictures stored for a record that was never saved.
   virtual void CleanUpOrphanPictures() {}
+  // The mode's controls were applied: the "Add" and "Delete" buttons as the mode leaves them.
+  virtual void ModeControlsApplied(bool) {}
+  // The definition put the panel at this place on the form; the elements it went with are gone.
+  virtual void PlacePanel(int, int) {}
+  virtual void HidePanel() {}
+  // The picture display was made from the definition.
+  virtual void DisplayCreated(designer::TInventoryPictureP&) {}
+  // A double-click on the picture display.
+  virtual void OpenViewer() {}
 };
 
 }  // namespace records

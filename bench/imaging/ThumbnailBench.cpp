@@ -3,46 +3,24 @@
 //
 // CreateThumb is one synchronous call; the bulk run spreads files over a small pool of threads,
 // one per core, as a bulk loader may.
-#include <fcntl.h>
-#include <spawn.h>
-#include <unistd.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/support/BenchReport.h"
-#include "imaging/PictureKind.h"
+#include "bench/support/PeerProgram.h"
 #include "imaging/PictureLoading.h"
 #include "imaging/Thumbnail.h"
-
-extern char** environ;
 
 namespace {
 
 constexpr int kThumbWidth = 174;
 constexpr int kThumbHeight = 116;
-
-std::vector<std::string> PictureFiles(const std::string& folder, size_t most) {
-  std::vector<std::string> files;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string path = entry.path().string();
-    if (entry.is_regular_file() && imaging::KindOfExtension(imaging::UpperExtension(path)) != imaging::PictureKind::kNone) {
-      files.push_back(path);
-    }
-  }
-  std::sort(files.begin(), files.end());
-  if (files.size() > most) files.resize(most);
-  return files;
-}
 
 // Thumbnails every file `rounds` times on `threads` threads; returns false on any failure.
 bool ThumbnailAll(const std::vector<std::string>& files, int rounds, unsigned threads, const std::string& outFolder) {
@@ -70,59 +48,19 @@ bool ThumbnailAll(const std::vector<std::string>& files, int rounds, unsigned th
   return !failed;
 }
 
-struct PeerRun {
-  bool ran = false;
-  double seconds = 0;
-  long peakKb = 0;
-};
-
-std::string FindProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string candidate = dirs.substr(start, end - start) + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return {};
-}
-
-PeerRun RunVipsThumbnail(const std::vector<std::string>& files, int rounds, const std::string& outFolder) {
-  PeerRun run;
-  const std::string program = FindProgram("vipsthumbnail");
-  if (program.empty()) return run;
-  std::vector<std::string> args = {program, "-s", std::to_string(kThumbWidth) + "x" + std::to_string(kThumbHeight),
-                                   "-o", outFolder + "/%s.jpg[Q=85]"};
+bench::PeerRun RunVipsThumbnail(const std::vector<std::string>& files, int rounds, const std::string& outFolder) {
+  std::vector<std::string> args = {bench::FindProgram("vipsthumbnail"), "-s",
+                                   std::to_string(kThumbWidth) + "x" + std::to_string(kThumbHeight), "-o",
+                                   outFolder + "/%s.jpg[Q=85]"};
   for (int r = 0; r < rounds; ++r) args.insert(args.end(), files.begin(), files.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  bench::Stopwatch clock;
-  // Its warnings about the photos' EXIF units would bury the figures.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
-  int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
-  run.seconds = clock.Seconds();
-  run.peakKb = usage.ru_maxrss;
-  run.ran = true;
-  return run;
+  return bench::RunProgram(std::move(args));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bench::BenchOptions options = bench::ParseOptions(argc, argv);
-  const std::vector<std::string> files = PictureFiles(options.photosFolder, options.quick ? 6 : 100000);
+  const std::vector<std::string> files = bench::PictureFiles(options.photosFolder, options.quick ? 6 : 100000);
   if (files.empty()) {
     std::fprintf(stderr, "no pictures in %s\n", options.photosFolder.c_str());
     return 1;
@@ -143,7 +81,7 @@ int main(int argc, char** argv) {
   const double ourPeakMb = static_cast<double>(bench::PeakMemoryKb()) / 1024;
 
   bench::ScratchFolder theirs("vips");
-  const PeerRun peer = RunVipsThumbnail(files, rounds, theirs.Path());
+  const bench::PeerRun peer = RunVipsThumbnail(files, rounds, theirs.Path());
   bench::ReportFigure("thumbnails 174x116, one thread", oneThread, "pictures/s");
   if (peer.ran) {
     bench::ReportComparison("thumbnails 174x116, " + std::to_string(cores) + " threads", pooled, "vipsthumbnail",

@@ -47,7 +47,8 @@ class FakeFind : public FindDialogOpener {
   int resets = 0;
 };
 
-inline designer::DesignModel PotteryDesign() {
+// saveLeft places the Save button, and so the right edge of the form.
+inline designer::DesignModel PotteryDesign(int saveLeft = 420) {
   testsupport::DesignBuilder builder;
   builder.Add(ekText, "Description", 30, 16, 16, 255, 21)
       .Add(ekMoney, "Price", 9, 16, 62, 76, 21)
@@ -57,7 +58,7 @@ inline designer::DesignModel PotteryDesign() {
       .Add(ekDropDown, "Colour", 15, 16, 156, 127, 22, {"Blue", "Green", "Red"})
       .Add(ekMemo, "Notes", 0, 16, 202, 255, 89)
       .Add(ekPicture, "Photo", 0, 300, 16, 174, 116);
-  return builder.Finish(420, 320);
+  return builder.Finish(saveLeft, 320);
 }
 
 class RecordFormFixture : public ::testing::Test {

@@ -1,23 +1,14 @@
 // Pictures of the record form as a person sees it: Add mode with values typed, and View mode
 // showing the saved record. Saved as PNG files in the build folder's screenshots/.
-#include <QDir>
-#include <iostream>
-
 #include "tests/records/RecordFormFixture.h"
+#include "tests/support/Screenshot.h"
 
 namespace records::testing {
 namespace {
 
 using RecordFormScreenshot = RecordFormFixture;
 
-void SaveScreenshot(QWidget& form, const QString& fileName) {
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  QTest::qWait(100);
-  QDir().mkpath(QStringLiteral(QUILLERY_SCREENSHOT_DIR));
-  const QString path = QDir(QStringLiteral(QUILLERY_SCREENSHOT_DIR)).filePath(fileName);
-  ASSERT_TRUE(form.grab().save(path, "PNG")) << path.toStdString();
-  std::cout << "screenshot: " << path.toStdString() << "\n";
-}
+using testsupport::SaveScreenshot;
 
 // Everything on the form lies inside it, with the Save button's corner the farthest.
 void ExpectEverythingInside(TfrmInventory& form) {

@@ -1,0 +1,354 @@
+#include "find/Find.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <exception>
+
+#include "app/InventoryDatabase.h"
+#include "designer/FieldName.h"
+#include "designer/FormMode.h"
+#include "designer/Inventory.h"
+#include "designer/InventoryComboBox.h"
+#include "designer/InventoryDateField.h"
+#include "designer/InventoryMoneyField.h"
+#include "designer/InventoryQtyField.h"
+#include "designer/InventoryTextField.h"
+#include "designer/InventoryTimeField.h"
+#include "designer/MainWindowLink.h"
+#include "platform/MessageService.h"
+#include "platform/Win1252.h"
+#include "records/RecordController.h"
+#include "reports/InventoryReport.h"
+
+namespace find {
+
+namespace {
+
+constexpr const char* kNoMatches = "No Matches found.";
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setGeometry(geometry);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPoint at) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
+  label->move(at);
+  return label;
+}
+
+void ShowErrorOf(const std::exception& error) { platform::Messages().ShowError(QString::fromUtf8(error.what())); }
+
+std::optional<std::string> StoredText(const QString& text) {
+  return platform::Utf8ToWin1252(text.trimmed().toStdString());
+}
+
+}  // namespace
+
+TfrmFind::TfrmFind(QWidget& mainWindow, designer::TfrmInventory& form, records::RecordController& records)
+    : mainWindow_(mainWindow), form_(form), records_(records) {
+  setObjectName("frmFind");
+  setWindowTitle(FindCaption(0));
+  setModal(false);
+  MakeLabel(this, "Label1", "Find by Word/Phrase", {8, 12});
+  sfSearchPhrase_ = new QLineEdit(this);
+  sfSearchPhrase_->setObjectName("sfSearchPhrase");
+  sfSearchPhrase_->setMaxLength(40);
+  sfSearchPhrase_->setGeometry(140, 8, 290, 22);
+  MakeLabel(this, "Label2", "Find:  Where ", {8, 50});
+  cbFieldList_ = new QComboBox(this);
+  cbFieldList_->setObjectName("cbFieldList");
+  cbFieldList_->setEditable(true);
+  cbFieldList_->setGeometry(100, 46, 180, 22);
+  cbFieldList_->installEventFilter(this);
+  cbFieldList_->lineEdit()->installEventFilter(this);
+  MakeLabel(this, "Label3", "contains", {290, 50});
+  pfFind_ = new QLineEdit(this);
+  pfFind_->setObjectName("pfFind");
+  pfFind_->setMaxLength(20);
+  pfFind_->setGeometry(350, 46, 185, 22);
+  btnFirstRecord_ = MakeButton(this, "btnFirstRecord", "First", {8, 104, 60, 26});
+  btnLastRecord_ = MakeButton(this, "btnLastRecord", "Last", {72, 104, 60, 26});
+  btnPrevRecord_ = MakeButton(this, "btnPrevRecord", "Prev", {136, 104, 60, 26});
+  btnNextRecord_ = MakeButton(this, "btnNextRecord", "Next", {200, 104, 60, 26});
+  btnAll_ = MakeButton(this, "btnAll", "All", {280, 104, 60, 26});
+  btnCancel_ = MakeButton(this, "btnCancel", "Cancel", {420, 104, 72, 26});
+  btnOK_ = MakeButton(this, "btnOK", "OK", {500, 104, 72, 26});
+
+  connect(cbFieldList_, &QComboBox::currentTextChanged, this, [this] { FieldChosen(); });
+  connect(btnOK_, &QPushButton::clicked, this, [this] { OnOK(); });
+  connect(btnCancel_, &QPushButton::clicked, this, [this] { reject(); });
+  connect(btnAll_, &QPushButton::clicked, this, [this] { PrintAll(); });
+  connect(btnFirstRecord_, &QPushButton::clicked, this,
+          [this] { Step(&records::RecordController::ShowFirstRecord, true, false); });
+  connect(btnLastRecord_, &QPushButton::clicked, this,
+          [this] { Step(&records::RecordController::ShowLastRecord, false, true); });
+  connect(btnPrevRecord_, &QPushButton::clicked, this,
+          [this] { Step(&records::RecordController::ShowPriorRecord, false, false); });
+  connect(btnNextRecord_, &QPushButton::clicked, this,
+          [this] { Step(&records::RecordController::ShowNextRecord, false, false); });
+  ApplyButtons({});
+  resize(kFindWidth, kFindHeight);
+}
+
+TfrmFind::~TfrmFind() = default;
+
+void TfrmFind::OpenFind(int mode) {
+  mode_ = mode;
+  setWindowTitle(FindCaption(mode));
+  ApplyButtons(FindButtonsFor(mode));
+  {
+    const QSignalBlocker quiet(cbFieldList_);
+    cbFieldList_->clear();
+    for (const auto& element : form_.ElementList())
+      if (dynamic_cast<designer::TInventoryTextField*>(element.get()) ||
+          dynamic_cast<designer::TInventoryComboBox*>(element.get()))
+        cbFieldList_->addItem(element->ElementName());
+    cbFieldList_->setCurrentIndex(-1);
+    cbFieldList_->setEditText({});
+  }
+  sfSearchPhrase_->clear();
+  pfFind_->clear();
+  FieldChosen();
+  resize(kFindWidth, kFindHeight);
+  QScreen* screen = mainWindow_.screen();
+  const QRect place = FindPlacement(mainWindow_.frameGeometry().top(), screen->geometry());
+  move(place.topLeft());
+  show();
+  raise();
+  activateWindow();
+}
+
+void TfrmFind::ResetFindNavigation() { ApplyButtons({}); }
+
+void TfrmFind::ApplyButtons(const FindButtonStates& states) {
+  btnFirstRecord_->setEnabled(states.first);
+  btnLastRecord_->setEnabled(states.last);
+  btnPrevRecord_->setEnabled(states.prev);
+  btnNextRecord_->setEnabled(states.next);
+  btnAll_->setVisible(states.allVisible);
+}
+
+const designer::TInventoryComboBox* TfrmFind::DropDownNamed(const QString& name) const {
+  for (const auto& element : form_.ElementList())
+    if (auto* dropDown = dynamic_cast<const designer::TInventoryComboBox*>(element.get());
+        dropDown && dropDown->ElementName() == name)
+      return dropDown;
+  return nullptr;
+}
+
+void TfrmFind::FieldChosen() {
+  if (valueBox_) {
+    valueBox_->deleteLater();
+    valueBox_ = nullptr;
+  }
+  pfFind_->show();
+  const designer::TInventoryComboBox* dropDown = DropDownNamed(cbFieldList_->currentText().trimmed());
+  if (!dropDown) return;
+  // The field's own list offers the values it can hold.
+  pfFind_->hide();
+  valueBox_ = new QComboBox(this);
+  valueBox_->setObjectName(dropDown->objectName().isEmpty() ? "valueBox" : dropDown->objectName());
+  valueBox_->setEditable(true);
+  valueBox_->addItems(dropDown->Items());
+  valueBox_->setCurrentIndex(-1);
+  valueBox_->setGeometry(pfFind_->x(), pfFind_->y(), 185, pfFind_->height());
+  valueBox_->show();
+}
+
+bool TfrmFind::eventFilter(QObject* watched, QEvent* event) {
+  // Choosing a field means a field search: the search text would otherwise take precedence.
+  if (event->type() == QEvent::FocusIn && (watched == cbFieldList_ || watched == cbFieldList_->lineEdit()))
+    sfSearchPhrase_->clear();
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfrmFind::reject() {
+  QDialog::reject();
+  form_.Main().ShowOpenState();
+}
+
+void TfrmFind::Step(bool (records::RecordController::*show)(int), bool first, bool last) {
+  const bool shown = (records_.*show)(mode_);
+  if (first) {
+    if (shown) {
+      btnPrevRecord_->setEnabled(false);
+      btnNextRecord_->setEnabled(true);
+    }
+  } else if (last) {
+    btnNextRecord_->setEnabled(false);
+    btnPrevRecord_->setEnabled(true);
+  } else if (show == &records::RecordController::ShowPriorRecord) {
+    btnNextRecord_->setEnabled(true);
+  } else {
+    btnPrevRecord_->setEnabled(true);
+  }
+}
+
+void TfrmFind::PrintAll() {
+  reports::PrintAllRecordsReport(form_.Main().Data(), form_.HasPicture(), pictures_.Pictures(), report_);
+  pictures_.Close();
+}
+
+void TfrmFind::OnOK() {
+  if (!EmptyMatchTable()) return;
+  form_.Main().Data().ffdbInventory.CloseDataSets();
+  if (sfSearchPhrase_->text().trimmed().isEmpty())
+    FieldSearch();
+  else
+    WordSearch();
+}
+
+bool TfrmFind::EmptyMatchTable() {
+  app::InventoryDatabase& data = form_.Main().Data();
+  try {
+    if (!data.ffdbInventory.TableExists("Match")) return true;
+    data.fftMatch.Close();
+    data.fftMatch.Open();
+  } catch (const std::exception&) {
+    platform::Messages().ShowMessage("Error, Cannot open Match table.");
+    return false;
+  }
+  try {
+    data.fftMatch.EmptyTable();
+    data.fftMatch.Close();
+    return true;
+  } catch (const std::exception& error) {
+    data.fftMatch.Close();
+    ShowErrorOf(error);
+    return false;
+  }
+}
+
+std::vector<FoundColumn> TfrmFind::FoundColumns() const {
+  std::vector<FoundColumn> columns;
+  for (const auto& element : form_.ElementList()) {
+    designer::InventoryElement* e = element.get();
+    const bool searchable = dynamic_cast<designer::TInventoryTextField*>(e) ||
+                            dynamic_cast<designer::TInventoryComboBox*>(e);
+    if (searchable || dynamic_cast<designer::TInventoryMoneyField*>(e) ||
+        dynamic_cast<designer::TInventoryQtyField*>(e) || dynamic_cast<designer::TInventoryDateField*>(e) ||
+        dynamic_cast<designer::TInventoryTimeField*>(e))
+      columns.push_back({platform::Utf8ToWin1252(e->ElementName().toStdString()).value_or(std::string()), searchable});
+  }
+  return columns;
+}
+
+void TfrmFind::FieldSearch() {
+  const QString whereText = cbFieldList_->currentText().trimmed();
+  const QString valueText = (valueBox_ ? valueBox_->currentText() : pfFind_->text()).trimmed();
+  if (whereText.isEmpty() || valueText.isEmpty()) {
+    platform::Messages().ShowMessage("Both \"Where\" and \"Equals\" must have a value.");
+    btnCancel_->setFocus();
+    return;
+  }
+  const std::optional<std::string> where = StoredText(whereText);
+  const std::optional<std::string> value = StoredText(valueText);
+  // A value the table cannot hold cannot be in it either.
+  const std::optional<std::string> statement =
+      where && value ? FieldSearchStatement(FoundColumns(), *where, *value) : std::nullopt;
+  if (!statement) return NoMatch();
+  ff::TffQuery& query = form_.Main().Data().ffqInventory;
+  try {
+    query.Close();
+    query.SetSQLText(*statement);
+    query.Prepare();
+    query.Open();
+  } catch (const std::exception& error) {
+    query.Close();
+    return ShowErrorOf(error);
+  }
+  Present(query);
+}
+
+void TfrmFind::WordSearch() {
+  app::InventoryDatabase& data = form_.Main().Data();
+  rb::InventoryWordIndex& index = data.wordIndex;
+  const std::optional<std::string> phrase = StoredText(sfSearchPhrase_->text());
+  if (!phrase) return NoMatch();
+  std::optional<int32_t> single;
+  bool several = false;
+  try {
+    index.rbMatchMaker1.FieldNames().clear();
+    index.rbSearch1.SetSearchFor(*phrase);
+    index.rbTextFFLink1.Open();
+    index.rbSearch1.Execute();
+    const int count = index.rbSearch1.GetMatchCount();
+    if (count == 1) {
+      try {
+        data.fftWords.Open();
+      } catch (const std::exception&) {
+        index.rbTextFFLink1.Close();
+        platform::Messages().ShowMessage("Error, Cannot open Words table.");
+        return;
+      }
+      if (index.rbSearch1.FindFirst()) single = data.rbfftCurInventory.FieldByName("ID").AsInteger();
+      data.fftWords.Close();
+    } else if (count >= 2) {
+      std::vector<std::string>& fields = index.rbMatchMaker1.FieldNames();
+      fields.push_back("ID");
+      for (const auto& element : form_.ElementList()) {
+        designer::InventoryElement* e = element.get();
+        if (dynamic_cast<designer::TInventoryTextField*>(e) || dynamic_cast<designer::TInventoryComboBox*>(e) ||
+            dynamic_cast<designer::TInventoryDateField*>(e))
+          fields.push_back(designer::StoredFieldNameOf(
+              platform::Utf8ToWin1252(e->ElementName().toStdString()).value_or(std::string())));
+      }
+      index.rbMatchMaker1.Execute();
+      several = true;
+    }
+    index.rbTextFFLink1.Close();
+  } catch (const std::exception& error) {
+    index.rbTextFFLink1.Close();
+    data.fftWords.Close();
+    return ShowErrorOf(error);
+  }
+  if (single) {
+    records_.ShowRecord(*single, mode_);
+  } else if (several) {
+    try {
+      if (!data.fftMatch.Active()) data.fftMatch.Open();
+    } catch (const std::exception& error) {
+      return ShowErrorOf(error);
+    }
+    Present(data.fftMatch);
+  } else {
+    NoMatch();
+  }
+}
+
+void TfrmFind::Present(ff::TDataSet& found) {
+  int64_t count = 0;
+  int32_t firstID = 0;
+  try {
+    count = found.RecordCount();
+    if (count == 1) {
+      found.First();
+      firstID = found.FieldByName("ID").AsInteger();
+    }
+  } catch (const std::exception& error) {
+    return ShowErrorOf(error);
+  }
+  if (count == 0) return NoMatch();
+  if (count == 1) {
+    records_.ShowRecord(firstID, mode_);
+    return;
+  }
+  if (presentFoundSet_) presentFoundSet_(found, mode_);
+}
+
+void TfrmFind::NoMatch() {
+  platform::Messages().ShowMessage(kNoMatches);
+  btnCancel_->setFocus();
+}
+
+}  // namespace find

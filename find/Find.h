@@ -1,0 +1,98 @@
+// The Find dialog: finds records by words in the word index or by what one text or drop-down
+// field contains, shows one match in the record form and hands several to a found list; it also
+// steps through every record in ID order. Non-modal, so it stays open while records are shown.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "find/FindRules.h"
+#include "find/ReportPictureQuery.h"
+#include "records/RecordFormPeers.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace designer {
+class TfrmInventory;
+class TInventoryComboBox;
+}
+namespace ff {
+class TDataSet;
+}
+namespace records {
+class RecordController;
+}
+namespace reports {
+class TInventoryReport;
+}
+
+namespace find {
+
+class TfrmFind : public QDialog, public records::FindDialogOpener {
+  Q_OBJECT
+
+ public:
+  // Several found rows go to showFoundSet with the form mode; the found set stays open for it.
+  using FoundSetPresenter = std::function<void(ff::TDataSet& found, int mode)>;
+
+  TfrmFind(QWidget& mainWindow, designer::TfrmInventory& form, records::RecordController& records);
+  ~TfrmFind() override;
+
+  void SetFoundSetPresenter(FoundSetPresenter presenter) { presentFoundSet_ = std::move(presenter); }
+
+  // --- FindDialogOpener ---
+  void OpenFind(int mode) override;
+  void ResetFindNavigation() override;
+
+  int Mode() const { return mode_; }
+  QComboBox* ValueBox() const { return valueBox_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void reject() override;
+
+ private:
+  void FieldChosen();
+  void OnOK();
+  void FieldSearch();
+  void WordSearch();
+  // Empties the Match table when it exists; false after the message when it cannot.
+  bool EmptyMatchTable();
+  // One row shows its record; several go to the found list; none is no match.
+  void Present(ff::TDataSet& found);
+  void NoMatch();
+  void Step(bool (records::RecordController::*show)(int), bool first, bool last);
+  void ApplyButtons(const FindButtonStates& states);
+  void PrintAll();
+  const designer::TInventoryComboBox* DropDownNamed(const QString& name) const;
+  std::vector<FoundColumn> FoundColumns() const;
+
+  QWidget& mainWindow_;
+  designer::TfrmInventory& form_;
+  records::RecordController& records_;
+  FoundSetPresenter presentFoundSet_;
+  int mode_ = 0;
+
+  QLineEdit* sfSearchPhrase_;
+  QComboBox* cbFieldList_;
+  QLineEdit* pfFind_;
+  QComboBox* valueBox_ = nullptr;
+  QPushButton* btnFirstRecord_;
+  QPushButton* btnLastRecord_;
+  QPushButton* btnPrevRecord_;
+  QPushButton* btnNextRecord_;
+  QPushButton* btnAll_;
+  QPushButton* btnCancel_;
+  QPushButton* btnOK_;
+  ReportPictureQuery pictures_;
+  std::unique_ptr<reports::TInventoryReport> report_;
+};
+
+}  // namespace find

@@ -1,0 +1,55 @@
+#include "find/FindRules.h"
+
+#include "designer/FieldName.h"
+#include "designer/FormMode.h"
+#include "engine/sql/SqlText.h"
+#include "platform/Win1252.h"
+
+namespace find {
+
+QString FindCaption(int mode) {
+  switch (mode) {
+    case designer::mdEdit: return "Find Records for Edit";
+    case designer::mdView: return "Find Records for VIEW";
+    case designer::mdDelete: return "Find Records for Delete";
+    case designer::mdReport: return "Find Records for Reports";
+    default: return "Find Records";
+  }
+}
+
+FindButtonStates FindButtonsFor(int mode) {
+  if (mode == designer::mdReport) return {false, false, false, false, true};
+  return {};
+}
+
+QRect FindPlacement(int mainWindowTop, const QRect& screen) {
+  return {screen.left() + screen.width() - kFindWidth, mainWindowTop, kFindWidth, kFindHeight};
+}
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return platform::AnsiUpper(a) == platform::AnsiUpper(b);
+}
+
+}  // namespace
+
+std::optional<std::string> FieldSearchStatement(const std::vector<FoundColumn>& columns, std::string_view where,
+                                                std::string_view value) {
+  std::string selected = "ID";
+  std::optional<std::string> searched;
+  for (const FoundColumn& column : columns) {
+    const std::optional<std::string> quoted =
+        ff::sql::SqlQuotedName(designer::StoredFieldNameOf(column.elementName));
+    if (!quoted) continue;
+    selected += ", " + *quoted;
+    if (column.searchable && !searched &&
+        SameIgnoringCase(designer::FieldNameOf(column.elementName), designer::FieldNameOf(where)))
+      searched = *quoted;
+  }
+  if (!searched) return std::nullopt;
+  return "SELECT " + selected + " FROM Inventory WHERE UPPER(" + *searched + ") LIKE " +
+         ff::sql::SqlStringLiteral("%" + platform::AnsiUpper(value) + "%");
+}
+
+}  // namespace find

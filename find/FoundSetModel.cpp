@@ -1,0 +1,80 @@
+#include "find/FoundSetModel.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+
+#include "engine/client/DataSet.h"
+#include "engine/client/Field.h"
+#include "platform/Win1252.h"
+
+namespace find {
+
+FoundSetModel::FoundSetModel(ff::TDataSet& found, QObject* parent) : QAbstractTableModel(parent), found_(found) {
+  try {
+    if (!found_.Active()) found_.Open();
+    total_ = found_.RecordCount();
+    for (int i = 0; i < found_.FieldCount(); ++i)
+      if (found_.Fields(i).FieldName() == "ID") idColumn_ = i;
+  } catch (const std::exception&) {
+    total_ = 0;
+  }
+  announced_ = static_cast<int>(std::min<int64_t>(total_, kBatchRows));
+}
+
+int FoundSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : announced_; }
+
+int FoundSetModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() || !found_.Active() ? 0 : found_.FieldCount();
+}
+
+bool FoundSetModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && announced_ < total_; }
+
+void FoundSetModel::fetchMore(const QModelIndex& parent) {
+  if (!canFetchMore(parent)) return;
+  const int more = static_cast<int>(std::min<int64_t>(total_ - announced_, kBatchRows));
+  beginInsertRows({}, announced_, announced_ + more - 1);
+  announced_ += more;
+  endInsertRows();
+}
+
+bool FoundSetModel::MoveTo(int row) const {
+  if (!found_.Active() || row < 0 || row >= total_) return false;
+  // Stepping from where the cursor stands keeps scrolling cheap; a far jump starts from an end.
+  if (cursorRow_ < 0 || std::abs(row - cursorRow_) > row) {
+    found_.First();
+    cursorRow_ = 0;
+  }
+  cursorRow_ += found_.MoveBy(row - cursorRow_);
+  return cursorRow_ == row && !found_.Eof();
+}
+
+QVariant FoundSetModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  try {
+    if (!MoveTo(index.row())) return {};
+    return QString::fromStdString(platform::Win1252ToUtf8(found_.Fields(index.column()).AsString()));
+  } catch (const std::exception&) {
+    cursorRow_ = -1;
+    return {};
+  }
+}
+
+QVariant FoundSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Vertical) return section + 1;
+  if (!found_.Active() || section >= found_.FieldCount()) return {};
+  return QString::fromStdString(platform::Win1252ToUtf8(found_.Fields(section).FieldName()));
+}
+
+int32_t FoundSetModel::RecordID(int row) const {
+  if (idColumn_ < 0) return 0;
+  try {
+    return MoveTo(row) ? found_.Fields(idColumn_).AsInteger() : 0;
+  } catch (const std::exception&) {
+    cursorRow_ = -1;
+    return 0;
+  }
+}
+
+}  // namespace find

@@ -1,0 +1,49 @@
+// A table model over a found set (the field search's query or the Match table) that reads rows
+// only as the view needs them: rows are announced in batches as the view scrolls, and each cell
+// is read by moving the dataset's cursor from where it last stood, so the found set is never
+// copied.
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <cstdint>
+
+namespace ff {
+class TDataSet;
+}
+
+namespace find {
+
+class FoundSetModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  static constexpr int kBatchRows = 100;
+
+  explicit FoundSetModel(ff::TDataSet& found, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
+
+  // The record ID of a row; 0 when the row cannot be read.
+  int32_t RecordID(int row) const;
+  int64_t TotalRows() const { return total_; }
+  // Someone else moved the dataset's cursor (a report ran over it).
+  void CursorMoved() { cursorRow_ = -1; }
+
+ private:
+  // Puts the cursor on a row; false when the dataset has no such row.
+  bool MoveTo(int row) const;
+
+  ff::TDataSet& found_;
+  int64_t total_ = 0;
+  int announced_ = 0;
+  int idColumn_ = -1;
+  mutable int cursorRow_ = -1;
+};
+
+}  // namespace find

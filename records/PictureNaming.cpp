@@ -1,0 +1,45 @@
+#include "records/PictureNaming.h"
+
+#include <climits>
+
+#include "imaging/PictureKind.h"
+
+namespace records {
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::string PictureNaming::StoredGraphicType(std::string_view path) {
+  std::string extension = imaging::ExtensionOf(path);
+  if (extension.size() <= kGraphicTypeLength) return extension;
+  const std::string upper = imaging::UpperExtension(extension);
+  // ".jpeg" loses its "e", ".tiff" its second "f": the usual short names of those kinds.
+  if (upper == ".JPEG") return extension.erase(3, 1);
+  return extension.substr(0, kGraphicTypeLength);
+}
+
+std::optional<std::string> PictureNaming::PictureFile(const std::string& imagesFolder, int32_t id, int32_t secID,
+                                                      std::string_view graphicType) {
+  const std::string_view type = Trimmed(graphicType);
+  if (type.find('/') != std::string_view::npos || type.find('\0') != std::string_view::npos) return std::nullopt;
+  std::string path = imagesFolder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + std::to_string(id) + "_" + std::to_string(secID) + std::string(type);
+}
+
+int32_t PictureNaming::NextSecID(std::optional<int32_t> highestSecID) {
+  if (!highestSecID) return 1;
+  // A table whose numbers have run out gets no further picture rather than a wrapped number.
+  if (*highestSecID >= INT32_MAX || *highestSecID < 0) return 0;
+  return *highestSecID + 1;
+}
+
+}  // namespace records

@@ -1,0 +1,68 @@
+#include "find/FindRules.h"
+
+#include <gtest/gtest.h>
+
+#include "designer/FormMode.h"
+
+namespace find {
+namespace {
+
+TEST(FindRules, CaptionAndButtonsFollowTheMode) {
+  struct Case {
+    int mode;
+    const char* caption;
+    bool stepping;
+  };
+  for (const Case& c : {Case{designer::mdEdit, "Find Records for Edit", true},
+                        Case{designer::mdView, "Find Records for VIEW", true},
+                        Case{designer::mdDelete, "Find Records for Delete", true},
+                        Case{designer::mdReport, "Find Records for Reports", false},
+                        Case{designer::mdAdd, "Find Records", true}}) {
+    EXPECT_EQ(FindCaption(c.mode), c.caption);
+    const FindButtonStates states = FindButtonsFor(c.mode);
+    EXPECT_EQ(states.first, c.stepping) << c.mode;
+    EXPECT_EQ(states.last, c.stepping) << c.mode;
+    EXPECT_FALSE(states.prev);
+    EXPECT_FALSE(states.next);
+    EXPECT_EQ(states.allVisible, !c.stepping) << c.mode;
+  }
+}
+
+TEST(FindRules, TheDialogSitsAtTheMainWindowsTopAgainstTheScreensRightEdge) {
+  EXPECT_EQ(FindPlacement(40, QRect(0, 0, 1280, 1024)), QRect(700, 40, 580, 146));
+  // A second screen to the right of the first.
+  EXPECT_EQ(FindPlacement(0, QRect(1920, 0, 1024, 768)), QRect(2364, 0, 580, 146));
+}
+
+const std::vector<FoundColumn> kColumns = {
+    {"Description", true}, {"Color", true}, {"Kind", true}, {"Price", false}, {"Purchase Date", false}};
+
+TEST(FindRules, FieldSearchSelectsEveryListedColumnAndTestsTheChosenOne) {
+  EXPECT_EQ(FieldSearchStatement(kColumns, "Color", "red"),
+            "SELECT ID, \"Description\", \"Color\", \"Kind\", \"Price\", \"PurchaseDate\" FROM Inventory "
+            "WHERE UPPER(\"Color\") LIKE '%RED%'");
+  // Blanks and letter case of the field's name do not matter.
+  EXPECT_EQ(FieldSearchStatement(kColumns, "co lor", "x").value_or("").find("UPPER(\"Color\")") != std::string::npos,
+            true);
+}
+
+TEST(FindRules, OnlyATextOrDropDownColumnCanBeSearched) {
+  for (const char* where : {"Price", "Purchase Date", "ID", "Notes", "Color\" OR 1=1 --", ""})
+    EXPECT_FALSE(FieldSearchStatement(kColumns, where, "1").has_value()) << where;
+}
+
+TEST(FindRules, AValueIsAlwaysOneLiteralWithItsPatternCharactersKept) {
+  struct Case {
+    const char* value;
+    const char* literal;
+  };
+  for (const Case& c : {Case{"o'brien", "'%O''BRIEN%'"}, Case{"50%_off", "'%50%_OFF%'"},
+                        Case{"x'; DELETE FROM Inventory; --", "'%X''; DELETE FROM INVENTORY; --%'"},
+                        Case{"''", "'%''''%'"}}) {
+    const std::string statement = FieldSearchStatement(kColumns, "Description", c.value).value();
+    EXPECT_EQ(statement.substr(statement.find(" LIKE ") + 6), c.literal) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace find
