@@ -194,7 +194,10 @@ std::string FormatCell(const RecordColumn& column, const ff::TField& field) {
       // Hundredths, rounded half away from zero as the entry control shows them.
       const int64_t cents = (stored >= 0 ? stored + 50 : stored - 50) / 100;
       const uint64_t magnitude = cents < 0 ? uint64_t(0) - uint64_t(cents) : uint64_t(cents);
-      return (cents < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." + TwoDigits(int(magnitude % 100));
+      char text[32];
+      std::snprintf(text, sizeof text, "%s%llu.%02u", cents < 0 ? "-" : "", static_cast<unsigned long long>(magnitude / 100),
+                    static_cast<unsigned>(magnitude % 100));
+      return text;
     }
     case designer::ekQuantity: return std::to_string(field.AsInteger());
     case designer::ekDate: {

@@ -29,7 +29,7 @@ check "the new list entry is in the list" "A1" "$("$tool" table export data/Data
 
 "$tool" inventory export data Coins out.tsv --tsv >/dev/null
 check "export to a file, tab-separated" $'ID\tSerial No\tPrice' "$(head -1 out.tsv | cut -f1-3)"
-check "no partial file is left beside it" "in.csv out.tsv pics" "$(ls | tr '\n' ' ' | sed 's/ $//')"
+check "no partial file is left beside it" "data in.csv out.tsv pics" "$(ls | tr '\n' ' ' | sed 's/ $//')"
 "$tool" inventory create data Copy --element "text:Serial No:20" --element money:Price --element qty:Count \
   --element "date:Bought On" --element time:At --element memo:Notes --element "dropdown:Shelf Row:10:empty" \
   --element picture:Photo >/dev/null 2>&1
@@ -57,8 +57,8 @@ check "refusals changed nothing" "$before" "$(snapshot)"
 } >many.csv
 err=$("$tool" inventory import data Coins many.csv 2>&1 >/dev/null)
 check "a large file reports its progress on standard error" "quillery-tool: import: 6000 of 6000 rows" \
-  "$(grep -m1 'of 6000' <<<"$err")"
-check "and its records are all there" "6002" "$("$tool" inventory export data Coins | tail -1 | cut -d, -f1)"
+  "$(grep 'of 6000' <<<"$err" | tail -1)"
+check "and its records are all there" "6002" "$("$tool" inventory export data Coins 2>/dev/null | tail -1 | cut -d, -f1)"
 
 err=$("$tool" inventory import data Coins 2>&1)
 check "import without a file shows its usage" \

@@ -43,7 +43,7 @@ TEST_F(InventoryExportTest, AnExportImportedIntoANewInventoryOfTheSameDesignGive
   Import(copy, exported, fromOriginal);
 
   EXPECT_EQ(Export(copy), exported);
-  EXPECT_EQ(Snapshot(copy + "/Images"), Snapshot(original + "/Images"));
+  EXPECT_EQ(Changes(Snapshot(original + "/Images"), Snapshot(copy + "/Images")), std::vector<std::string>{});
   for (const char* list : {"Shelf Row", "Month"}) EXPECT_EQ(ListItems(copy, list), ListItems(original, list)) << list;
   for (const char* words : {"brass", "old", "tin", "\xE9tain", "A1", "smarch", "brass or can", "b*"})
     EXPECT_EQ(Search(copy, words), Search(original, words)) << words;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/ProgramFolder.h"
 #include "tests/support/RecordedMessages.h"
 #include "tests/support/TempFolder.h"
+#include "transfer/ImportRefused.h"
 #include "transfer/InventoryExport.h"
 #include "transfer/InventoryImport.h"
 
@@ -127,6 +129,20 @@ class InventoryFixture : public ::testing::Test {
       files[fs::relative(entry.path(), folder).string()] = {std::istreambuf_iterator<char>(in), {}};
     }
     return files;
+  }
+
+  // The files added, removed or changed between two snapshots (for short failure messages).
+  static std::vector<std::string> Changes(const std::map<std::string, std::string>& before,
+                                          const std::map<std::string, std::string>& after) {
+    std::vector<std::string> changes;
+    for (const auto& [name, bytes] : before) {
+      auto it = after.find(name);
+      if (it == after.end()) changes.push_back("removed " + name);
+      else if (it->second != bytes) changes.push_back("changed " + name);
+    }
+    for (const auto& [name, bytes] : after)
+      if (!before.count(name)) changes.push_back("added " + name);
+    return changes;
   }
 
   static std::string ReadFile(const std::string& path) {

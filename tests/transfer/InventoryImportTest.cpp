@@ -16,7 +16,32 @@ namespace {
 
 const std::string kHeader = "ID,Serial No,Price,Count,Bought On,At,Notes,Shelf Row,Month,Pictures\r\n";
 
-class InventoryImportTest : public InventoryFixture {};
+class InventoryImportTest : public InventoryFixture {
+ protected:
+  // Runs an import in a child process that is killed at the moment chosen; true when it was. The
+  // child works through its copy of our database objects: client objects are found by name, and
+  // a second set of the same names would find the first.
+  bool ImportKilled(const std::string& folder, const std::string& file, ImportOptions options, TransferStep killAt,
+                    int64_t killAtRow) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      struct Killer : TransferProgress {
+        TransferStep step;
+        int64_t row;
+        void Rows(TransferStep at, int64_t done, int64_t) override {
+          if (at == step && done == row) ::raise(SIGKILL);
+        }
+      } killer;
+      killer.step = killAt;
+      killer.row = killAtRow;
+      if (data.ConnectInventoryFolder(folder)) InventoryImport(data, folder, messages).Run(file, options, &killer);
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+};
 
 TEST_F(InventoryImportTest, AddsRowsWithTheNextIdsThatSearchesFindAtOnce) {
   const std::string folder = MakeInventory("Coins");
@@ -126,7 +151,7 @@ TEST_F(InventoryImportTest, EveryRefusalNamesItsPlaceAndLeavesTheInventoryAsItWa
     if (c.withPictures) options.picturesFrom = pictures;
     EXPECT_EQ(Refusal(folder, c.file, options), c.message);
   }
-  EXPECT_EQ(Snapshot(folder), before);
+  EXPECT_EQ(Changes(before, Snapshot(folder)), std::vector<std::string>{});
   EXPECT_EQ(Export(folder), "ID,Serial No,Price,Count,Bought On,At,Notes,Shelf Row,Month,Pictures\r\n1,kept,,,,,,,,\r\n");
 }
 
@@ -183,35 +208,13 @@ TEST_F(InventoryImportTest, PicturesAreBroughtAlongWithThumbnailsCopiesAndRowsIn
   data.ReleaseDatabase();
 }
 
-// Runs an import in a child process that is killed at the moment chosen; returns whether it was.
-bool ImportKilled(const std::string& dataRoot, const std::string& folder, const std::string& file,
-                  ImportOptions options, TransferStep killAt, int64_t killAtRow) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    struct Killer : TransferProgress {
-      TransferStep step;
-      int64_t row;
-      void Rows(TransferStep at, int64_t done, int64_t) override {
-        if (at == step && done == row) ::raise(SIGKILL);
-      }
-    } killer;
-    killer.step = killAt;
-    killer.row = killAtRow;
-    app::InventoryDatabase data(dataRoot);
-    testsupport::RecordedMessages messages;
-    if (data.ConnectInventoryFolder(folder)) InventoryImport(data, folder, messages).Run(file, options, &killer);
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
 std::string ManyRows(int count, const std::string& word, const std::string& pictures = "") {
   std::string text = "Serial No,Notes,Shelf Row,Pictures\n";
-  for (int i = 0; i < count; ++i)
-    text += "N" + std::to_string(i) + "," + word + " " + std::to_string(i) + ",New" + std::to_string(i % 7) + "," +
-            pictures + "\n";
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    text.append("N").append(n).append(",").append(word).append(" ").append(n);
+    text.append(",New").append(std::to_string(i % 7)).append(",").append(pictures).append("\n");
+  }
   return text;
 }
 
@@ -220,8 +223,8 @@ TEST_F(InventoryImportTest, AProcessKilledInTheMiddleOfAnImportLeavesNothingOfIt
   Import(folder, "Serial No,Notes\nkept,old words\n");
   const auto before = Snapshot(folder);
   const std::string file = WriteFile(ManyRows(3000, "lost"));
-  ASSERT_TRUE(ImportKilled(root.Path(), folder, file, {}, TransferStep::kWriting, 1500));
-  EXPECT_EQ(Snapshot(folder), before);
+  ASSERT_TRUE(ImportKilled(folder, file, {}, TransferStep::kWriting, 1500));
+  EXPECT_EQ(Changes(before, Snapshot(folder)), std::vector<std::string>{});
   EXPECT_TRUE(Search(folder, "lost").empty());
   EXPECT_EQ(ListItems(folder, "Shelf Row"), std::vector<std::string>{});
   // The inventory goes on as if the import had never started.
@@ -237,12 +240,13 @@ TEST_F(InventoryImportTest, AProcessKilledAfterStagingPicturesLeavesNothingAndTh
   options.picturesFrom = root.Path() + "/pictures";
   const auto before = Snapshot(folder);
   const std::string file = WriteFile(ManyRows(20, "lost", "p.jpg"));
-  ASSERT_TRUE(ImportKilled(root.Path(), folder, file, options, TransferStep::kCommitting, 20));
-  auto after = Snapshot(folder);
-  for (int i = 2; i <= 21; ++i) EXPECT_EQ(after.erase("Images/.import-" + std::to_string(i) + "_1.jpg"), 1u) << i;
-  EXPECT_EQ(after, before) << "only the staged copies, which no row names, were left";
+  ASSERT_TRUE(ImportKilled(folder, file, options, TransferStep::kCommitting, 20));
+  std::vector<std::string> staged;
+  for (int id = 2; id <= 21; ++id) staged.push_back("added Images/.import-" + std::to_string(id) + "_1.jpg");
+  std::sort(staged.begin(), staged.end());
+  EXPECT_EQ(Changes(before, Snapshot(folder)), staged) << "only copies that no row names were left";
   Import(folder, "Serial No\nnext\n");
-  EXPECT_EQ(Snapshot(folder + "/Images"), (std::map<std::string, std::string>{}));
+  EXPECT_EQ(Changes({}, Snapshot(folder + "/Images")), std::vector<std::string>{});
 }
 
 }  // namespace
