@@ -25,7 +25,7 @@ std::string Trimmed(std::string text) {
 // The pictures of each record in turn, read alongside the records: both go up by ID.
 class PictureNames {
  public:
-  PictureNames(app::InventoryDatabase& data) {
+  explicit PictureNames(app::InventoryDatabase& data) {
     images_.SetDatabaseName(data.ffdbInventory.DatabaseName());
     images_.SetSessionName(data.ffsInventory.SessionName());
     images_.SetTableName(designer::kImagesTable);

@@ -3,10 +3,11 @@
 // with the same file: the same rows into a table with an FTS5 index over the same text columns, in
 // one durable transaction, and the same rows written out again.
 //
-//   bench_csv [--quick | --large]    10 000, 100 000 (default) or 1 000 000 rows
+//   bench_csv [--quick | --large | --rows N]    10 000, 100 000 (default), 1 000 000 or N rows
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -218,9 +219,12 @@ Timings Peer(const std::string& scratch, const std::string& file, int rows) {
 
 int main(int argc, char** argv) {
   const bench::BenchOptions options = bench::ParseOptions(argc, argv);
-  bool large = false;
-  for (int i = 1; i < argc; ++i) large = large || std::strcmp(argv[i], "--large") == 0;
-  const int rows = options.quick ? 10000 : large ? 1000000 : 100000;
+  int rows = options.quick ? 10000 : 100000;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--large") == 0) rows = 1000000;
+    if (std::strcmp(argv[i], "--rows") == 0 && i + 1 < argc) rows = std::atoi(argv[++i]);
+  }
+  if (rows < 1) rows = 1;
   try {
     bench::ScratchFolder scratch("csv");
     const std::string file = scratch.Path() + "/records.csv";
