@@ -198,10 +198,8 @@ std::optional<DesignModel> LayOut(const std::vector<ElementSpec>& specs, std::st
       return std::nullopt;
     }
     const int element = DesignPlacement::PlaceElement(design, spec.kind, kLeft, y, thisYear);
+    DesignPlacement::NameElement(design, element, spec.name);
     designer::DesignItem& item = design.Item(element);
-    item.name = spec.name;
-    design.Item(item.label).name = spec.name;
-    if (item.menu >= 0) design.Item(item.menu).name = spec.name;
     if (spec.length) {
       item.length = *spec.length;
       item.width = *spec.length * 85 / 10;

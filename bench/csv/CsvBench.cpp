@@ -105,10 +105,8 @@ designer::DesignModel Design() {
   int y = 8;
   for (const Column& column : kColumns) {
     const int element = designer::DesignPlacement::PlaceElement(design, column.kind, 8, y, 2024);
-    designer::DesignItem& item = design.Item(element);
-    item.name = column.name;
-    design.Item(item.label).name = column.name;
-    if (column.length > 0) item.length = column.length;
+    designer::DesignPlacement::NameElement(design, element, column.name);
+    if (column.length > 0) design.Item(element).length = column.length;
     y += 100;
   }
   designer::DesignPlacement::PlaceButtons(design, 600, y + 66);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <algorithm>
 #include <map>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include "designer/DesignPlacement.h"
 #include "designer/ElementKind.h"
 #include "platform/ProgramFolder.h"
+#include "tests/support/FolderSnapshot.h"
 #include "tests/support/RecordedMessages.h"
 #include "tests/support/TempFolder.h"
 #include "transfer/ImportRefused.h"
@@ -26,6 +26,8 @@
 namespace transfer::testing {
 
 namespace fs = std::filesystem;
+using testsupport::Changes;
+using testsupport::Snapshot;
 
 struct ElementSpec {
   int kind;  // 1 to 8, or 15 to 18 for a drop-down with its starting list
@@ -52,11 +54,8 @@ class InventoryFixture : public ::testing::Test {
     int y = 8;
     for (const ElementSpec& spec : specs) {
       const int element = designer::DesignPlacement::PlaceElement(design, spec.kind, 8, y, 2003);
-      designer::DesignItem& item = design.Item(element);
-      item.name = spec.name;
-      design.Item(item.label).name = spec.name;
-      if (item.menu >= 0) design.Item(item.menu).name = spec.name;
-      if (spec.length > 0) item.length = spec.length;
+      designer::DesignPlacement::NameElement(design, element, spec.name);
+      if (spec.length > 0) design.Item(element).length = spec.length;
       y += 224;
     }
     designer::DesignPlacement::PlaceButtons(design, 400, y + 66);
@@ -118,36 +117,6 @@ class InventoryFixture : public ::testing::Test {
     std::vector<std::string> items = data.Definition(messages).Lists().ReadItems(element).value_or(std::vector<std::string>{});
     data.ReleaseDatabase();
     return items;
-  }
-
-  // Every file under a folder with its bytes.
-  static std::map<std::string, std::string> Snapshot(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      files[fs::relative(entry.path(), folder).string()] = {std::istreambuf_iterator<char>(in), {}};
-    }
-    return files;
-  }
-
-  // The files added, removed or changed between two snapshots (for short failure messages).
-  static std::vector<std::string> Changes(const std::map<std::string, std::string>& before,
-                                          const std::map<std::string, std::string>& after) {
-    std::vector<std::string> changes;
-    for (const auto& [name, bytes] : before) {
-      auto it = after.find(name);
-      if (it == after.end()) changes.push_back("removed " + name);
-      else if (it->second != bytes) changes.push_back("changed " + name);
-    }
-    for (const auto& [name, bytes] : after)
-      if (!before.count(name)) changes.push_back("added " + name);
-    return changes;
-  }
-
-  static std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
   }
 
   testsupport::TempFolder root;
