@@ -60,6 +60,10 @@ bool IsTabSeparatedName(const std::string& file) {
   return extension == ".tsv" || extension == ".tab";
 }
 
+std::string Counted(int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 void ShowProgress(TransferStep step, int64_t done, int64_t total) {
   switch (step) {
     case TransferStep::kChecking:
@@ -136,7 +140,7 @@ int ExportInventory(const std::vector<std::string>& words) {
     FileBeingWritten out(*file);
     const int64_t records = exporter.Write(out.Stream(), delimiter, &progress);
     out.Finish();
-    std::printf("exported %lld records to %s\n", static_cast<long long>(records), file->c_str());
+    std::printf("exported %s to %s\n", Counted(records, "record", "records").c_str(), file->c_str());
     return 0;
   });
 }
@@ -165,11 +169,11 @@ int ImportInventory(const std::vector<std::string>& words) {
       std::printf("the file holds no records; nothing was imported\n");
       return 0;
     }
-    std::printf("imported %lld records (IDs %d to %d)", static_cast<long long>(summary.records), summary.firstId,
-                summary.lastId);
-    if (summary.pictures > 0) std::printf(", %lld pictures", static_cast<long long>(summary.pictures));
-    if (summary.listItems > 0) std::printf(", %lld new list entries", static_cast<long long>(summary.listItems));
-    std::printf("\n");
+    std::string said = "imported " + Counted(summary.records, "record", "records") + " (IDs " +
+                       std::to_string(summary.firstId) + " to " + std::to_string(summary.lastId) + ")";
+    if (summary.pictures > 0) said += ", " + Counted(summary.pictures, "picture", "pictures");
+    if (summary.listItems > 0) said += ", " + Counted(summary.listItems, "new list entry", "new list entries");
+    std::printf("%s\n", said.c_str());
     return 0;
   });
 }

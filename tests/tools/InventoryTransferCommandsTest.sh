@@ -18,7 +18,7 @@ printf '%s\r\n' 'serial no,PRICE,count,bought on,at,notes,shelf row,pictures' \
   'B-2,,,,,silver spoon,,' >in.csv
 out=$("$tool" inventory import data Coins in.csv --pictures-from pics 2>&1)
 check "import exits 0" 0 $?
-check "import says what it added" "imported 2 records (IDs 1 to 2), 1 pictures, 1 new list entries" "$out"
+check "import says what it added" "imported 2 records (IDs 1 to 2), 1 picture, 1 new list entry" "$out"
 check "export gives every value in its format, quoted where needed" "$header
 1,\"A, 1\",12.50,3,2024-02-29,13:05:09,\"brass \"\"old\"\"
 button\",A1,1_1.png
