@@ -5,6 +5,7 @@
 #include "app/InventoryDatabase.h"
 #include "designer/InventoryTableLayouts.h"
 #include "platform/PathResolver.h"
+#include "platform/UserMessages.h"
 #include "transfer/ImportRefused.h"
 #include "transfer/ImportRows.h"
 #include "transfer/PictureFiles.h"
@@ -140,6 +141,7 @@ ImportSummary InventoryImport::Run(const std::string& file, const ImportOptions&
   ff::TffDatabase& database = data_.ffdbInventory;
   rb::TrbUpdate& updater = data_.wordIndex.rbUpdate1;
   PictureStaging staging(ImagesFolder());
+  bool committing = false;
   database.StartTransaction();
   try {
     // Record sets stay in the word cache until the end instead of being written once per word
@@ -149,6 +151,7 @@ ImportSummary InventoryImport::Run(const std::string& file, const ImportOptions&
     updater.SetDelayedWrites(false);
     staging.Stage();
     report.Rows(TransferStep::kCommitting, rowCount, rowCount);
+    committing = true;
     database.Commit();
   } catch (...) {
     // What the cache holds was never committed: it must not reach the table afterwards.
@@ -161,14 +164,22 @@ ImportSummary InventoryImport::Run(const std::string& file, const ImportOptions&
         // The failure that brought us here is the one to report.
       }
     }
-    staging.Discard();
+    // A commit that failed may still come in from its journal when the folder is next opened;
+    // its copies then stay for the next import to settle (PictureFiles.h, invariant 3).
+    if (committing) staging.KeepStaged();
+    else staging.Discard();
     data_.rbfftCurInventory.SetUpdatesEnabled(true);
     data_.rbfftCurInventory.Close();
     throw;
   }
-  staging.Publish();
   data_.rbfftCurInventory.SetUpdatesEnabled(true);
   data_.rbfftCurInventory.Close();
+  try {
+    staging.Publish();
+  } catch (const std::exception& e) {
+    // The records are in; their pictures wait under their staged names for the next import.
+    messages_.ShowMessage(std::string(e.what()) + ". The pictures are put in place by the next import.");
+  }
   return summary;
 }
 

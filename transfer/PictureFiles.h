@@ -5,8 +5,9 @@
 //     import's transaction commits; a crash before the commit leaves at most staged files, which
 //     no picture row refers to.
 //  2. Staged copies are renamed to their final names ("17_2.jpg") only after the commit, then the
-//     folder is flushed. A failed import removes its staged copies.
-//  3. A staged copy found later (a crash between commit and rename) is renamed when its picture
+//     folder is flushed. An import that failed before its commit removes its staged copies; one
+//     whose commit itself failed leaves them, since the commit may still come in.
+//  3. A staged copy found later (a crash or failure around the commit) is renamed when its picture
 //     row exists and removed when it does not, so no row is left without its file and no file
 //     of a failed import stays.
 #pragma once
@@ -48,6 +49,8 @@ class PictureStaging {
   // Renames the staged copies to their final names and flushes the folder (invariant 2).
   void Publish();
   void Discard();
+  // Leaves the staged copies where they are, for Recover to settle later.
+  void KeepStaged() { published_ = true; }
 
   // Settles staged copies a crash left behind (invariant 3); returns how many were kept.
   static int Recover(const std::string& imagesFolder, const std::function<bool(int32_t id, int32_t secId)>& rowExists);
