@@ -1,5 +1,6 @@
 #include "transfer/InventoryImport.h"
 
+#include <filesystem>
 #include <limits>
 
 #include "app/InventoryDatabase.h"
@@ -129,6 +130,9 @@ ImportSummary InventoryImport::Run(const std::string& file, const ImportOptions&
   const RecordColumns columns = ReadColumns();
   if (options.picturesFrom && !columns.HasPicture())
     throw ImportRefused("The inventory has no picture element to take pictures from " + *options.picturesFrom + " for.");
+  std::error_code error;
+  if (options.picturesFrom && !std::filesystem::is_directory(*options.picturesFrom, error))
+    throw ImportRefused("There is no folder " + *options.picturesFrom + " to take pictures from.");
 
   ImportSummary summary;
   const int64_t rowCount = CheckFile(file, options, columns, report);

@@ -145,6 +145,10 @@ TEST_F(InventoryImportTest, EveryRefusalNamesItsPlaceAndLeavesTheInventoryAsItWa
        true},
       {"Serial No\nok\n", "The file has no Pictures column to take pictures from " + pictures + " for.", true},
   };
+  ImportOptions nowhere;
+  nowhere.picturesFrom = pictures + "/missing";
+  EXPECT_EQ(Refusal(folder, "Serial No,Pictures\nok,one.jpg\n", nowhere),
+            "There is no folder " + pictures + "/missing to take pictures from.");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     ImportOptions options;
