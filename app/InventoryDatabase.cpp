@@ -37,6 +37,8 @@ InventoryDatabase::InventoryDatabase(const std::string& programFolder) : program
     dataset->SetDatabaseName("dbInventory");
     dataset->SetSessionName("sInventory");
   }
+  ffqReport.SetDatabaseName("dbInventory");
+  ffqReport.SetSessionName("sInventory");
   fftInventoryDef.SetTableName(designer::kDefinitionTable);
   fftInventoryDef.SetTimeout(10000);
   ffqInventory.SetTimeout(10000);

@@ -48,6 +48,7 @@ class InventoryDatabase {
   }
 
   ff::TffServerEngine ffseInventory;
+  // Runs the statements of the program's queries.
   ff::TffSqlEngine ffSqlEInventory{ffseInventory};
   ff::TffClient ffcInventory;
   ff::TffSession ffsInventory;
@@ -62,6 +63,8 @@ class InventoryDatabase {
   ff::TffTable fftWords;
   ff::TffTable fftMatch;
   rb::InventoryWordIndex wordIndex{ffdbInventory, rbfftCurInventory, fftWords, fftMatch};
+  // The report's label list query on the inventory's definition.
+  ff::TffQuery ffqReport;
 
  private:
   std::string programFolder_;

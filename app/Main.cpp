@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/HelpDocument.h"
 #include "platform/DocumentOpener.h"
 #include "platform/MessageService.h"
 
@@ -63,7 +64,7 @@ constexpr ButtonSpec kMaintenancePage[] = {
     {"btnMake", "Make", "Rebuild Words Search Table", true},
 };
 
-QString DefaultHelpDocument() { return QCoreApplication::applicationDirPath() + "/QuilrHelp.html"; }
+QString DefaultHelpDocument() { return FindHelpDocument(QCoreApplication::applicationDirPath()); }
 
 }  // namespace
 

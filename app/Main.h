@@ -24,7 +24,7 @@ namespace app {
 struct MainWindowOptions {
   std::string programFolder;  // the data root
   int screenDpi = 0;          // 0: ask the screen
-  QString helpDocument;       // empty: the user guide beside the executable
+  QString helpDocument;       // empty: the installed user guide (HelpDocument.h)
 };
 
 class TfrmMain : public QMainWindow, public designer::MainWindowLink {

@@ -1,5 +1,6 @@
 #include "app/QuilleryApplication.h"
 
+#include <QIcon>
 #include <exception>
 
 #include "platform/MessageService.h"
@@ -9,6 +10,9 @@ namespace app {
 QuilleryApplication::QuilleryApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("Quillery");
   setApplicationDisplayName("Quillery");
+  // Ties the windows to the desktop entry and its icon, once the program is installed.
+  setDesktopFileName("quillery");
+  setWindowIcon(QIcon::fromTheme("quillery"));
 }
 
 bool RunShowingErrors(const std::function<bool()>& handler) {

@@ -1,16 +1,29 @@
 #include "app/Windows.h"
 
+#include "app/ElementButtons.h"
+#include "designer/DesignSurface.h"
+#include "designer/FieldName.h"
 #include "designer/FormMode.h"
+#include "designer/InventoryComboBox.h"
 
 namespace app {
 
 AppWindows::AppWindows(const MainWindowOptions& options)
     : frmMain_(std::make_unique<TfrmMain>(options)),
       frmInventory_(std::make_unique<designer::TfrmInventory>(*frmMain_)),
+      frmCSetup_(std::make_unique<designer::TfrmCSetup>(*frmInventory_)),
+      frmSetDLType_(std::make_unique<designer::TfrmSetDLType>(
+          [this](int kind) { frmInventory_->DesignRole().ArmElement(kind); })),
+      frmListMaint_(std::make_unique<records::TfrmListMaint>(frmMain_->Data(), *frmMain_)),
       frmLoadInventory_(std::make_unique<TfrmLoadInventory>(*frmMain_, *frmInventory_)),
+      frmLoadList_(std::make_unique<records::TfrmLoadList>(*frmListMaint_, *frmMain_)),
       frmLoadTemplate_(std::make_unique<TfrmLoadTemplate>(*frmMain_, *frmInventory_)),
       frmSaveInventory_(std::make_unique<TfrmSaveInventory>(*frmInventory_)),
       aboutBox_(std::make_unique<TAboutBox>()) {
+  auto recordForm = std::make_unique<records::RecordController>(*frmInventory_);
+  recordForm_ = recordForm.get();
+  frmInventory_->SetRecordRole(std::move(recordForm));
+  frmInventory_->SetDesignRole(std::make_unique<designer::DesignSurface>(*frmInventory_, *frmCSetup_));
   frmMain_->SetDesignFacts([this] { return frmInventory_->HasDropDown(); },
                            [this] { return frmInventory_->HasPicture(); });
   QObject::connect(frmMain_.get(), &TfrmMain::InventoryChooserRequested, frmLoadInventory_.get(),
@@ -25,10 +38,57 @@ AppWindows::AppWindows(const MainWindowOptions& options)
                    [this] { frmInventory_->StartBlankDesign(); });
   QObject::connect(frmInventory_.get(), &designer::TfrmInventory::NamingDialogRequested, frmSaveInventory_.get(),
                    [this] { frmSaveInventory_->ShowDialog(); });
+  QObject::connect(frmMain_.get(), &TfrmMain::RecordWorkRequested, frmInventory_.get(),
+                   [this](const QString& button) { StartRecordWork(button); });
+  QObject::connect(frmMain_.get(), &TfrmMain::MaintenanceRequested, frmInventory_.get(),
+                   [this](const QString& button) { StartMaintenance(button); });
+  QObject::connect(frmMain_.get(), &TfrmMain::ElementPlacementRequested, frmInventory_.get(),
+                   [this](const QString& button) { ElementButtonPressed(button); });
+  QObject::connect(frmListMaint_.get(), &records::TfrmListMaint::ListSaved, frmInventory_.get(),
+                   [this](const QString& listName) { RefillDropDowns(listName); });
   QObject::connect(frmMain_.get(), &TfrmMain::AboutRequested, aboutBox_.get(), [this] {
     aboutBox_->show();
     aboutBox_->raise();
   });
+}
+
+void AppWindows::StartRecordWork(const QString& button) {
+  if (button == "btnAdd") {
+    // The main window has entered the adding state; without a form to add in, it is open again.
+    if (!recordForm_->StartMode(designer::mdAdd)) frmMain_->ShowOpenState();
+    return;
+  }
+  const std::pair<const char*, int> findModes[] = {
+      {"btnEdit", designer::mdEdit}, {"btnView", designer::mdView},
+      {"btnDelete", designer::mdDelete}, {"btnReports", designer::mdReport}};
+  for (const auto& [name, mode] : findModes)
+    if (button == name) recordForm_->FindDialog().OpenFind(mode);
+}
+
+void AppWindows::ElementButtonPressed(const QString& button) {
+  if (const std::optional<int> kind = ElementButtons::KindOf(button)) {
+    frmInventory_->DesignRole().ArmElement(*kind);
+  } else if (button == QLatin1String("btnDropdown")) {
+    // Just under the main window, 300 pixels in from its left edge.
+    const QRect main = frmMain_->frameGeometry();
+    frmSetDLType_->Open({main.left() + 300, main.top() + main.height()});
+  } else if (button == QLatin1String("btnDeleteElement")) {
+    frmInventory_->DesignRole().DeleteSelectedElement();
+  }
+}
+
+void AppWindows::StartMaintenance(const QString& button) {
+  if (button == "btnEditDropdown") frmLoadList_->PickListToEdit(frmInventory_->InventoryFolder());
+  if (button == "btnMake") recordForm_->RebuildWordIndex();
+}
+
+void AppWindows::RefillDropDowns(const QString& listName) {
+  for (const auto& element : frmInventory_->ElementList()) {
+    auto* dropDown = dynamic_cast<designer::TInventoryComboBox*>(element.get());
+    if (dropDown == nullptr) continue;
+    const QString table = QString::fromStdString(designer::StoredFieldNameOf(dropDown->ElementName().toStdString()));
+    if (table.compare(listName, Qt::CaseInsensitive) == 0) frmInventory_->FillDropDown(*dropDown);
+  }
 }
 
 // Later windows go first, so nothing outlives the database objects the main window owns.
@@ -36,7 +96,13 @@ AppWindows::~AppWindows() {
   aboutBox_.reset();
   frmSaveInventory_.reset();
   frmLoadTemplate_.reset();
+  frmLoadList_.reset();
   frmLoadInventory_.reset();
+  // The form's design role refers to the setup dialog.
+  frmInventory_->SetDesignRole(std::make_unique<designer::InventoryDesignRole>());
+  frmSetDLType_.reset();
+  frmCSetup_.reset();
+  frmListMaint_.reset();
   frmInventory_.reset();
   frmMain_.reset();
 }

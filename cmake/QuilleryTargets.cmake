@@ -45,8 +45,8 @@ endfunction()
 # Adds every immediate subfolder of the current folder that has a CMakeLists.txt. GUI-only
 # folders (named in QUILLERY_GUI_FOLDERS) are skipped when the GUI is off; the folders that also
 # hold Qt-free code (QUILLERY_CORE_FOLDERS) are always added and leave out their Qt parts themselves.
-set(QUILLERY_GUI_FOLDERS records find reports platform_ui)
-set(QUILLERY_CORE_FOLDERS app designer)
+set(QUILLERY_GUI_FOLDERS find reports platform_ui)
+set(QUILLERY_CORE_FOLDERS app designer records)
 function(quillery_add_subfolders)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)

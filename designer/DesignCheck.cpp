@@ -1,8 +1,8 @@
 #include "designer/DesignCheck.h"
 
-#include "designer/ElementKind.h"
 #include <algorithm>
 
+#include "designer/ElementKind.h"
 #include "designer/FieldName.h"
 #include "platform/Win1252.h"
 
@@ -15,6 +15,10 @@ std::string Quoted(const std::string& stored) { return "\"" + platform::Win1252T
 }  // namespace
 
 std::optional<std::string> DesignCheck::Problem(const DesignModel& design) {
+  for (const DesignItem& item : design.Items())
+    if (HasColumn(item.kind) && FieldNameOf(item.name).empty())
+      return "The element at " + std::to_string(item.xLoc) + ", " + std::to_string(item.yLoc) +
+             " has no name.\nPlease give it a name for its field.";
   if (auto clash = design.FindFieldNameClash())
     return "The elements named " + Quoted(clash->first) + " and " + Quoted(clash->second) +
            " would both be stored in the field " + Quoted(clash->fieldName) +

@@ -14,4 +14,13 @@ QRect FormGeometry::Place(int mode, QSize screen, int mainWindowHeight, std::opt
   return {QPoint(1, mainWindowHeight), size};
 }
 
+QRect FormGeometry::KeepOnScreen(QRect outer, QSize screen, int mainWindowHeight) {
+  QRect kept = outer;
+  if (kept.top() < mainWindowHeight) kept.moveTop(mainWindowHeight);
+  if (kept.left() < 0) kept.moveLeft(0);
+  if (kept.width() > screen.width()) kept.setWidth(screen.width());
+  if (kept.height() > screen.height() - mainWindowHeight) kept.setHeight(screen.height() - mainWindowHeight);
+  return kept;
+}
+
 }  // namespace designer

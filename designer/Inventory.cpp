@@ -15,6 +15,7 @@
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryPictureP.h"
 #include "designer/MainWindowLink.h"
+#include "designer/PrimaryScreen.h"
 #include "platform/PathResolver.h"
 #include "platform/PendingEvents.h"
 #include "platform/QtUserMessages.h"
@@ -39,7 +40,6 @@ TfrmInventory::TfrmInventory(MainWindowLink& main)
       recordRole_(std::make_unique<InventoryRecordRole>()) {
   setObjectName("frmInventory");
   setFont(QFont(QStringLiteral("Arial"), 8));
-  setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
 TfrmInventory::~TfrmInventory() {
@@ -233,6 +233,11 @@ void TfrmInventory::paintEvent(QPaintEvent*) {
 
 void TfrmInventory::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  const QRect outer = frameGeometry();
+  const QRect kept = FormGeometry::KeepOnScreen(outer, PrimaryScreenSize(), main_.MainWindowHeight());
+  if (kept.topLeft() != outer.topLeft()) move(kept.topLeft());
+  // The frame stays as it is; only the client area gives way.
+  if (kept.size() != outer.size()) resize(size() - (outer.size() - kept.size()));
   ActiveRole().Resized();
 }
 

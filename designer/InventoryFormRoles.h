@@ -49,6 +49,10 @@ class InventoryDesignRole : public InventoryFormRole {
   virtual void OpenSetupDialog(InventoryElement&, QPoint) {}
   // The elements were freed: nothing is selected or moving any more.
   virtual void ElementsCleared() {}
+  // An element button (or the drop-down type dialog) arms a kind for placing.
+  virtual void ArmElement(int) {}
+  // The elements page's "Delete".
+  virtual void DeleteSelectedElement() {}
 };
 
 // The record modes: adding, editing, viewing, deleting and picking records. (In design mode the

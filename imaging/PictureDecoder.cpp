@@ -4,6 +4,7 @@
 #include "imaging/GifDecoder.h"
 #include "imaging/IcoDecoder.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/Metafile.h"
 
 namespace imaging {
 
@@ -28,10 +29,8 @@ bool DecodePicture(PictureKind kind, const uint8_t* data, size_t size, DecodedPi
       ok = DecodeIco(data, size, out.image, error, options.limits);
       break;
     case PictureKind::kMetafile:
-      // No maintained metafile renderer exists for this platform's core; such pictures take the
-      // decode-failure path.
-      error = "metafiles cannot be rendered";
-      return false;
+      ok = DecodeMetafile(data, size, out.image, error, options.limits);
+      break;
     case PictureKind::kNone:
       error = "not a decoded picture kind";
       return false;

@@ -18,7 +18,8 @@ struct DecodeOptions {
 };
 
 // Decodes data as kind. False with a reason in error for a picture that cannot be decoded, and for
-// kinds that have no decoder here (metafiles, and kNone, which callers handle before).
+// kNone, which callers handle before. Metafiles are drawn by the rasterizer the window system
+// installs (Metafile.h); without one they fail here too.
 bool DecodePicture(PictureKind kind, const uint8_t* data, size_t size, DecodedPicture& out, std::string& error,
                    const DecodeOptions& options = {});
 

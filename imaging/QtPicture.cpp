@@ -2,9 +2,18 @@
 
 #include <cstring>
 
+#include "imaging/QtMetafile.h"
 #include "platform/MessageService.h"
 
 namespace imaging {
+
+namespace {
+
+// Every window that shows pictures comes through this bridge, so metafiles are drawn wherever it
+// is linked in.
+const bool metafileRendererInstalled = (InstallQtMetafileRenderer(), true);
+
+}  // namespace
 
 QImage ToQImage(const RgbImage& image) {
   if (image.Empty()) return {};

@@ -56,10 +56,13 @@ std::optional<QString> ScriptedMessageService::ChooseFolder(const FileDialogRequ
 }
 
 bool ScriptedMessageService::ChoosePrinter(QPrinter& printer) {
+  const int resolution = resolutions_.empty() ? 0 : resolutions_.front();
+  if (!resolutions_.empty()) resolutions_.pop_front();
   std::optional<QString> pdf = Next(printers_, unanswered_);
   if (!pdf) return false;
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(*pdf);
+  if (resolution > 0) printer.setResolution(resolution);
   return true;
 }
 

@@ -31,8 +31,12 @@ class ScriptedMessageService : public MessageService {
   void QueueAnswer(bool yes) { answers_.push_back(yes); }
   void QueueFile(std::optional<QString> path) { files_.push_back(std::move(path)); }
   void QueueFiles(std::optional<QStringList> paths) { fileLists_.push_back(std::move(paths)); }
-  // With a PDF path the print dialog is accepted and the printer writes that file.
-  void QueuePrinter(std::optional<QString> pdfPath) { printers_.push_back(std::move(pdfPath)); }
+  // With a PDF path the print dialog is accepted and the printer writes that file, at the given
+  // resolution in dots per inch when it is above 0 (the printer's own otherwise).
+  void QueuePrinter(std::optional<QString> pdfPath, int resolution = 0) {
+    printers_.push_back(std::move(pdfPath));
+    resolutions_.push_back(resolution);
+  }
 
   // Record.
   const std::vector<QString>& MessagesShown() const { return messages_; }
@@ -47,6 +51,7 @@ class ScriptedMessageService : public MessageService {
   std::deque<std::optional<QString>> files_;
   std::deque<std::optional<QStringList>> fileLists_;
   std::deque<std::optional<QString>> printers_;
+  std::deque<int> resolutions_;
   std::vector<QString> messages_;
   std::vector<QString> errors_;
   std::vector<Question> questions_;

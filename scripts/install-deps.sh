@@ -9,6 +9,9 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core
   xvfb xauth
   libsqlite3-dev libvips-tools clang
+  libarchive-dev libssl-dev
+  librsvg2-bin dpkg-dev desktop-file-utils
+  poppler-utils
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/InventoryBackupCommands.h"
 #include "app/InventoryCatalogue.h"
 #include "app/InventoryDatabase.h"
 #include "app/InventoryName.h"
@@ -36,7 +37,9 @@ const char* kUsage =
     "    KIND: text money qty date time memo dropdown picture; LIST (drop-downs): empty days months years\n"
     "inventory delete DATA_DIR NAME [--template]\n"
     "inventory export DATA_DIR NAME [FILE] [--tsv]\n"
-    "inventory import DATA_DIR NAME FILE [--pictures-from DIR] [--tsv]";
+    "inventory import DATA_DIR NAME FILE [--pictures-from DIR] [--tsv]\n"
+    "inventory backup DATA_DIR NAME FILE\n"
+    "inventory restore DATA_DIR FILE [--as NAME] [--replace]";
 
 int Usage() { return tool::Fail(std::string("usage: ") + kUsage); }
 
@@ -255,7 +258,9 @@ int RunInventory(const std::vector<std::string>& args) {
                                      {"create", Create},
                                      {"delete", Delete},
                                      {"export", tool::ExportInventory},
-                                     {"import", tool::ImportInventory}}, kUsage);
+                                     {"import", tool::ImportInventory},
+                                     {"backup", tool::InventoryBackupCommand},
+                                     {"restore", tool::InventoryRestoreCommand}}, kUsage);
 }
 
 const tool::CommandRegistrar registrar("inventory", kUsage, RunInventory);

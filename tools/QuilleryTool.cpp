@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <string>
@@ -28,7 +29,11 @@ int Usage() {
 }  // namespace
 
 CommandRegistrar::CommandRegistrar(const char* name, const char* usage, CommandFunction function) {
-  Commands()[name] = {usage, function};
+  // Two families under one name would silently hide one of them.
+  if (!Commands().emplace(name, Command{usage, function}).second) {
+    std::fprintf(stderr, "quillery-tool: the command \"%s\" is registered twice\n", name);
+    std::abort();
+  }
 }
 
 int Fail(const std::string& message) {

@@ -14,6 +14,7 @@
 #include "engine/table/TableFile.h"
 #include "engine/table/TableVerifier.h"
 #include "platform/Win1252.h"
+#include "tools/BlobCells.h"
 #include "tools/TextCells.h"
 #include "tools/ToolCommand.h"
 
@@ -24,7 +25,8 @@ using namespace ff;
 const char* kUsage =
     "table create FILE.FF2 [--block-size N] --field NAME:TYPE[:UNITS[:DECIMALS]][:required] ...\n"
     "             [--index NAME:FIELD[;FIELD...][:unique][:desc][:nocase] ...]\n"
-    "table import FILE.FF2 [--commit-each]   (tab-separated UTF-8 rows on standard input)\n"
+    "table import FILE.FF2 [--commit-each]   (tab-separated UTF-8 rows on standard input; memo text as\n"
+    "             it stands, other BLOBs as base64:BYTES-IN-BASE64)\n"
     "table export FILE.FF2 [--index NAME]\n"
     "table info FILE.FF2\n"
     "table verify FILE.FF2\n"
@@ -166,7 +168,8 @@ int Import(const std::vector<std::string>& args) {
                                    tool::CodePointName(bad) + " cannot be stored");
         }
         cell = *stored;
-        std::string problem = ParseFieldText(dictionary, f, cell, record.data());
+        std::string problem = IsBlobType(field.type) ? tool::WriteBlobCell(table, *tx, f, cell, record.data())
+                                                     : ParseFieldText(dictionary, f, cell, record.data());
         if (!problem.empty()) throw std::runtime_error("line " + std::to_string(row) + ": field " + field.name + ": " + problem);
         if (field.type == fftAutoInc) {
           uint32_t last = table.GetAutoInc(tx.get());
@@ -221,7 +224,9 @@ int Export(const std::vector<std::string>& args) {
     out.clear();
     for (int32_t f = 0; f < dictionary.FieldCount(); ++f) {
       if (f > 0) out += '\t';
-      out += tool::EscapeCell(platform::Win1252ToUtf8(FormatFieldText(dictionary, f, record.data())));
+      std::string text = IsBlobType(dictionary.GetFieldType(f)) ? tool::ReadBlobCell(table, f, record.data())
+                                                               : FormatFieldText(dictionary, f, record.data());
+      out += tool::EscapeCell(platform::Win1252ToUtf8(text));
     }
     out += '\n';
     std::fwrite(out.data(), 1, out.size(), stdout);

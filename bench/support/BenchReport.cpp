@@ -26,6 +26,7 @@ BenchOptions ParseOptions(int argc, char** argv) {
   options.photosFolder = QUILLERY_SOURCE_DIR "/../shared/photos";
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--quick") == 0) options.quick = true;
+    else if (std::strcmp(argv[i], "--large") == 0) options.large = true;
     else if (std::strcmp(argv[i], "--photos") == 0 && i + 1 < argc) options.photosFolder = argv[++i];
   }
   return options;

@@ -12,6 +12,7 @@ namespace bench {
 
 struct BenchOptions {
   bool quick = false;
+  bool large = false;  // --large: the big version, where a benchmark has one
   std::string photosFolder;  // --photos DIR, default ../shared/photos beside the source tree
 };
 

@@ -167,6 +167,14 @@ TEST(DesignCheck, NamesThatMakeOneFieldAreRefusedNamingBoth) {
   }
 }
 
+TEST(DesignCheck, AnElementWithoutANameIsRefused) {
+  DesignModel design;
+  design.Add({ekText, "   ", 10, 16, 40});
+  EXPECT_EQ(DesignCheck::Problem(design), "The element at 16, 40 has no name.\nPlease give it a name for its field.");
+  design.Item(0).kind = ekLabel;
+  EXPECT_EQ(DesignCheck::Problem(design), std::nullopt);
+}
+
 TEST(DesignCheck, AListItemLongerThanItsDropDownIsRefused) {
   DesignModel design;
   DesignItem days{ekDropDown, "Day", 8};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 #include "platform/ScriptedMessageService.h"
 
 namespace platform {
@@ -24,6 +26,19 @@ TEST(ScriptedMessages, AnUnscriptedQuestionIsNoAndCounted) {
   EXPECT_FALSE(Messages().AskYesNo("t", "q"));
   EXPECT_FALSE(Messages().OpenFile({"Open", "/tmp", ""}).has_value());
   EXPECT_EQ(script->Unanswered(), 2);
+}
+
+TEST(ScriptedMessages, APrintDialogIsAcceptedWithAPdfFileOrCancelled) {
+  ScopedScriptedMessages script;
+  script->QueuePrinter("/tmp/out.pdf", 600);
+  QPrinter printer;
+  ASSERT_TRUE(Messages().ChoosePrinter(printer));
+  EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(printer.outputFileName(), "/tmp/out.pdf");
+  EXPECT_EQ(printer.resolution(), 600);
+  QPrinter other;
+  EXPECT_FALSE(Messages().ChoosePrinter(other));
+  EXPECT_EQ(script->Unanswered(), 1);
 }
 
 TEST(ScriptedMessages, RestoresThePreviousServiceWhenDone) {

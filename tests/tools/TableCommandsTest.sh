@@ -50,6 +50,24 @@ err=$("$tool" table verify Bad.FF2 2>&1)
 check "a non-table exits 1" 1 $?
 check "with the engine text" "quillery-tool: [Bad.FF2] is not a Stowbase formatted file, or its file header is corrupt" "$err"
 
+# Memo BLOBs cross as text with the usual escapes; other BLOBs as base64.
+"$tool" table create Notes.FF2 --field ID:Int32 --field Memo:BLOBMemo --field Pic:BLOBGraphic
+pic=$(printf 'GIF89a\x00\x01\xff\t\n' | base64 -w0)
+big=$(head -c 150000 /dev/zero | tr '\0' 'x')
+printf '1\tcaf\xc3\xa9 line\\nnext\\ttabbed\\\\end\tbase64:%s\n2\t\t\n3\t%s\tbase64:\n' "$pic" "$big" |
+  "$tool" table import Notes.FF2
+check "memo and graphic import" 0 $?
+expected=$(printf '1\tcaf\xc3\xa9 line\\nnext\\ttabbed\\\\end\tbase64:%s\n2\t\t\n3\t%s\tbase64:' "$pic" "$big")
+check "export gives them back the same way" "$expected" "$("$tool" table export Notes.FF2)"
+LC_ALL=C grep -q $'caf\xe9 line\nnext' Notes.FF2
+check "the memo is stored as Windows-1252 text" 0 $?
+err=$(printf '4\tx\tGIF89a\n' | "$tool" table import Notes.FF2 2>&1)
+check "a graphic without its prefix is refused" \
+  'quillery-tool: line 1: field Pic: not "base64:" followed by the bytes in base64' "$err"
+err=$(printf '4\tx\tbase64:R0l*\n' | "$tool" table import Notes.FF2 2>&1)
+check "and one that is not base64" 'quillery-tool: line 1: field Pic: not valid base64 after "base64:"' "$err"
+check "nothing of the refused rows is left" "OK: 3 records" "$("$tool" table verify Notes.FF2 | cut -d, -f1)"
+
 # A damaged record count is named by the verifier.
 printf '\x09' | dd of=Items.FF2 bs=1 seek=40 conv=notrunc status=none
 err=$("$tool" table verify Items.FF2 2>&1)

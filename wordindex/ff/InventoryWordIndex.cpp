@@ -41,6 +41,11 @@ InventoryWordIndex::~InventoryWordIndex() {
 void InventoryWordIndex::Make(const std::vector<std::string>& fieldNames, const std::string& keyField) {
   if (!inventory_.Active()) inventory_.Open();
   if (database_.TableExists(kWordsTableName)) words_.EmptyTable();
+  MakeOver(fieldNames, keyField);
+}
+
+void InventoryWordIndex::MakeOver(const std::vector<std::string>& fieldNames, const std::string& keyField) {
+  if (!inventory_.Active()) inventory_.Open();
   rbMakeTextFFLink1.SetFieldNames(fieldNames);
   rbMakeTextFFLink1.SetIndexFieldName(keyField);
   try {

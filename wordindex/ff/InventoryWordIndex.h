@@ -39,6 +39,9 @@ class InventoryWordIndex {
   // Rebuilds the index over these fields, keyed by the record number field; the Words table is
   // emptied first when it exists. The search and the updater are re-initialized afterwards.
   void Make(const std::vector<std::string>& fieldNames, const std::string& keyField = kKeyFieldName);
+  // The same without emptying the Words table first, for a caller that has emptied it (or could
+  // not): the make re-creates the table in any case.
+  void MakeOver(const std::vector<std::string>& fieldNames, const std::string& keyField = kKeyFieldName);
   // Forgets what the search and the updater know of the index; they read it afresh when next used.
   // Touches no file, so it suits the moment another inventory folder is connected.
   void Forget();

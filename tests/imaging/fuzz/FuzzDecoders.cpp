@@ -1,4 +1,4 @@
-// Every decoder and the whole thumbnail path must survive any bytes: no crash, no read out of
+// Every decoder (the metafile player included) and the whole thumbnail path must survive any bytes: no crash, no read out of
 // bounds, no runaway memory (the pixel limit is lowered so each input runs quickly).
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t selector = data[0];
   ++data;
   --size;
-  const std::string extension = fuzzinput::kExtensions[selector & 3];
-  const imaging::ThumbFit fit = (selector & 4) ? imaging::ThumbFit::kTile : imaging::ThumbFit::kLetterbox;
-  const int width = 1 + (selector >> 3) * 8;
+  const std::string extension = fuzzinput::kExtensions[selector & 7];
+  const imaging::ThumbFit fit = (selector & 8) ? imaging::ThumbFit::kTile : imaging::ThumbFit::kLetterbox;
+  const int width = 1 + (selector >> 4) * 16;
   const int height = 1 + width * 2 / 3;
   const imaging::DecodeLimits limits{uint64_t{1} << 22};
 

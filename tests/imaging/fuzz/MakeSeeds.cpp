@@ -2,6 +2,8 @@
 // each behind its selector byte.
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,12 @@ int main(int argc, char** argv) {
       {3, MakeIco({{.picture = small, .bitCount = 32}, {.picture = wide, .bitCount = 8}})},
       {3, MakeIco({{.picture = small, .bitCount = 4, .andMask = std::vector<uint8_t>(19 * 11, 1)}})},
   };
+  // The metafile samples of the tests, when the test data is at hand.
+  for (const auto& [kind, name] : {std::pair{4, "sample.wmf"}, std::pair{5, "sample.emf"}}) {
+    std::ifstream sample(std::string(QUILLERY_TEST_DATA_DIR) + "/metafiles/" + name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+    if (!bytes.empty()) seeds.push_back({kind, std::move(bytes)});
+  }
   int written = 0;
   for (size_t i = 0; i < seeds.size(); ++i) {
     const char selector = static_cast<char>(fuzzinput::Selector(seeds[i].kind, i % 2 == 1, static_cast<int>(i)));

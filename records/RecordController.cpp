@@ -1,0 +1,381 @@
+#include "records/RecordController.h"
+
+#include <QPainter>
+
+#include "app/InventoryDatabase.h"
+#include "designer/ElementKind.h"
+#include "designer/FormMode.h"
+#include "designer/Inventory.h"
+#include "designer/InventoryButton.h"
+#include "designer/InventoryPictureP.h"
+#include "designer/MainWindowLink.h"
+#include "platform/MessageService.h"
+#include "platform/QtUserMessages.h"
+#include "records/RecordChange.h"
+#include "records/RecordModeControls.h"
+#include "records/WordIndexRebuild.h"
+
+namespace records {
+
+using namespace designer;
+
+namespace {
+
+// The controls FocusFirstElement may give the focus to.
+bool TakesFirstFocus(int kind) {
+  switch (kind) {
+    case ekButton: case ekText: case ekMoney: case ekQuantity: case ekDate: case ekTime: case ekMemo:
+    case ekDropDown: case ekPictureMenu:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+RecordController::RecordController(TfrmInventory& form)
+    : form_(form), records_(form.Main().Data().rbfftCurInventory, platform::QtUserMessages()), keys_(form) {}
+
+RecordController::~RecordController() = default;
+
+void RecordController::SetFindDialog(FindDialogOpener* find) { find_ = find != nullptr ? find : &noFind_; }
+
+void RecordController::SetReportPrinter(RecordReportPrinter* printer) {
+  printer_ = printer != nullptr ? printer : &noPrinter_;
+}
+
+void RecordController::SetPictures(RecordPictures* pictures) {
+  pictures_ = pictures != nullptr ? pictures : &noPictures_;
+}
+
+const ElementList& RecordController::Elements() const { return form_.ElementList(); }
+
+app::InventoryDatabase& RecordController::Data() { return form_.Main().Data(); }
+
+// ---------------------------------------------------------------------------------------------
+// Modes and showing records
+
+void RecordController::EnterMode(int mode) {
+  form_.SetFormMode(mode);
+  SetModeControls();
+}
+
+void RecordController::SetModeControls() {
+  const ModeControls controls = ModeControlsFor(form_.FormMode());
+  if (TInventoryButton* action = form_.SaveButton()) {
+    action->setEnabled(controls.actionEnabled);
+    action->setText(QString::fromLatin1(controls.actionCaption));
+  }
+}
+
+bool RecordController::StartMode(int mode) {
+  if (mode != mdAdd && mode != mdEdit && mode != mdView && mode != mdReport) return false;
+  form_.SetFormMode(mode);
+  currentRecordID_ = 0;
+  form_.move(1, form_.Main().MainWindowHeight());
+  SetModeControls();
+  pictures_->ModeStarted(mode);
+  if (mode != mdAdd) return true;
+  ClearElementValues();
+  currentRecordID_ = GetNextRecordID();
+  if (currentRecordID_ < 1) return false;
+  ShowWindow();
+  FocusFirstElement();
+  return true;
+}
+
+void RecordController::ReadElementValues(ff::TDataSet& dataset) {
+  currentRecordID_ = dataset.FieldByName(RecordTable::kIdField).AsInteger();
+  ElementValues::LoadValues(Elements(), dataset);
+  if (form_.HasPicture()) {
+    if (TInventoryPictureP* picture = form_.PictureElement()) picture->FillWhite();
+    pictures_->RecordShown(currentRecordID_);
+  }
+}
+
+void RecordController::ShowNoRecord() {
+  // Nothing of an earlier record may stay on the form for a save or a delete to act on.
+  ClearElementValues();
+  currentRecordID_ = 0;
+}
+
+bool RecordController::ShowRecord(int32_t id, int mode) {
+  EnterMode(mode);
+  bool found = false;
+  {
+    OpenRecordTable open(records_);
+    if (!open) return false;
+    found = records_.Locate(id);
+    if (found)
+      ReadElementValues(records_.Table());
+    else
+      ShowNoRecord();
+    UpdateCaption(id, records_.Count());
+  }
+  ShowWindow();
+  FocusFirstElement();
+  return found;
+}
+
+bool RecordController::LoadRecord(int32_t id) {
+  OpenRecordTable open(records_);
+  if (!open || !records_.Locate(id)) return false;
+  ReadElementValues(records_.Table());
+  return true;
+}
+
+bool RecordController::ShowFirstRecord(int mode) { return ShowStepped(Step::kFirst, mode); }
+bool RecordController::ShowLastRecord(int mode) { return ShowStepped(Step::kLast, mode); }
+bool RecordController::ShowPriorRecord(int mode) { return ShowStepped(Step::kPrior, mode); }
+bool RecordController::ShowNextRecord(int mode) { return ShowStepped(Step::kNext, mode); }
+
+bool RecordController::ShowStepped(Step step, int mode) {
+  EnterMode(mode);
+  {
+    OpenRecordTable open(records_);
+    if (!open) return false;
+    ff::TffTable& table = records_.Table();
+    switch (step) {
+      case Step::kFirst: table.First(); break;
+      case Step::kLast: table.Last(); break;
+      case Step::kPrior:
+        if (!records_.Locate(currentRecordID_)) return false;
+        table.Prior();
+        if (table.Bof()) table.Last();
+        break;
+      case Step::kNext:
+        if (!records_.Locate(currentRecordID_)) return false;
+        table.Next();
+        if (table.Eof()) table.First();
+        break;
+    }
+    // An empty inventory has no record to show.
+    if (table.IsEmpty()) {
+      ShowNoRecord();
+      return false;
+    }
+    ReadElementValues(table);
+    UpdateCaption(step == Step::kFirst ? 1 : currentRecordID_, records_.Count());
+  }
+  ShowWindow();
+  FocusFirstElement();
+  return true;
+}
+
+void RecordController::UpdateCaption(int32_t number, int64_t count) {
+  form_.setWindowTitle(RecordCaption(form_.InventoryName(), number, count));
+}
+
+void RecordController::ShowWindow() {
+  if (!form_.isHidden()) return;
+  form_.show();
+  form_.raise();
+  form_.activateWindow();
+}
+
+void RecordController::FocusFirstElement() {
+  TabOrderModel& order = form_.TabOrders();
+  for (int position = 0; position < order.Count(); ++position) {
+    QWidget* widget = order.At(position);
+    auto* element = dynamic_cast<InventoryElement*>(widget);
+    if (element == nullptr || !TakesFirstFocus(element->Kind())) continue;
+    // A disabled or hidden control cannot take the focus; the next one does.
+    if (!widget->isEnabled() || !widget->isVisibleTo(&form_)) continue;
+    widget->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Values
+
+void RecordController::ClearElementValues() { ElementValues::ClearValues(Elements()); }
+
+bool RecordController::TakeValues(std::vector<ColumnValue>& values) {
+  TakenValues taken = ElementValues::TakeValues(Elements(), records_.Table());
+  if (taken.refused != nullptr) {
+    platform::Messages().ShowMessage(QString::fromStdString(taken.refusal));
+    taken.refused->Widget().setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  values = std::move(taken.values);
+  return true;
+}
+
+bool RecordController::WriteElementValues(int32_t id) {
+  std::vector<ColumnValue> values;
+  if (!TakeValues(values)) return false;
+  if (form_.FormMode() == mdAdd) records_.Table().FieldByName(RecordTable::kIdField).SetAsInteger(id);
+  ElementValues::WriteValues(values, records_.Table());
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving, deleting, cancelling
+
+void RecordController::OnSave() {
+  switch (form_.FormMode()) {
+    case mdAdd:
+      SaveNewRecordFromForm();
+      return;
+    case mdEdit:
+      // A refused value or a failed write keeps the form open with what was typed.
+      if (!SaveEditedRecord()) return;
+      break;
+    case mdDelete:
+      DeleteCurrentRecord();
+      break;
+    case mdReport:
+      printer_->PrintRecordReport(currentRecordID_);
+      break;
+    default:
+      return;
+  }
+  EndRecordWork();
+}
+
+void RecordController::EndRecordWork() {
+  ClearElementValues();
+  pictures_->AllButtonsOff();
+  if (form_.isVisible()) form_.close();
+}
+
+void RecordController::SaveNewRecordFromForm() {
+  std::vector<ColumnValue> values;
+  int64_t count = 0;
+  {
+    OpenRecordTable open(records_);
+    if (!open || !TakeValues(values)) return;
+    count = records_.Count();
+  }
+  if (count < 1 && !RebuildWordIndexShowingErrors()) return;
+  if (!SaveNewRecord(values)) return;
+  ClearElementValues();
+  pictures_->AddStateEntered();
+  FocusFirstElement();
+  currentRecordID_ = GetNextRecordID();
+  if (currentRecordID_ < 1) platform::Messages().ShowMessage("Error in Record ID, Shutdown Program and restart.");
+}
+
+bool RecordController::SaveNewRecord(const std::vector<ColumnValue>& values) {
+  const int32_t id = GetNextRecordID();
+  if (id < 1) return false;
+  OpenRecordTable open(records_);
+  if (!open) return false;
+  ff::TffTable& table = records_.Table();
+  const ChangeResult result = RecordChange(Data()).Run([&] {
+    table.Append();
+    table.FieldByName(RecordTable::kIdField).SetAsInteger(id);
+    ElementValues::WriteValues(values, table);
+    table.Post();
+  });
+  if (result == ChangeResult::kFailed) return false;
+  if (result == ChangeResult::kDoneIndexStale) RebuildWordIndexShowingErrors();
+  return true;
+}
+
+bool RecordController::SaveEditedRecord() {
+  {
+    OpenRecordTable open(records_);
+    if (!open) return false;
+    std::vector<ColumnValue> values;
+    if (!TakeValues(values)) return false;
+    if (records_.Locate(currentRecordID_)) {
+      ff::TffTable& table = records_.Table();
+      const ChangeResult result = RecordChange(Data()).Run([&] {
+        table.Edit();
+        ElementValues::WriteValues(values, table);
+        table.Post();
+      });
+      if (result == ChangeResult::kFailed) return false;
+      if (result == ChangeResult::kDoneIndexStale) RebuildWordIndexShowingErrors();
+    }
+  }
+  currentRecordID_ = 0;
+  Data().ffqInventory.Close();
+  return true;
+}
+
+bool RecordController::DeleteCurrentRecord() {
+  if (form_.FormMode() != mdDelete) {
+    platform::Messages().ShowMessage("Cannot Delete Record, not in Edit Mode.");
+    return false;
+  }
+  if (!platform::Messages().AskYesNo("Delete Record",
+                                     "You are about to delete the Current inventory record.\nAre You Sure?"))
+    return false;
+  bool deleted = false;
+  ChangeResult result = ChangeResult::kDone;
+  {
+    OpenRecordTable open(records_);
+    if (!open) return false;
+    if (form_.HasPicture() && !pictures_->DeleteRecordPictures(currentRecordID_)) {
+      platform::Messages().ShowMessage("Error Deleting Record Images, Record not Deleted.");
+    } else if (records_.Locate(currentRecordID_)) {
+      result = RecordChange(Data()).Run([&] { records_.Table().Delete(); });
+      deleted = result != ChangeResult::kFailed;
+    }
+  }
+  if (result == ChangeResult::kDoneIndexStale) RebuildWordIndexShowingErrors();
+  form_.close();
+  return deleted;
+}
+
+void RecordController::OnCancel() {
+  const int mode = form_.FormMode();
+  if (mode == mdAdd) {
+    // Closing runs the clean-up of pictures stored for the record that was never saved.
+    ClearElementValues();
+    form_.close();
+    form_.Main().ShowOpenState();
+  } else if (mode == mdEdit || mode == mdReport) {
+    if (mode == mdReport) Data().ffdbInventory.CloseDataSets();
+    ClearElementValues();
+    form_.close();
+    form_.Main().ShowOpenState();
+    find_->ResetFindNavigation();
+  } else {
+    form_.CloseDiscarding();
+  }
+}
+
+void RecordController::Closed() {
+  if (form_.FormMode() == mdAdd && form_.HasPicture()) pictures_->CleanUpOrphanPictures();
+}
+
+void RecordController::Paint(QPainter& painter) {
+  const TInventoryPictureP* picture = form_.PictureElement();
+  if (picture == nullptr) return;
+  painter.setPen(QColor(Qt::black));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(picture->geometry().adjusted(-2, -2, 1, 1));
+}
+
+void RecordController::CloseRecordForm() {
+  Data().ffqInventory.Close();
+  form_.close();
+}
+
+void RecordController::InventoryOpened() {
+  currentRecordID_ = 0;
+  // Without a text, memo or drop-down element there is nothing to index, and no index to keep.
+  Data().rbfftCurInventory.SetUpdatesEnabled(!WordIndexRebuild::IndexedColumns(Elements()).empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The word index
+
+void RecordController::RebuildWordIndex() { RebuildWordIndexShowingErrors(); }
+
+bool RecordController::RebuildWordIndexShowingErrors() {
+  try {
+    WordIndexRebuild::Run(Data(), Elements(), platform::QtUserMessages());
+    return true;
+  } catch (const std::exception& error) {
+    platform::Messages().ShowError(QString::fromUtf8(error.what()));
+    return false;
+  }
+}
+
+}  // namespace records

@@ -1,0 +1,24 @@
+// The texts the printing layer shows, exactly as the user sees them.
+#pragma once
+
+namespace reports {
+
+inline constexpr const char* kMsgAlreadyPrinting = "Already printing... Please try again later!";
+inline constexpr const char* kMsgUserAbort = "User abort or other error!";
+inline constexpr const char* kMsgPrintingCompleted = "Printing Completed!";
+inline constexpr const char* kMsgQueryLabels = "Query Error Finding Labels.";
+inline constexpr const char* kMsgErrorCreatingReport = "Error creating report";
+inline constexpr const char* kMsgCannotOpenInventory = "Error, Cannot open Inventory table.";
+inline constexpr const char* kMsgErrorOpeningForReport = "Error Opening Database for report";
+inline constexpr const char* kMsgQueryImage = "Query Error Finding Image.";
+
+inline constexpr const char* kQuestionTitle = "Are You Sure?";
+inline constexpr const char* kAskIncludePictures =
+    "This Inventory includes a Picture.\nDo Wish to include the pictures in the report?";
+inline constexpr const char* kAskPrintAllRecords =
+    "You have requested to print a report\nlisting all records in this Inventory.  Are you sure?";
+
+inline constexpr const char* kAbortWindowCaption = "Printing";
+inline constexpr const char* kAbortWindowCancel = "&Cancel";
+
+}  // namespace reports

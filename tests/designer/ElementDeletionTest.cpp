@@ -1,0 +1,28 @@
+#include "designer/ElementDeletion.h"
+
+#include <gtest/gtest.h>
+
+#include "designer/ElementKind.h"
+
+namespace designer {
+namespace {
+
+TEST(ElementDeletion, RefusesNothingLabelsButtonsAndMenusAndAsksForTheRest) {
+  struct Case {
+    std::optional<int> kind;
+    std::optional<QString> refusal;
+  } cases[] = {
+      {std::nullopt, "No Element selected to delete."},
+      {ekLabel, "An Attached Label cannot be deleted."},
+      {ekButton, "Buttons cannot be deleted."},
+      {ekPictureMenu, "An Attached Menu cannot be deleted."},
+      {ekText, std::nullopt},
+      {ekPicture, std::nullopt},
+      {ekDropDown, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ElementDeletion::Refusal(c.kind), c.refusal) << c.kind.value_or(0);
+  EXPECT_EQ(ElementDeletion::Question("Price"), "You have requested to delete Price.\nAre You Sure?");
+}
+
+}  // namespace
+}  // namespace designer

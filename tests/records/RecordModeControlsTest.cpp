@@ -1,0 +1,37 @@
+#include "records/RecordModeControls.h"
+
+#include <gtest/gtest.h>
+
+#include "designer/FormMode.h"
+
+namespace records {
+namespace {
+
+using namespace designer;
+
+TEST(RecordModeControls, EachModeSetsTheActionButtonAndThePictureButtons) {
+  struct Case {
+    int mode;
+    bool actionEnabled;
+    std::string caption;
+    bool pictureButtons;
+  } cases[] = {
+      {mdAdd, true, "Save", true},    {mdEdit, true, "Save", true},    {mdView, false, "Save", false},
+      {mdDelete, true, "Delete", false}, {mdReport, true, "Print", true}, {mdNone, true, "Save", true},
+      {7, true, "Save", true},
+  };
+  for (const Case& c : cases) {
+    const ModeControls controls = ModeControlsFor(c.mode);
+    EXPECT_EQ(controls.actionEnabled, c.actionEnabled) << c.mode;
+    EXPECT_EQ(controls.actionCaption, c.caption) << c.mode;
+    EXPECT_EQ(controls.pictureButtonsEnabled, c.pictureButtons) << c.mode;
+  }
+}
+
+TEST(RecordModeControls, TheCaptionIsTheNameSevenBlanksAndNumberOfCount) {
+  EXPECT_EQ(RecordCaption("Coins", 3, 12), "Coins       3 of 12");
+  EXPECT_EQ(RecordCaption("Coins", 5, 2), "Coins       5 of 2");
+}
+
+}  // namespace
+}  // namespace records
