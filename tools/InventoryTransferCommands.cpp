@@ -73,6 +73,9 @@ void ShowProgress(TransferStep step, int64_t done, int64_t total) {
       std::fprintf(stderr, "quillery-tool: import: %lld of %lld rows\n", static_cast<long long>(done),
                    static_cast<long long>(total));
       break;
+    case TransferStep::kIndexing:
+      std::fprintf(stderr, "quillery-tool: import: %lld records indexed\n", static_cast<long long>(done));
+      break;
     case TransferStep::kCommitting:
       std::fprintf(stderr, "quillery-tool: import: writing %lld records to disk\n", static_cast<long long>(total));
       break;

@@ -143,24 +143,27 @@ ImportSummary InventoryImport::Run(const std::string& file, const ImportOptions&
   summary.indexMade = EnsureWordIndex(columns);
 
   ff::TffDatabase& database = data_.ffdbInventory;
-  rb::TrbUpdate& updater = data_.wordIndex.rbUpdate1;
+  rb::TrbffTable& inventory = data_.rbfftCurInventory;
+  // Records go in without touching the index; their words then go in word by word, each word's
+  // row read and written once for the whole file rather than once per record holding it.
+  const bool indexed = inventory.UpdatesEnabled();
   PictureStaging staging(ImagesFolder());
   bool committing = false;
   database.StartTransaction();
   try {
-    // Record sets stay in the word cache until the end instead of being written once per word
-    // of every record; they still go into the transaction.
-    updater.SetDelayedWrites(true);
+    inventory.SetUpdatesEnabled(false);
     WriteFile(file, options, columns, rowCount, staging, summary, report);
-    updater.SetDelayedWrites(false);
+    if (indexed) {
+      data_.wordIndex.rbUpdate1.BatchAddRange(summary.firstId, summary.lastId);
+      report.Rows(TransferStep::kIndexing, rowCount, rowCount);
+    }
     staging.Stage();
     report.Rows(TransferStep::kCommitting, rowCount, rowCount);
     committing = true;
     database.Commit();
   } catch (...) {
-    // What the cache holds was never committed: it must not reach the table afterwards.
+    // The range and record sets the index's objects now know of were never committed.
     data_.wordIndex.Forget();
-    updater.SetDelayedWrites(false);
     if (database.InTransaction()) {
       try {
         database.Rollback();
@@ -172,12 +175,12 @@ ImportSummary InventoryImport::Run(const std::string& file, const ImportOptions&
     // its copies then stay for the next import to settle (PictureFiles.h, invariant 3).
     if (committing) staging.KeepStaged();
     else staging.Discard();
-    data_.rbfftCurInventory.SetUpdatesEnabled(true);
-    data_.rbfftCurInventory.Close();
+    inventory.SetUpdatesEnabled(true);
+    inventory.Close();
     throw;
   }
-  data_.rbfftCurInventory.SetUpdatesEnabled(true);
-  data_.rbfftCurInventory.Close();
+  inventory.SetUpdatesEnabled(true);
+  inventory.Close();
   try {
     staging.Publish();
   } catch (const std::exception& e) {

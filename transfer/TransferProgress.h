@@ -6,7 +6,7 @@
 
 namespace transfer {
 
-enum class TransferStep { kChecking, kWriting, kCommitting, kExporting };
+enum class TransferStep { kChecking, kWriting, kIndexing, kCommitting, kExporting };
 
 class TransferProgress {
  public:

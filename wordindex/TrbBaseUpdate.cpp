@@ -132,6 +132,55 @@ void TrbBaseUpdate::BatchDelete() {
   DoAfterBatch();
 }
 
+void TrbBaseUpdate::BatchAddRange(int first, int last) {
+  if (first > last) RaiseScrivel(msg::kInvalidParameter);
+  batchWords_.clear();
+  RunEvent([&] {
+    TrbTextLink& text = *TextLink();
+    const int minBefore = text.GetMinIndex();
+    const int maxBefore = text.GetMaxIndex();
+    // A range read after the records came would already hold them, and they would be taken for
+    // indexed ones.
+    if (maxBefore >= minBefore && first <= maxBefore) RaiseScrivel(msg::kDictionaryInvalidated);
+    // The record sets are written straight to their rows: nothing cached may disagree with them.
+    if (Cache()) FlushCache();
+    text.CheckLocation(first, true);
+    text.CheckLocation(last, true);
+    GrowRange();
+    ForgetLocation();
+    CollectBatch(first, last);
+    for (const auto& [segment, words] : batchWords_) {
+      SetSegment(segment);
+      for (const auto& [word, offsets] : words) SetWordBits(word, offsets);
+    }
+    ForgetLocation();
+    batchWords_.clear();
+    operation_ = uoNone;
+  });
+  DoAfterBatch();
+}
+
+void TrbBaseUpdate::CollectBatch(int first, int last) {
+  TrbTextLink& text = *TextLink();
+  operation_ = uoBatchInsert;
+  text.PlaceBookmark();
+  try {
+    // Stepping on is enough while the table runs in key order; a gap or another order is met
+    // by looking the location up.
+    bool placed = false;
+    for (int64_t location = first; location <= last; ++location) {
+      if (!placed || text.Eof() || text.GetLocation() != location) placed = text.GotoLocation(static_cast<int>(location));
+      if (!placed) continue;
+      ProcessRecord();
+      text.Next();
+    }
+  } catch (...) {
+    text.RestoreBookmark();
+    throw;
+  }
+  text.RestoreBookmark();
+}
+
 void TrbBaseUpdate::Initialize() {
   if (Cache()) Cache()->Clear();
   ForgetIndex();
@@ -198,6 +247,12 @@ void TrbBaseUpdate::HandleWord(const std::string& word) {
       if (!words_.Find(word)) {
         words_.Add(word, TWordMark::wmNew);
         UpdateWord(word, true);
+      }
+      break;
+    case uoBatchInsert:
+      if (!words_.Find(word)) {
+        words_.Add(word, TWordMark::wmNew);
+        batchWords_[Segment()][word].push_back(Offset());
       }
       break;
     case uoNone:
