@@ -13,7 +13,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -80,12 +79,16 @@ class TrbBaseUpdate : public TrbReadEngine {
   void GrowRange();
   bool InIndexRange(int location);
   void SyncOmitWords();
+  void AddBatch(int first, int last);
   void CollectBatch(int first, int last);
+  void WriteBatch();
 
   TUpdateOperation operation_ = TUpdateOperation::uoNone;
   UpdateWordSet words_;
-  // A batch insert's words: by segment, each word's offsets in the order of the records.
-  std::map<int, std::unordered_map<std::string, std::vector<int>>> batchWords_;
+  // A batch insert's words, each with the rising distances from the index's lowest location of
+  // the records that hold it; an omit word holds kOmitted alone.
+  static constexpr int64_t kOmitted = -1;
+  std::unordered_map<std::string, std::vector<int64_t>> batchWords_;
   // The record whose words were collected, and whether the index's range leaves it out.
   int changeLocation_ = 0;
   bool outsideIndex_ = false;
