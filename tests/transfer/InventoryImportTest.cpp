@@ -223,17 +223,30 @@ std::string ManyRows(int count, const std::string& word, const std::string& pict
 }
 
 TEST_F(InventoryImportTest, AProcessKilledInTheMiddleOfAnImportLeavesNothingOfIt) {
-  const std::string folder = MakeInventory("Coins");
-  Import(folder, "Serial No,Notes\nkept,old words\n");
-  const auto before = Snapshot(folder);
-  const std::string file = WriteFile(ManyRows(3000, "lost"));
-  ASSERT_TRUE(ImportKilled(folder, file, {}, TransferStep::kWriting, 1500));
-  EXPECT_EQ(Changes(before, Snapshot(folder)), std::vector<std::string>{});
-  EXPECT_TRUE(Search(folder, "lost").empty());
-  EXPECT_EQ(ListItems(folder, "Shelf Row"), std::vector<std::string>{});
-  // The inventory goes on as if the import had never started.
-  EXPECT_EQ(Import(folder, "Notes\nfound words\n").firstId, 2);
-  EXPECT_EQ(Search(folder, "words"), (std::vector<int>{1, 2}));
+  struct Case {
+    const char* name;
+    TransferStep step;
+    int64_t row;
+  };
+  const Case cases[] = {
+      {"while the records are written", TransferStep::kWriting, 1500},
+      {"once their words are written", TransferStep::kIndexing, 3000},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = MakeInventory("Coins" + std::to_string(++made));
+    Import(folder, "Serial No,Notes\nkept,old words\n");
+    const auto before = Snapshot(folder);
+    const std::string file = WriteFile(ManyRows(3000, "lost"));
+    ASSERT_TRUE(ImportKilled(folder, file, {}, c.step, c.row));
+    EXPECT_EQ(Changes(before, Snapshot(folder)), std::vector<std::string>{});
+    EXPECT_TRUE(Search(folder, "lost").empty());
+    EXPECT_EQ(ListItems(folder, "Shelf Row"), std::vector<std::string>{});
+    // The inventory goes on as if the import had never started.
+    EXPECT_EQ(Import(folder, "Notes\nfound words\n").firstId, 2);
+    EXPECT_EQ(Search(folder, "words"), (std::vector<int>{1, 2}));
+  }
 }
 
 TEST_F(InventoryImportTest, AProcessKilledAfterStagingPicturesLeavesNothingAndTheNextImportClearsThem) {
