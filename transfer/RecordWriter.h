@@ -1,6 +1,7 @@
-// Writes imported rows as records, inside the transaction the import holds: the record through the
-// word-indexed table, a drop-down value its list lacks into the list (as "Add To List?" answered
-// Yes would), and each picture as its Images row with a thumbnail, its copy left to the staging.
+// Writes imported rows as records, inside the transaction the import holds: the record into the
+// inventory table (whose words the import indexes afterwards, all records at once), a drop-down
+// value its list lacks into the list (as "Add To List?" answered Yes would), and each picture as
+// its Images row with a thumbnail, its copy left to the staging.
 #pragma once
 
 #include <cstdint>
