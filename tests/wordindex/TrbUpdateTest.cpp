@@ -48,10 +48,7 @@ TEST_F(UpdateTest, AnEditTouchesOnlyTheWordsThatCameOrWent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    inventory = rbtest::FakeTextTable({{"ID", rb::TextFieldKind::tfValue},
-                                       {"Name", rb::TextFieldKind::tfString},
-                                       {"Notes", rb::TextFieldKind::tfMemo}},
-                                      "ID");
+    inventory = EmptyInventory();
     Add(1, "red car");
     Add(2, c.otherRecord);
     MakeIndex();
@@ -136,10 +133,7 @@ TEST_F(UpdateTest, ARecordTheIndexNeverHeldReportsDictionaryInvalidated) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     words = FakeWordsTable();
-    inventory = rbtest::FakeTextTable({{"ID", rb::TextFieldKind::tfValue},
-                                       {"Name", rb::TextFieldKind::tfString},
-                                       {"Notes", rb::TextFieldKind::tfMemo}},
-                                      "ID");
+    inventory = EmptyInventory();
     Add(1, "red");
     Add(2, "blue");
     MakeIndex();
@@ -359,10 +353,7 @@ TEST_F(UpdateTest, ABatchOfRecordsAboveTheRangeWritesEachWordOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    inventory = rbtest::FakeTextTable({{"ID", rb::TextFieldKind::tfValue},
-                                       {"Name", rb::TextFieldKind::tfString},
-                                       {"Notes", rb::TextFieldKind::tfMemo}},
-                                      "ID");
+    inventory = EmptyInventory();
     make.SetSegmentSize(c.segmentSize);
     make.SetOmitList({"the"});
     for (int id = 1; id <= c.indexedBefore; ++id) Add(id, "red w" + std::to_string(id));
