@@ -83,6 +83,13 @@ void DesignPlacement::StartBlankDesign(DesignModel& design) {
   design.SetButtons(save, cancel);
 }
 
+void DesignPlacement::NameElement(DesignModel& design, int element, const std::string& name) {
+  DesignItem& item = design.Item(element);
+  item.name = name;
+  if (item.label >= 0) design.Item(item.label).name = name;
+  if (item.menu >= 0) design.Item(item.menu).name = name;
+}
+
 int DesignPlacement::PlaceElement(DesignModel& design, int kind, int x, int y, int thisYear) {
   const std::string name = NamePrefix(kind) + std::to_string(design.Count() + 1);
   const int label = design.Add({ekLabel, name, 0, x, y, kLabelWidth, kLabelHeight});

@@ -43,6 +43,8 @@ class DesignPlacement {
   // Adds a new element of the kind (1 to 8, 15 to 18) with its label at (x, y), named by its
   // prefix and the number of items + 1; returns the element's index.
   static int PlaceElement(DesignModel& design, int kind, int x, int y, int thisYear);
+  // Gives a placed element, its label and its picture menu the name a person typed in its setup.
+  static void NameElement(DesignModel& design, int element, const std::string& name);
   // Moves the Save and Cancel buttons into the bottom-right corner of a form of that outer size.
   static void PlaceButtons(DesignModel& design, int formWidth, int formHeight);
 };

@@ -20,6 +20,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/UserMessages.h"
 #include "platform/Win1252.h"
+#include "tools/InventoryFolders.h"
+#include "tools/InventoryTransferCommands.h"
 #include "tools/TextCells.h"
 #include "tools/ToolCommand.h"
 
@@ -34,57 +36,16 @@ const char* kUsage =
     "inventory create DATA_DIR NAME [--overwrite] --element KIND:NAME[:LENGTH][:LIST] ...\n"
     "    KIND: text money qty date time memo dropdown picture; LIST (drop-downs): empty days months years\n"
     "inventory delete DATA_DIR NAME [--template]\n"
+    "inventory export DATA_DIR NAME [FILE] [--tsv]\n"
+    "inventory import DATA_DIR NAME FILE [--pictures-from DIR] [--tsv]\n"
     "inventory backup DATA_DIR NAME FILE\n"
     "inventory restore DATA_DIR FILE [--as NAME] [--replace]";
 
 int Usage() { return tool::Fail(std::string("usage: ") + kUsage); }
 
-// The program's messages on standard error; its one question (overwrite?) answered by an option.
-class ConsoleMessages : public platform::UserMessages {
- public:
-  explicit ConsoleMessages(bool yes) : yes_(yes) {}
-  void ShowMessage(const std::string& text) override { std::fprintf(stderr, "quillery-tool: %s\n", text.c_str()); }
-  bool AskYesNo(const std::string& title, const std::string& text) override {
-    std::fprintf(stderr, "quillery-tool: %s %s (answered %s)\n", title.c_str(), text.c_str(), yes_ ? "Yes" : "No");
-    return yes_;
-  }
-
- private:
-  bool yes_;
-};
-
-// The data root's engine and catalogue, as the program has them.
-struct Catalogue {
-  Catalogue(const std::string& root, bool yes) : data(root), messages(yes), catalogue(data, messages) {}
-  app::InventoryDatabase data;
-  ConsoleMessages messages;
-  app::InventoryCatalogue catalogue;
-};
-
-// The data root as an absolute path: releasing the database makes it the current folder.
-std::optional<std::string> DataRoot(const std::string& dir) {
-  std::string error;
-  if (!platform::ProgramFolder::EnsureLayout(dir, &error)) {
-    tool::Fail(error);
-    return std::nullopt;
-  }
-  return std::filesystem::absolute(dir).lexically_normal().string();
-}
-
-// The inventory's or template's folder; fails for a name no chooser could show.
-std::optional<std::string> ExistingFolder(Catalogue& c, const std::string& name, bool isTemplate) {
-  if (auto problem = app::InventoryName::Problem(name)) {
-    tool::Fail(*problem);
-    return std::nullopt;
-  }
-  const std::string trimmed = app::InventoryName::Trimmed(name);
-  const std::vector<std::string> names = isTemplate ? c.catalogue.Templates() : c.catalogue.Inventories();
-  for (const std::string& existing : names)
-    if (platform::SameNameNoCase(existing, trimmed))
-      return isTemplate ? c.catalogue.TemplateFolderOf(existing) : c.catalogue.InventoryFolderOf(existing);
-  tool::Fail(std::string("There is no ") + (isTemplate ? "template" : "inventory") + " named \"" + trimmed + "\".");
-  return std::nullopt;
-}
+using tool::Catalogue;
+using tool::DataRoot;
+using tool::ExistingFolder;
 
 int List(const std::vector<std::string>& args) {
   if (args.size() != 1) return Usage();
@@ -240,10 +201,8 @@ std::optional<DesignModel> LayOut(const std::vector<ElementSpec>& specs, std::st
       return std::nullopt;
     }
     const int element = DesignPlacement::PlaceElement(design, spec.kind, kLeft, y, thisYear);
+    DesignPlacement::NameElement(design, element, spec.name);
     designer::DesignItem& item = design.Item(element);
-    item.name = spec.name;
-    design.Item(item.label).name = spec.name;
-    if (item.menu >= 0) design.Item(item.menu).name = spec.name;
     if (spec.length) {
       item.length = *spec.length;
       item.width = *spec.length * 85 / 10;
@@ -294,9 +253,14 @@ int Create(const std::vector<std::string>& args) {
 }
 
 int RunInventory(const std::vector<std::string>& args) {
-  return tool::RunSubcommand(args, {{"list", List}, {"show", Show}, {"create", Create}, {"delete", Delete},
-                                  {"backup", tool::InventoryBackupCommand}, {"restore", tool::InventoryRestoreCommand}},
-                             kUsage);
+  return tool::RunSubcommand(args, {{"list", List},
+                                     {"show", Show},
+                                     {"create", Create},
+                                     {"delete", Delete},
+                                     {"export", tool::ExportInventory},
+                                     {"import", tool::ImportInventory},
+                                     {"backup", tool::InventoryBackupCommand},
+                                     {"restore", tool::InventoryRestoreCommand}}, kUsage);
 }
 
 const tool::CommandRegistrar registrar("inventory", kUsage, RunInventory);

@@ -13,6 +13,10 @@ namespace rb {
 using TEngineState::esUpdate;
 using enum TUpdateOperation;
 
+namespace {
+constexpr int64_t kBatchWordsReserve = 1 << 20;
+}  // namespace
+
 void TrbBaseUpdate::DoAfterBatch() {
   if (AfterBatch) AfterBatch(*this);
 }
@@ -132,6 +136,84 @@ void TrbBaseUpdate::BatchDelete() {
   DoAfterBatch();
 }
 
+void TrbBaseUpdate::BatchAddRange(int first, int last) {
+  if (first > last) RaiseScrivel(msg::kInvalidParameter);
+  batchWords_.clear();
+  try {
+    RunEvent([&] { AddBatch(first, last); });
+  } catch (...) {
+    batchWords_.clear();
+    throw;
+  }
+  DoAfterBatch();
+}
+
+void TrbBaseUpdate::AddBatch(int first, int last) {
+  TrbTextLink& text = *TextLink();
+  const int minBefore = text.GetMinIndex();
+  const int maxBefore = text.GetMaxIndex();
+  // A range read after the records came would already hold them, and they would be taken for
+  // indexed ones.
+  if (maxBefore >= minBefore && first <= maxBefore) RaiseScrivel(msg::kDictionaryInvalidated);
+  // The record sets are written straight to their rows: nothing cached may disagree with them.
+  if (Cache()) FlushCache();
+  text.CheckLocation(first, true);
+  text.CheckLocation(last, true);
+  GrowRange();
+  ForgetLocation();
+  CollectBatch(first, last);
+  WriteBatch();
+  ForgetLocation();
+  batchWords_.clear();
+  operation_ = uoNone;
+}
+
+void TrbBaseUpdate::CollectBatch(int first, int last) {
+  TrbTextLink& text = *TextLink();
+  // Rehashing a table of many thousand words again and again would cost more than the lookups.
+  batchWords_.reserve(static_cast<size_t>(std::min<int64_t>(int64_t{last} - first + 1, kBatchWordsReserve)));
+  for (const std::string& word : words_.OmitWords()) batchWords_[word] = {kOmitted};
+  operation_ = uoBatchInsert;
+  text.PlaceBookmark();
+  try {
+    // Stepping on is enough while the table runs in key order; a gap or another order is met
+    // by looking the location up.
+    bool placed = false;
+    for (int64_t location = first; location <= last; ++location) {
+      if (!placed || text.Eof() || text.GetLocation() != location) placed = text.GotoLocation(static_cast<int>(location));
+      if (!placed) continue;
+      text.Process(*this);
+      text.Next();
+    }
+  } catch (...) {
+    text.RestoreBookmark();
+    throw;
+  }
+  text.RestoreBookmark();
+}
+
+void TrbBaseUpdate::WriteBatch() {
+  // In the order of the Words table's key, so that its rows are met where the last one was left.
+  std::vector<const std::pair<const std::string, std::vector<int64_t>>*> order;
+  order.reserve(batchWords_.size());
+  for (const auto& entry : batchWords_)
+    if (entry.second.front() != kOmitted) order.push_back(&entry);
+  std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+  const int64_t segmentSize = SegmentSize();
+  std::vector<int> offsets;
+  for (const auto* entry : order) {
+    const std::vector<int64_t>& distances = entry->second;
+    for (size_t i = 0; i < distances.size();) {
+      const int64_t segment = distances[i] / segmentSize;
+      offsets.clear();
+      for (; i < distances.size() && distances[i] / segmentSize == segment; ++i)
+        offsets.push_back(static_cast<int>(distances[i] - segment * segmentSize));
+      SetSegment(static_cast<int>(segment));
+      SetWordBits(entry->first, offsets);
+    }
+  }
+}
+
 void TrbBaseUpdate::Initialize() {
   if (Cache()) Cache()->Clear();
   ForgetIndex();
@@ -200,6 +282,14 @@ void TrbBaseUpdate::HandleWord(const std::string& word) {
         UpdateWord(word, true);
       }
       break;
+    case uoBatchInsert: {
+      // Records come in rising order, so a word met again in the same record is the last one.
+      std::vector<int64_t>& distances = batchWords_[word];
+      const int64_t distance = static_cast<int64_t>(Segment()) * SegmentSize() + Offset();
+      if (distances.empty() || (distances.front() != kOmitted && distances.back() != distance))
+        distances.push_back(distance);
+      break;
+    }
     case uoNone:
       break;
   }

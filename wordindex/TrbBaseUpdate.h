@@ -14,13 +14,15 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "wordindex/TrbReadEngine.h"
 #include "wordindex/UpdateWordSet.h"
 
 namespace rb {
 
-enum class TUpdateOperation { uoNone, uoEditStarted, uoEditPosted, uoDelete, uoInsert };
+enum class TUpdateOperation { uoNone, uoEditStarted, uoEditPosted, uoDelete, uoInsert, uoBatchInsert };
 
 class TrbBaseUpdate : public TrbReadEngine {
  public:
@@ -44,6 +46,12 @@ class TrbBaseUpdate : public TrbReadEngine {
   // events; then fires AfterBatch.
   void BatchAdd();
   void BatchDelete();
+  // Indexes the records at locations first..last at once, word by word rather than record by
+  // record: each word's record set is read once, gets the bits of every one of these records that
+  // holds the word, and is written once. The records are already in the table, all beyond the
+  // index's range, added while the table's updates were off; the range must have been read before
+  // they were added (Initialize reads it), else this raises 30476. Then fires AfterBatch.
+  void BatchAddRange(int first, int last);
   BatchEvent AfterBatch;
 
   TUpdateOperation Operation() const { return operation_; }
@@ -58,6 +66,8 @@ class TrbBaseUpdate : public TrbReadEngine {
   void InUpdatePeriod(const std::function<void()>& work);
   // Clears the bits of the words marked old and forgets them.
   void DeleteWords();
+  // Sets the bits at these offsets of the current segment in word's record set.
+  virtual void SetWordBits(const std::string& word, const std::vector<int>& offsets) = 0;
 
  private:
   // An event's work in its period; a failure forgets the change in progress.
@@ -69,9 +79,16 @@ class TrbBaseUpdate : public TrbReadEngine {
   void GrowRange();
   bool InIndexRange(int location);
   void SyncOmitWords();
+  void AddBatch(int first, int last);
+  void CollectBatch(int first, int last);
+  void WriteBatch();
 
   TUpdateOperation operation_ = TUpdateOperation::uoNone;
   UpdateWordSet words_;
+  // A batch insert's words, each with the rising distances from the index's lowest location of
+  // the records that hold it; an omit word holds kOmitted alone.
+  static constexpr int64_t kOmitted = -1;
+  std::unordered_map<std::string, std::vector<int64_t>> batchWords_;
   // The record whose words were collected, and whether the index's range leaves it out.
   int changeLocation_ = 0;
   bool outsideIndex_ = false;

@@ -85,6 +85,18 @@ void TrbCustomUpdate::UpdateUncached(const std::string& word, bool set) {
     StoreBlock(word, nullptr, rowFound);
 }
 
+void TrbCustomUpdate::SetWordBits(const std::string& word, const std::vector<int>& offsets) {
+  if (offsets.empty()) return;
+  TrbBaseBits& bits = *RecordSet();
+  for (int offset : offsets)
+    if (offset < 0 || offset >= bits.GetCapacity()) RaiseScrivel(msg::kDictionaryInvalidated);
+  // The batch left the cache empty and does not fill it: the row is read and written directly.
+  const bool rowFound = ReadRow(word);
+  bits.ControlBit(rowFound ? Buffer() : nullptr, nullptr, true, offsets.front());
+  for (size_t i = 1; i < offsets.size(); ++i) bits.Bits().Set(offsets[i]);
+  StoreBlock(word, nullptr, rowFound);
+}
+
 void TrbCustomUpdate::WriteCache() {
   TrbCustomCache* cache = Cache();
   if (!cache || cache->GetModifiedCount() == 0) return;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "wordindex/TrbBaseUpdate.h"
 
@@ -25,6 +26,9 @@ class TrbCustomUpdate : public TrbBaseUpdate {
 
   // Cached record sets belong to one segment: moving to another flushes them first.
   void SetSegment(int segment) override;
+
+ protected:
+  void SetWordBits(const std::string& word, const std::vector<int>& offsets) override;
 
  private:
   void UpdateCached(const std::string& word, bool set);

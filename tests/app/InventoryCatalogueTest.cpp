@@ -10,6 +10,7 @@
 #include "designer/DesignPlacement.h"
 #include "designer/ElementKind.h"
 #include "platform/ProgramFolder.h"
+#include "tests/support/FolderSnapshot.h"
 #include "tests/support/RecordedMessages.h"
 #include "tests/support/TempFolder.h"
 
@@ -39,16 +40,7 @@ struct CatalogueFixture : ::testing::Test {
     return design;
   }
 
-  // Every file under a folder with its bytes.
-  static std::map<std::string, std::string> Snapshot(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      files[fs::relative(entry.path(), folder).string()] = {std::istreambuf_iterator<char>(in), {}};
-    }
-    return files;
-  }
+  static testsupport::FolderSnapshot Snapshot(const std::string& folder) { return testsupport::Snapshot(folder); }
 
   std::vector<std::string> Files(const std::string& folder) const {
     std::vector<std::string> names;

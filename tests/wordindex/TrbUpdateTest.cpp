@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -47,10 +48,7 @@ TEST_F(UpdateTest, AnEditTouchesOnlyTheWordsThatCameOrWent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    inventory = rbtest::FakeTextTable({{"ID", rb::TextFieldKind::tfValue},
-                                       {"Name", rb::TextFieldKind::tfString},
-                                       {"Notes", rb::TextFieldKind::tfMemo}},
-                                      "ID");
+    inventory = EmptyInventory();
     Add(1, "red car");
     Add(2, c.otherRecord);
     MakeIndex();
@@ -135,10 +133,7 @@ TEST_F(UpdateTest, ARecordTheIndexNeverHeldReportsDictionaryInvalidated) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     words = FakeWordsTable();
-    inventory = rbtest::FakeTextTable({{"ID", rb::TextFieldKind::tfValue},
-                                       {"Name", rb::TextFieldKind::tfString},
-                                       {"Notes", rb::TextFieldKind::tfMemo}},
-                                      "ID");
+    inventory = EmptyInventory();
     Add(1, "red");
     Add(2, "blue");
     MakeIndex();
@@ -341,6 +336,69 @@ TEST_F(UpdateTest, BatchAddAndDeleteWorkOutsideTheTableEvents) {
   EXPECT_EQ(RecordsOf("RED"), std::set<int>{1});
   EXPECT_EQ(words.FindRow("BLUE"), nullptr);
   EXPECT_EQ(batches, 2);
+}
+
+TEST_F(UpdateTest, ABatchOfRecordsAboveTheRangeWritesEachWordOnce) {
+  struct Case {
+    const char* name;
+    int segmentSize;  // 0: unsegmented
+    int indexedBefore;
+    bool pendingEdit;  // a change the cache still holds
+  };
+  const Case cases[] = {
+      {"unsegmented", 0, 2, false},
+      {"with a change in the cache", 0, 2, true},
+      {"across segments", 16, 20, true},
+      {"an empty index", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    inventory = EmptyInventory();
+    make.SetSegmentSize(c.segmentSize);
+    make.SetOmitList({"the"});
+    for (int id = 1; id <= c.indexedBefore; ++id) Add(id, "red w" + std::to_string(id));
+    MakeIndex();
+    update.Initialize();
+    // A change the cache still holds goes to its rows before the batch writes the same words.
+    if (c.pendingEdit) {
+      update.SetDelayedWrites(true);
+      Edit(1, "blue");  // takes RED out of record 1
+    }
+    int batches = 0;
+    update.AfterBatch = [&](rb::TrbBaseUpdate&) { ++batches; };
+    const int first = c.indexedBefore + 1;
+    const int last = c.indexedBefore + 30;
+    for (int id = first; id <= last; ++id)
+      if (id != first + 4) Add(id, "the red boat " + std::to_string(id % 3), id % 2 ? "blue" : "");
+    TakeWrites();
+    update.BatchAddRange(first, last);
+    update.SetDelayedWrites(false);
+    std::set<int> segments;
+    for (int id = first; id <= last; ++id) segments.insert(c.segmentSize ? (id - 1) / c.segmentSize : 0);
+    const Log writes = TakeWrites();
+    EXPECT_EQ(std::count(writes.begin(), writes.end(), "post RED"),
+              static_cast<std::ptrdiff_t>(segments.size() + (c.pendingEdit ? 1 : 0)))
+        << "RED's row of each segment is written once, after the cache's change";
+    EXPECT_EQ(words.FindRow("THE"), nullptr) << "omit words stay out";
+    EXPECT_EQ(IndexContents(), ScanRecords({"THE"}));
+    EXPECT_EQ(batches, 1);
+    EXPECT_EQ(update.Operation(), TUpdateOperation::uoNone);
+    const rbtest::IndexMap updated = IndexContents();
+    MakeIndex();
+    EXPECT_EQ(IndexContents(), updated) << "a fresh make agrees";
+    update.AfterBatch = nullptr;
+    update.SetDelayedWrites(false);
+  }
+}
+
+TEST_F(UpdateTest, ABatchWhoseRecordsTheRangeAlreadyHoldsIsRefused) {
+  Add(1, "red");
+  MakeIndex();
+  Add(2, "blue");
+  update.Initialize();  // reads a range that already holds record 2
+  EXPECT_EQ(ErrorCodeOf([&] { update.BatchAddRange(2, 2); }), 30476);
+  EXPECT_EQ(TakeWrites(), Log{});
+  EXPECT_EQ(update.Operation(), TUpdateOperation::uoNone);
 }
 
 TEST_F(UpdateTest, InitializeTakesTheRulesOfANewIndex) {

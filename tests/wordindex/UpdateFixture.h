@@ -125,10 +125,15 @@ class UpdateFixture : public ::testing::Test {
   }
   bool Cached(const std::string& word) { return cache.Retrieve(word, false, 0).found; }
 
-  FakeTextTable inventory{{{"ID", rb::TextFieldKind::tfValue},
-                           {"Name", rb::TextFieldKind::tfString},
-                           {"Notes", rb::TextFieldKind::tfMemo}},
-                          "ID"};
+  // An inventory table without records: ID, Name and Notes.
+  static FakeTextTable EmptyInventory() {
+    return FakeTextTable({{"ID", rb::TextFieldKind::tfValue},
+                          {"Name", rb::TextFieldKind::tfString},
+                          {"Notes", rb::TextFieldKind::tfMemo}},
+                         "ID");
+  }
+
+  FakeTextTable inventory = EmptyInventory();
   FakeWordsTable words;
   rb::TrbCache cache;
   rb::TrbTextDataSetLink makeText;

@@ -1,0 +1,45 @@
+// The data root and the inventory and template folders under it, as the inventory commands find
+// them: through the program's own engine objects and catalogue, with its messages on standard
+// error and its one question (overwrite?) answered by an option.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/InventoryCatalogue.h"
+#include "app/InventoryDatabase.h"
+#include "platform/UserMessages.h"
+
+namespace tool {
+
+class ConsoleMessages : public platform::UserMessages {
+ public:
+  explicit ConsoleMessages(bool yes) : yes_(yes) {}
+  void ShowMessage(const std::string& text) override { std::fprintf(stderr, "quillery-tool: %s\n", text.c_str()); }
+  bool AskYesNo(const std::string& title, const std::string& text) override {
+    std::fprintf(stderr, "quillery-tool: %s %s (answered %s)\n", title.c_str(), text.c_str(), yes_ ? "Yes" : "No");
+    return yes_;
+  }
+
+ private:
+  bool yes_;
+};
+
+// The data root's engine and catalogue, as the program has them.
+struct Catalogue {
+  Catalogue(const std::string& root, bool yes) : data(root), messages(yes), catalogue(data, messages) {}
+  app::InventoryDatabase data;
+  ConsoleMessages messages;
+  app::InventoryCatalogue catalogue;
+};
+
+// The data root as an absolute path (releasing the database makes it the current folder), its
+// layout made when missing; nothing after the message when that fails.
+std::optional<std::string> DataRoot(const std::string& dir);
+
+// The inventory's or template's folder; nothing, after the message, for a name no chooser could
+// show or one that names nothing.
+std::optional<std::string> ExistingFolder(Catalogue& c, const std::string& name, bool isTemplate);
+
+}  // namespace tool

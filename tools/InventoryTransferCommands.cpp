@@ -1,0 +1,184 @@
+// quillery-tool inventory export and import: the records of an inventory to and from a file of
+// comma- or tab-separated values, through the program's database objects and word index.
+#include "tools/InventoryTransferCommands.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "tools/InventoryFolders.h"
+#include "tools/ToolCommand.h"
+#include "transfer/InventoryExport.h"
+#include "transfer/InventoryImport.h"
+#include "transfer/TransferProgress.h"
+#include "wordindex/EScrivel.h"
+
+namespace tool {
+
+namespace {
+
+namespace fs = std::filesystem;
+using transfer::TransferStep;
+
+const char* kExportUsage = "usage: inventory export DATA_DIR NAME [FILE] [--tsv]";
+const char* kImportUsage = "usage: inventory import DATA_DIR NAME FILE [--pictures-from DIR] [--tsv]";
+
+// The command's words after DATA_DIR and NAME: files, --tsv and --pictures-from DIR.
+struct TransferArgs {
+  std::string dataDir;
+  std::string name;
+  std::vector<std::string> files;
+  bool tsv = false;
+  std::optional<std::string> picturesFrom;
+};
+
+std::optional<TransferArgs> ReadArgs(const std::vector<std::string>& args, bool takesPictures) {
+  if (args.size() < 2) return std::nullopt;
+  TransferArgs read{args[0], args[1], {}, false, std::nullopt};
+  for (size_t i = 2; i < args.size(); ++i) {
+    if (args[i] == "--tsv") {
+      read.tsv = true;
+    } else if (takesPictures && args[i] == "--pictures-from" && i + 1 < args.size() && !read.picturesFrom) {
+      read.picturesFrom = fs::absolute(args[++i]).lexically_normal().string();
+    } else if (args[i].rfind("--", 0) == 0) {
+      return std::nullopt;
+    } else {
+      read.files.push_back(args[i]);
+    }
+  }
+  return read;
+}
+
+bool IsTabSeparatedName(const std::string& file) {
+  std::string extension = fs::path(file).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".tsv" || extension == ".tab";
+}
+
+std::string Counted(int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+void ShowProgress(TransferStep step, int64_t done, int64_t total) {
+  switch (step) {
+    case TransferStep::kChecking:
+      std::fprintf(stderr, "quillery-tool: import: %lld rows checked\n", static_cast<long long>(done));
+      break;
+    case TransferStep::kWriting:
+      std::fprintf(stderr, "quillery-tool: import: %lld of %lld rows\n", static_cast<long long>(done),
+                   static_cast<long long>(total));
+      break;
+    case TransferStep::kIndexing:
+      std::fprintf(stderr, "quillery-tool: import: %lld records indexed\n", static_cast<long long>(done));
+      break;
+    case TransferStep::kCommitting:
+      std::fprintf(stderr, "quillery-tool: import: writing %lld records to disk\n", static_cast<long long>(total));
+      break;
+    case TransferStep::kExporting:
+      std::fprintf(stderr, "quillery-tool: export: %lld of %lld rows\n", static_cast<long long>(done),
+                   static_cast<long long>(total));
+      break;
+  }
+}
+
+// Connects the named inventory's folder and runs action with the catalogue and the folder.
+template <class Action>
+int WithInventory(const TransferArgs& args, Action action) {
+  auto root = DataRoot(args.dataDir);
+  if (!root) return 1;
+  Catalogue c(*root, false);
+  auto folder = ExistingFolder(c, args.name, false);
+  if (!folder) return 1;
+  if (!c.data.ConnectInventoryFolder(*folder)) return Fail("The folder " + *folder + " cannot be connected.");
+  return action(c, *folder);
+}
+
+// A file written whole or not at all: it takes its name only when complete, so a failed export
+// leaves any earlier file of that name as it was.
+class FileBeingWritten {
+ public:
+  explicit FileBeingWritten(std::string path) : path_(std::move(path)), partial_(path_ + ".part") {
+    out_.open(partial_, std::ios::binary | std::ios::trunc);
+    if (!out_) throw std::runtime_error("Cannot write " + partial_ + ".");
+  }
+  ~FileBeingWritten() {
+    if (!done_) ::unlink(partial_.c_str());
+  }
+  std::ostream& Stream() { return out_; }
+  void Finish() {
+    out_.close();
+    if (!out_ || ::rename(partial_.c_str(), path_.c_str()) != 0) throw std::runtime_error("Cannot write " + path_ + ".");
+    done_ = true;
+  }
+
+ private:
+  std::string path_;
+  std::string partial_;
+  std::ofstream out_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+int ExportInventory(const std::vector<std::string>& words) {
+  std::optional<TransferArgs> args = ReadArgs(words, false);
+  if (!args || args->files.size() > 1) return Fail(kExportUsage);
+  const char delimiter = args->tsv ? '\t' : ',';
+  const std::optional<std::string> file =
+      args->files.empty() ? std::nullopt : std::optional(fs::absolute(args->files[0]).string());
+  return WithInventory(*args, [&](Catalogue& c, const std::string&) {
+    transfer::ThrottledProgress progress(ShowProgress);
+    transfer::InventoryExport exporter(c.data, c.messages);
+    if (!file) {
+      // The rows go to standard output in large writes, not one system call per line.
+      std::ios::sync_with_stdio(false);
+      exporter.Write(std::cout, delimiter, &progress);
+      return 0;
+    }
+    FileBeingWritten out(*file);
+    const int64_t records = exporter.Write(out.Stream(), delimiter, &progress);
+    out.Finish();
+    std::printf("exported %s to %s\n", Counted(records, "record", "records").c_str(), file->c_str());
+    return 0;
+  });
+}
+
+int ImportInventory(const std::vector<std::string>& words) {
+  std::optional<TransferArgs> args = ReadArgs(words, true);
+  if (!args || args->files.size() != 1) return Fail(kImportUsage);
+  const std::string file = fs::absolute(args->files[0]).string();
+  transfer::ImportOptions options;
+  options.delimiter = args->tsv || IsTabSeparatedName(file) ? '\t' : ',';
+  options.picturesFrom = args->picturesFrom;
+  return WithInventory(*args, [&](Catalogue& c, const std::string& folder) {
+    transfer::ThrottledProgress progress(ShowProgress);
+    transfer::ImportSummary summary;
+    try {
+      summary = transfer::InventoryImport(c.data, folder, c.messages).Run(file, options, &progress);
+    } catch (const rb::EScrivel& e) {
+      std::string text = e.what();
+      if (e.ErrorCode() == rb::msg::kDictionaryInvalidated)
+        text += ": the word index no longer matches the records; make it again ('quillery-tool index make').";
+      return Fail(text + " Nothing was imported.");
+    } catch (const std::exception& e) {
+      return Fail(std::string(e.what()) + " Nothing was imported.");
+    }
+    if (summary.records == 0) {
+      std::printf("the file holds no records; nothing was imported\n");
+      return 0;
+    }
+    std::string said = "imported " + Counted(summary.records, "record", "records") + " (IDs " +
+                       std::to_string(summary.firstId) + " to " + std::to_string(summary.lastId) + ")";
+    if (summary.pictures > 0) said += ", " + Counted(summary.pictures, "picture", "pictures");
+    if (summary.listItems > 0) said += ", " + Counted(summary.listItems, "new list entry", "new list entries");
+    std::printf("%s\n", said.c_str());
+    return 0;
+  });
+}
+
+}  // namespace tool

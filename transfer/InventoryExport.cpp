@@ -1,0 +1,105 @@
+#include "transfer/InventoryExport.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/InventoryDatabase.h"
+#include "csv/CsvWriter.h"
+#include "designer/InventoryTableLayouts.h"
+#include "platform/Win1252.h"
+#include "transfer/CellValues.h"
+#include "transfer/PictureFiles.h"
+#include "transfer/RecordColumns.h"
+
+namespace transfer {
+
+namespace {
+
+std::string Trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+// The pictures of each record in turn, read alongside the records: both go up by ID.
+class PictureNames {
+ public:
+  explicit PictureNames(app::InventoryDatabase& data) {
+    images_.SetDatabaseName(data.ffdbInventory.DatabaseName());
+    images_.SetSessionName(data.ffsInventory.SessionName());
+    images_.SetTableName(designer::kImagesTable);
+    images_.SetIndexName("ImageID");
+    images_.Open();
+    images_.First();
+  }
+
+  // "17_1.jpg;17_2.gif" for record 17.
+  std::string Of(int32_t id) {
+    std::string names;
+    for (; !images_.Eof(); images_.Next()) {
+      const int32_t rowId = images_.FieldByName("ID").AsInteger();
+      if (rowId > id) break;
+      if (rowId < id) continue;  // a picture of no record
+      if (!names.empty()) names += ';';
+      names += platform::Win1252ToUtf8(PictureFileName(id, images_.FieldByName("SecID").AsInteger(),
+                                                       Trimmed(images_.FieldByName("GraphicType").AsString())));
+    }
+    return names;
+  }
+
+ private:
+  ff::TffTable images_;
+};
+
+class NoProgress : public TransferProgress {
+ public:
+  void Rows(TransferStep, int64_t, int64_t) override {}
+};
+
+}  // namespace
+
+InventoryExport::InventoryExport(app::InventoryDatabase& data, platform::UserMessages& messages)
+    : data_(data), messages_(messages) {}
+
+int64_t InventoryExport::Write(std::ostream& out, char delimiter, TransferProgress* progress) {
+  NoProgress quiet;
+  TransferProgress& report = progress ? *progress : quiet;
+  designer::InventoryDefinition definition = data_.Definition(messages_);
+  definition.SelectDefinitionFile("InventoryDef.FF2");
+  const std::optional<designer::DefinitionRows> rows = definition.ReadDefinition();
+  if (!rows) throw std::runtime_error("The inventory's definition cannot be read.");
+  const RecordColumns columns(*rows);
+
+  csv::CsvWriter writer(out, delimiter);
+  std::vector<std::string> cells{kIdHeader};
+  for (const RecordColumn& column : columns.Columns()) cells.push_back(platform::Win1252ToUtf8(column.name));
+  if (columns.HasPicture()) cells.push_back(kPicturesHeader);
+  writer.WriteRow(cells);
+
+  ff::TffTable& inventory = data_.rbfftCurInventory;
+  inventory.Close();
+  inventory.SetIndexName(rb::InventoryWordIndex::kKeyFieldName);
+  inventory.Open();
+  const int64_t total = inventory.RecordCount();
+  ff::TField& idField = inventory.FieldByName(rb::InventoryWordIndex::kKeyFieldName);
+  std::vector<ff::TField*> fields;
+  for (const RecordColumn& column : columns.Columns()) fields.push_back(&inventory.FieldByName(column.field));
+  std::optional<PictureNames> pictures;
+  if (columns.HasPicture()) pictures.emplace(data_);
+
+  int64_t done = 0;
+  for (inventory.First(); !inventory.Eof(); inventory.Next()) {
+    const int32_t id = idField.AsInteger();
+    cells.assign(1, std::to_string(id));
+    for (size_t i = 0; i < fields.size(); ++i) cells.push_back(FormatCell(columns.Columns()[i], *fields[i]));
+    if (pictures) cells.push_back(pictures->Of(id));
+    writer.WriteRow(cells);
+    report.Rows(TransferStep::kExporting, ++done, total);
+  }
+  writer.Flush();
+  inventory.Close();
+  return done;
+}
+
+}  // namespace transfer
