@@ -32,6 +32,10 @@ class BitmapSource {
   }
   // The bitmap bytes from byte first div 8 to byte last div 8.
   const uint8_t* Span(int first, int) { return bits_.Data() + first / 8; }
+  // Those bytes run-length coded, or -1 (RunLengthEncode).
+  int RunLength(int first, int last, uint8_t* out) {
+    return RunLengthEncode(Span(first, last), static_cast<size_t>(last / 8 - first / 8 + 1), out);
+  }
 
  private:
   const TtaBits& bits_;
@@ -61,6 +65,10 @@ class ListSource {
       scratch_[byte] = static_cast<uint8_t>(scratch_[byte] | 1u << (bits_[i] & 7));
     }
     return scratch_.data();
+  }
+  int RunLength(int first, int last, uint8_t* out) {
+    const size_t from = static_cast<size_t>(first) / 8;
+    return RunLengthEncodeBits(bits_, count_, from, static_cast<size_t>(last) / 8 - from + 1, out);
   }
 
  private:
@@ -147,7 +155,7 @@ Choice CompressMany(Source& bits, int c, int first, int last, uint8_t* out) {
       WriteGaps(bits, first, last, payload);
       return {3, static_cast<int>(size)};
     case 5: {
-      const int coded = RunLengthEncode(bits.Span(first, last), span, payload);
+      const int coded = bits.RunLength(first, last, payload);
       if (coded < 0) break;
       size = coded + kCompressedHeaderSize;
       if (cost3 && *cost3 < size) {

@@ -13,6 +13,11 @@ namespace rb {
 // coded string would reach length - 1 bytes, so out needs at most length - 2 bytes.
 int RunLengthEncode(const uint8_t* source, size_t length, uint8_t* out);
 
+// Codes, exactly as RunLengthEncode would, the length bytes from byte from of the bitmap whose
+// set bits are bits[0..count), ascending and all within those bytes. The zero bytes between them
+// are never made: a sparse record set's span is mostly zero.
+int RunLengthEncodeBits(const int32_t* bits, int count, size_t from, size_t length, uint8_t* out);
+
 // Decodes coded[0..codedLength) into target. Returns the number of bytes written, or -1 when a
 // group would write past targetRoom or the coded string ends inside a group.
 long RunLengthDecode(const uint8_t* coded, size_t codedLength, uint8_t* target, size_t targetRoom);

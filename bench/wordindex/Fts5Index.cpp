@@ -28,9 +28,9 @@ void Fts5Index::Exec(const char* sql) {
   }
 }
 
-double Fts5Index::Build(RecordStream& records) {
-  bench::Stopwatch watch;
-  double seconds = 0;
+BuildTime Fts5Index::Build(RecordStream& records) {
+  BuildWatch watch;
+  BuildTime time;
   Exec("BEGIN");
   sqlite3_stmt* insert = nullptr;
   sqlite3_prepare_v2(db_,
@@ -39,7 +39,7 @@ double Fts5Index::Build(RecordStream& records) {
                      -1, &insert, nullptr);
   int row = 0;
   for (;;) {
-    seconds += watch.Seconds();
+    watch.AddTo(time);
     const std::vector<InventoryRecord> batch = records.Batch(10000);
     watch.Restart();
     if (batch.empty()) break;
@@ -54,7 +54,8 @@ double Fts5Index::Build(RecordStream& records) {
   }
   sqlite3_finalize(insert);
   Exec("COMMIT");
-  return seconds + watch.Seconds();
+  watch.AddTo(time);
+  return time;
 }
 
 std::vector<int> Fts5Index::Match(const std::string& query) {

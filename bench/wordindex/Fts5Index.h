@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildTime.h"
 #include "InventoryText.h"
 
 namespace benchtext {
@@ -19,9 +20,9 @@ class Fts5Index {
   Fts5Index(const Fts5Index&) = delete;
   Fts5Index& operator=(const Fts5Index&) = delete;
 
-  // Indexes the stream's records as rows 1..n, in one transaction; returns the seconds it took,
+  // Indexes the stream's records as rows 1..n, in one transaction; returns the time it took,
   // leaving out the time spent making the records.
-  double Build(RecordStream& records);
+  BuildTime Build(RecordStream& records);
   // The IDs of the records matching an FTS5 query, ascending.
   std::vector<int> Match(const std::string& query);
 

@@ -116,23 +116,27 @@ void BenchIndexAndSearch(const bench::BenchOptions& options, benchtext::WordSour
     peak = std::max(peak, ours.index.rbCache1.PeakMemory());
   };
   bench::PeakGrowth ourGrowth;
-  bench::Stopwatch watch;
+  benchtext::BuildWatch watch;
   ours.index.Make(fields);
-  const double ourBuild = watch.Seconds();
+  benchtext::BuildTime ourBuild;
+  watch.AddTo(ourBuild);
   const int64_t ourMemoryKb = ourGrowth.Kb();
   peak = std::max(peak, ours.index.rbCache1.PeakMemory());
 
   const std::string ftsPath = folder.Path() + "/fts5.db";
   benchtext::Fts5Index peer(ftsPath, maker);
   bench::PeakGrowth peerGrowth;
-  const double peerBuild = [&] {
+  const benchtext::BuildTime peerBuild = [&] {
     benchtext::RecordStream records(count, source, maker);
     return peer.Build(records);
   }();
   const int64_t peerMemoryKb = peerGrowth.Kb();
 
-  bench::ReportComparison("index build", count / ourBuild, "fts5", count / peerBuild, "records/s", bench::Better::kHigher);
-  bench::ReportComparison("index build seconds", ourBuild, "fts5", peerBuild, "s", bench::Better::kLower);
+  bench::ReportComparison("index build", count / ourBuild.seconds, "fts5", count / peerBuild.seconds, "records/s",
+                          bench::Better::kHigher);
+  bench::ReportComparison("index build seconds", ourBuild.seconds, "fts5", peerBuild.seconds, "s", bench::Better::kLower);
+  bench::ReportComparison("index build cpu seconds", ourBuild.cpuSeconds, "fts5", peerBuild.cpuSeconds, "s",
+                          bench::Better::kLower);
   bench::ReportComparison("index build peak memory growth", static_cast<double>(ourMemoryKb) / 1024, "fts5",
                           static_cast<double>(peerMemoryKb) / 1024, "MB", bench::Better::kLower);
   bench::ReportComparison("index size", TableSizeKb(folder.Path(), "Words"), "fts5", FileSizeKb(ftsPath), "KB",

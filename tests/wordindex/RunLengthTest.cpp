@@ -81,6 +81,36 @@ TEST(RunLength, CodesExactlyByTheRulesWhateverTheRunLengths) {
   }
 }
 
+// Bitmaps given by their set bits code exactly as the bitmap itself: runs of zero bytes longer
+// than a group, equal neighbouring bytes (runs of 0xFF among them), lone bytes, a span starting
+// past byte 0, and spans too dense to code at all.
+TEST(RunLength, SetBitsCodeAsTheirBitmap) {
+  std::mt19937 random(12);
+  for (int round = 0; round < 2000; ++round) {
+    const size_t from = std::uniform_int_distribution<size_t>(0, 40)(random);
+    const size_t length = std::uniform_int_distribution<size_t>(1, 3000)(random);
+    std::vector<uint8_t> bitmap(from + length, 0);
+    const int shape = round % 4;
+    for (size_t byte = from; byte < bitmap.size();) {
+      const size_t gap = shape == 3 ? 0 : std::uniform_int_distribution<size_t>(0, shape == 0 ? 400 : 6)(random);
+      byte += gap;
+      if (byte >= bitmap.size()) break;
+      const size_t run = std::uniform_int_distribution<size_t>(1, shape == 1 ? 200 : 3)(random);
+      const uint8_t value = shape == 2 ? static_cast<uint8_t>(1u << (random() % 8))
+                                       : static_cast<uint8_t>(std::uniform_int_distribution<int>(1, 255)(random));
+      for (size_t k = 0; k < run && byte < bitmap.size(); ++k) bitmap[byte++] = value;
+    }
+    std::vector<int32_t> bits;
+    for (size_t n = 0; n < bitmap.size() * 8; ++n)
+      if (bitmap[n / 8] & 1u << (n % 8)) bits.push_back(static_cast<int32_t>(n));
+    const std::vector<uint8_t> span(bitmap.begin() + static_cast<std::ptrdiff_t>(from), bitmap.end());
+    std::vector<uint8_t> coded(length + 4);
+    const int size = rb::RunLengthEncodeBits(bits.data(), static_cast<int>(bits.size()), from, length, coded.data());
+    if (size >= 0) coded.resize(static_cast<size_t>(size));
+    ASSERT_EQ(size < 0 ? std::vector<uint8_t>{} : coded, Encode(span)) << "round " << round;
+  }
+}
+
 TEST(RunLength, RunOf128LeavesASingleLiteral) {
   std::vector<uint8_t> source(128, 3);
   source.push_back(4);
