@@ -303,6 +303,9 @@ void TfrmFind::WordSearch() {
           fields.push_back(designer::StoredFieldNameOf(
               platform::Utf8ToWin1252(e->ElementName().toStdString()).value_or(std::string())));
       }
+      // The Match table is scratch: one commit for the whole fill rather than one per row, so the
+      // list does not wait on the disk for every match.
+      index.rbMatchMaker1.SetTransactions(index.rbMatchMaker1.MatchLimit());
       index.rbMatchMaker1.Execute();
       several = true;
     }

@@ -1,8 +1,10 @@
-// Pictures of the Find dialog and the found-records grid for a person to look at.
+// Pictures of the Find dialog, the found-records grid, the which-list dialog and a page of
+// thumbnails for a person to look at.
 #include <QDir>
 #include <QTableView>
 
 #include "tests/find/FindFixture.h"
+#include "tests/find/FoundPicturesFixture.h"
 
 namespace find {
 namespace {
@@ -21,6 +23,16 @@ TEST_F(GridReport, Screenshots) {
   ASSERT_TRUE(Grid().isVisible());
   Grid().Grid()->setCurrentIndex(Cell(1, 1));
   Save(Grid(), "find_grid.png");
+}
+
+TEST_F(FoundPictures, Screenshots) {
+  AddTileRecords(12);
+  SearchWords("btnView", "tile");
+  ASSERT_TRUE(Which().isVisible());
+  Save(Which(), "find_which_report.png");
+  ChooseList(Which().rbPictureList);
+  ASSERT_TRUE(Tiles().isVisible());
+  Save(Tiles(), "find_picture_list.png");
 }
 
 }  // namespace
