@@ -219,7 +219,8 @@ bool TfrmFind::EmptyMatchTable() {
     return false;
   }
   try {
-    data.fftMatch.EmptyTable();
+    // Emptying is a durable change of its own; an empty table is left alone.
+    if (data.fftMatch.RecordCount() > 0) data.fftMatch.EmptyTable();
     data.fftMatch.Close();
     return true;
   } catch (const std::exception& error) {
