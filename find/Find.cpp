@@ -200,12 +200,15 @@ void TfrmFind::PrintAll() {
 }
 
 void TfrmFind::OnOK() {
-  if (!EmptyMatchTable()) return;
+  const bool byWords = !sfSearchPhrase_->text().trimmed().isEmpty();
+  // A word search with several matches makes the Match table afresh, so it empties the table only
+  // when it will not; emptying is a durable change that would only add to the wait.
+  if (!byWords && !EmptyMatchTable()) return;
   form_.Main().Data().ffdbInventory.CloseDataSets();
-  if (sfSearchPhrase_->text().trimmed().isEmpty())
-    FieldSearch();
-  else
+  if (byWords)
     WordSearch();
+  else
+    FieldSearch();
 }
 
 bool TfrmFind::EmptyMatchTable() {
@@ -275,7 +278,10 @@ void TfrmFind::WordSearch() {
   app::InventoryDatabase& data = form_.Main().Data();
   rb::InventoryWordIndex& index = data.wordIndex;
   const std::optional<std::string> phrase = StoredText(sfSearchPhrase_->text());
-  if (!phrase) return NoMatch();
+  if (!phrase) {
+    if (EmptyMatchTable()) NoMatch();
+    return;
+  }
   std::optional<int32_t> single;
   bool several = false;
   try {
@@ -284,6 +290,10 @@ void TfrmFind::WordSearch() {
     index.rbTextFFLink1.Open();
     index.rbSearch1.Execute();
     const int count = index.rbSearch1.GetMatchCount();
+    if (count < 2 && !EmptyMatchTable()) {
+      index.rbTextFFLink1.Close();
+      return;
+    }
     if (count == 1) {
       try {
         data.fftWords.Open();
