@@ -81,8 +81,9 @@ bool TfrmFoundPictures::ShowFoundPictures(ff::TDataSet& found, int mode) {
 }
 
 void TfrmFoundPictures::Arrange() {
-  const PictureWindowLayout layout = pages_->Layout({btnClose.width(), btnNext.width(), btnPrevious.width(),
-                                                     btnDeleteAll.width(), btnClose.height(), mode_ == designer::mdDelete});
+  const PictureWindowLayout layout =
+      pages_->Layout({btnClose.width(), btnNext.width(), btnPrevious.width(), btnDeleteAll.width(), btnClose.height(),
+                      mode_ == designer::mdDelete});
   setFixedSize(layout.client);
   btnClose.setGeometry(layout.close);
   btnNext.setGeometry(layout.next);
@@ -113,7 +114,8 @@ void TfrmFoundPictures::DrawPage(const PageRows& rows, bool createTiles) {
     ShowErrorOf(error);
   }
   thumbnails_.Close();
-  for (const std::string& message : thumbnails_.TakeMessages()) platform::Messages().ShowMessage(QString::fromStdString(message));
+  for (const std::string& message : thumbnails_.TakeMessages())
+    platform::Messages().ShowMessage(QString::fromStdString(message));
 }
 
 void TfrmFoundPictures::ChangePage(bool next) {

@@ -16,7 +16,8 @@ QRect TileRect(const TileClass& tiles, int slot) {
           tiles.height};
 }
 
-PicturePages::PicturePages(int64_t rowCount, const TileClass& tiles) : tiles_(tiles), rows_(std::max<int64_t>(rowCount, 0)) {
+PicturePages::PicturePages(int64_t rowCount, const TileClass& tiles)
+    : tiles_(tiles), rows_(std::max<int64_t>(rowCount, 0)) {
   rowsPerPage_ = tiles.rows;
   if (int64_t{kTilesPerRow} * rowsPerPage_ >= rows_)
     rowsPerPage_ = static_cast<int>((rows_ + kTilesPerRow - 1) / kTilesPerRow);

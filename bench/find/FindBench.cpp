@@ -43,8 +43,8 @@ constexpr const char* kCommonWord = "gallery";
 constexpr const char* kRareWord = "zephyrine";
 constexpr int kPictured = 50;
 constexpr int kMatchLimit = 1000;
-const std::vector<std::string> kColours = {"Red", "Green", "Blue", "Amber", "Black", "White",
-                                           "Grey", "Brown", "Ochre", "Teal", "Violet", "Cream"};
+const std::vector<std::string> kColours = {"Red",  "Green", "Blue",  "Amber", "Black",  "White",
+                                           "Grey", "Brown", "Ochre", "Teal",  "Violet", "Cream"};
 
 struct Sizes {
   int records;
@@ -54,8 +54,8 @@ struct Sizes {
 class Words {
  public:
   explicit Words(uint32_t seed) : random_(seed) {
-    const char* syllables[] = {"ka", "lo", "mi", "ter", "sa", "vin", "ro", "pel", "da", "qua", "zor", "ni",
-                               "be", "tor", "fu", "shi", "mar", "ho", "len", "ca", "dri", "nu", "pos"};
+    const char* syllables[] = {"ka", "lo",  "mi", "ter", "sa",  "vin", "ro",  "pel", "da",  "qua", "zor", "ni",
+                               "be", "tor", "fu", "shi", "mar", "ho",  "len", "ca",  "dri", "nu",  "pos"};
     for (const char* a : syllables)
       for (const char* b : syllables) vocabulary_.push_back(std::string(a) + b);
   }
@@ -236,7 +236,9 @@ int main(int argc, char** argv) {
     if (!grid.isVisible() || grid.Grid()->model()->rowCount() == 0) Fail("the grid did not come");
     grid.repaint();
   };
-  auto closeGrid = [&] { if (grid.isVisible()) gridCancel->click(); };
+  auto closeGrid = [&] {
+    if (grid.isVisible()) gridCancel->click();
+  };
   auto wordSearch = [&](const char* words) {
     return [&, words] {
       closeGrid();
@@ -271,8 +273,10 @@ int main(int argc, char** argv) {
         closeGrid();
         phrase->clear();
         fields->setCurrentIndex(fields->findText("Colour"));
-        if (QComboBox* box = dialog.ValueBox()) box->setEditText("och");
-        else value->setText("och");
+        if (QComboBox* box = dialog.ValueBox())
+          box->setEditText("och");
+        else
+          value->setText("och");
       },
       toGrid);
   Report("field search, Colour contains och, OK to grid shown" + label, field);
@@ -295,8 +299,8 @@ int main(int argc, char** argv) {
     nextPage.push_back(pageClock.Seconds());
     tiles.btnClose.click();
   }
-  Report("picture list, first page of " + std::to_string(tiles.Tiles().rows * find::kTilesPerRow) +
-             " tiles" + label, firstPage);
+  Report("picture list, first page of " + std::to_string(tiles.Tiles().rows * find::kTilesPerRow) + " tiles" + label,
+         firstPage);
   Report("picture list, Next page" + label, nextPage);
   bench::ReportFigure("peak memory" + label, static_cast<double>(bench::PeakMemoryKb()), "KB");
 

@@ -54,7 +54,8 @@ void FtsPeer::EndFill() {
 int FtsPeer::Fetch(const std::string& word, int limit) {
   if (!match_)
     match_ = Prepare(
-        "SELECT inventory.ID, inventory.Title, inventory.Colour FROM words JOIN inventory ON inventory.ID = words.rowid "
+        "SELECT inventory.ID, inventory.Title, inventory.Colour FROM words JOIN inventory ON inventory.ID = "
+        "words.rowid "
         "WHERE words MATCH ? ORDER BY inventory.ID LIMIT ?");
   sqlite3_bind_text(match_, 1, word.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_int(match_, 2, limit);
