@@ -1,5 +1,7 @@
 #include "app/Windows.h"
 
+#include <QScreen>
+
 #include "app/ElementButtons.h"
 #include "designer/DesignSurface.h"
 #include "designer/FieldName.h"
@@ -25,13 +27,9 @@ AppWindows::AppWindows(const MainWindowOptions& options)
   auto recordForm = std::make_unique<records::RecordController>(*frmInventory_);
   recordForm_ = recordForm.get();
   frmInventory_->SetRecordRole(std::move(recordForm));
-  frmFind_ = std::make_unique<find::TfrmFind>(*frmMain_, *frmInventory_, *recordForm_);
-  recordForm_->SetFindDialog(frmFind_.get());
-  frmGridReport_ = std::make_unique<find::TfrmGridReport>(*frmMain_, *frmInventory_, *recordForm_);
+  WireFind();
   recordReport_ = std::make_unique<RecordFormReport>(frmMain_->Data(), [this] { return frmInventory_->HasPicture(); });
   recordForm_->SetReportPrinter(recordReport_.get());
-  frmFind_->SetFoundSetPresenter(
-      [this](ff::TDataSet& found, int mode) { frmGridReport_->ShowFoundGrid(found, mode); });
   frmInventory_->SetDesignRole(std::make_unique<designer::DesignSurface>(*frmInventory_, *frmCSetup_));
   WirePictures();
   frmMain_->SetDesignFacts([this] { return frmInventory_->HasDropDown(); },
@@ -70,6 +68,22 @@ void AppWindows::WirePictures() {
   pictures_->SetViewerOpener([this](int sizeCode) { return frmPicture_->OpenPictureViewer(sizeCode); });
   bulkLoad_ = std::make_unique<records::BulkLoadPictures>(*frmInventory_, *recordForm_, *pictures_,
                                                           *frmBulkLoadNote_, *frmMyMessage_);
+}
+
+void AppWindows::WireFind() {
+  frmFind_ = std::make_unique<find::TfrmFind>(*frmMain_, *frmInventory_, *recordForm_);
+  recordForm_->SetFindDialog(frmFind_.get());
+  frmGridReport_ = std::make_unique<find::TfrmGridReport>(*frmMain_, *frmInventory_, *recordForm_);
+  const QScreen* screen = frmMain_->screen();
+  frmFoundPictures_ = std::make_unique<find::TfrmFoundPictures>(*frmMain_, *frmInventory_, *recordForm_,
+                                                                 screen ? screen->geometry().height() : 768);
+  frmWhichReport_ = std::make_unique<find::TfrmWhichReport>(*frmFind_, *frmGridReport_, *frmFoundPictures_);
+  frmFind_->SetFoundSetPresenter([this](ff::TDataSet& found, int mode) {
+    if (find::FoundListFor(mode, frmInventory_->HasPicture()) == find::FoundList::kGrid)
+      frmGridReport_->ShowFoundGrid(found, mode);
+    else
+      frmWhichReport_->AskWhichList(found, mode);
+  });
 }
 
 void AppWindows::StartRecordWork(const QString& button) {
@@ -117,6 +131,8 @@ AppWindows::~AppWindows() {
   recordForm_->SetFindDialog(nullptr);
   recordForm_->SetReportPrinter(nullptr);
   recordReport_.reset();
+  frmWhichReport_.reset();
+  frmFoundPictures_.reset();
   frmGridReport_.reset();
   frmFind_.reset();
   bulkLoad_.reset();

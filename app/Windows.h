@@ -14,7 +14,9 @@
 #include "designer/Inventory.h"
 #include "designer/SetDLType.h"
 #include "find/Find.h"
+#include "find/FoundPictures.h"
 #include "find/GridReport.h"
+#include "find/WhichReport.h"
 #include "records/BulkLoadNote.h"
 #include "records/BulkLoadPictures.h"
 #include "records/FormPictures.h"
@@ -54,6 +56,8 @@ class AppWindows {
   records::BulkLoadPictures& BulkLoad() { return *bulkLoad_; }
   find::TfrmFind& frmFind() { return *frmFind_; }
   find::TfrmGridReport& frmGridReport() { return *frmGridReport_; }
+  find::TfrmWhichReport& frmWhichReport() { return *frmWhichReport_; }
+  find::TfrmFoundPictures& frmFoundPictures() { return *frmFoundPictures_; }
 
  private:
   // "Add" opens the record form; "Edit", "View", "Delete" and "Reports" open the Find dialog.
@@ -66,6 +70,8 @@ class AppWindows {
   void RefillDropDowns(const QString& listName);
   // The picture viewer, the record form's picture panel and bulk load.
   void WirePictures();
+  // The Find dialog and the lists of found records it hands several matches to.
+  void WireFind();
 
   std::unique_ptr<TfrmMain> frmMain_;
   std::unique_ptr<designer::TfrmInventory> frmInventory_;
@@ -86,6 +92,8 @@ class AppWindows {
   std::unique_ptr<find::TfrmFind> frmFind_;
   std::unique_ptr<find::TfrmGridReport> frmGridReport_;
   std::unique_ptr<RecordFormReport> recordReport_;
+  std::unique_ptr<find::TfrmFoundPictures> frmFoundPictures_;
+  std::unique_ptr<find::TfrmWhichReport> frmWhichReport_;
 };
 
 }  // namespace app

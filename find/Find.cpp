@@ -200,12 +200,15 @@ void TfrmFind::PrintAll() {
 }
 
 void TfrmFind::OnOK() {
-  if (!EmptyMatchTable()) return;
+  const bool byWords = !sfSearchPhrase_->text().trimmed().isEmpty();
+  // A word search with several matches makes the Match table afresh, so it empties the table only
+  // when it will not; emptying is a durable change that would only add to the wait.
+  if (!byWords && !EmptyMatchTable()) return;
   form_.Main().Data().ffdbInventory.CloseDataSets();
-  if (sfSearchPhrase_->text().trimmed().isEmpty())
-    FieldSearch();
-  else
+  if (byWords)
     WordSearch();
+  else
+    FieldSearch();
 }
 
 bool TfrmFind::EmptyMatchTable() {
@@ -219,7 +222,8 @@ bool TfrmFind::EmptyMatchTable() {
     return false;
   }
   try {
-    data.fftMatch.EmptyTable();
+    // Emptying is a durable change of its own; an empty table is left alone.
+    if (data.fftMatch.RecordCount() > 0) data.fftMatch.EmptyTable();
     data.fftMatch.Close();
     return true;
   } catch (const std::exception& error) {
@@ -274,7 +278,10 @@ void TfrmFind::WordSearch() {
   app::InventoryDatabase& data = form_.Main().Data();
   rb::InventoryWordIndex& index = data.wordIndex;
   const std::optional<std::string> phrase = StoredText(sfSearchPhrase_->text());
-  if (!phrase) return NoMatch();
+  if (!phrase) {
+    if (EmptyMatchTable()) NoMatch();
+    return;
+  }
   std::optional<int32_t> single;
   bool several = false;
   try {
@@ -283,6 +290,10 @@ void TfrmFind::WordSearch() {
     index.rbTextFFLink1.Open();
     index.rbSearch1.Execute();
     const int count = index.rbSearch1.GetMatchCount();
+    if (count < 2 && !EmptyMatchTable()) {
+      index.rbTextFFLink1.Close();
+      return;
+    }
     if (count == 1) {
       try {
         data.fftWords.Open();
@@ -303,6 +314,9 @@ void TfrmFind::WordSearch() {
           fields.push_back(designer::StoredFieldNameOf(
               platform::Utf8ToWin1252(e->ElementName().toStdString()).value_or(std::string())));
       }
+      // The Match table is scratch: one commit for the whole fill rather than one per row, so the
+      // list does not wait on the disk for every match.
+      index.rbMatchMaker1.SetTransactions(index.rbMatchMaker1.MatchLimit());
       index.rbMatchMaker1.Execute();
       several = true;
     }

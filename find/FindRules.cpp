@@ -22,6 +22,10 @@ FindButtonStates FindButtonsFor(int mode) {
   return {};
 }
 
+FoundList FoundListFor(int mode, bool hasPicture) {
+  return mode == designer::mdReport || !hasPicture ? FoundList::kGrid : FoundList::kWhichList;
+}
+
 QRect FindPlacement(int mainWindowTop, const QRect& screen) {
   return {screen.left() + screen.width() - kFindWidth, mainWindowTop, kFindWidth, kFindHeight};
 }

@@ -25,6 +25,11 @@ struct FindButtonStates {
 // Report mode offers only "All"; every other mode steps through the records from the start.
 FindButtonStates FindButtonsFor(int mode);
 
+// Where several found records go: the grid in Report mode or when the inventory has no picture,
+// otherwise the question of which list to show.
+enum class FoundList { kGrid, kWhichList };
+FoundList FoundListFor(int mode, bool hasPicture);
+
 // 580 x 146, top at the main window's top, right edge at the screen's right edge.
 inline constexpr int kFindWidth = 580;
 inline constexpr int kFindHeight = 146;

@@ -64,5 +64,19 @@ TEST(FindRules, AValueIsAlwaysOneLiteralWithItsPatternCharactersKept) {
   }
 }
 
+TEST(FindRules, SeveralMatchesGoToTheGridInReportModeOrWithoutPicturesElseTheQuestion) {
+  struct Case {
+    int mode;
+    bool hasPicture;
+    FoundList list;
+  };
+  for (const Case& c :
+       {Case{designer::mdReport, true, FoundList::kGrid}, Case{designer::mdReport, false, FoundList::kGrid},
+        Case{designer::mdEdit, false, FoundList::kGrid}, Case{designer::mdEdit, true, FoundList::kWhichList},
+        Case{designer::mdView, true, FoundList::kWhichList},
+        Case{designer::mdDelete, true, FoundList::kWhichList}})
+    EXPECT_EQ(FoundListFor(c.mode, c.hasPicture), c.list) << c.mode << " " << c.hasPicture;
+}
+
 }  // namespace
 }  // namespace find

@@ -66,6 +66,36 @@ TEST_F(FindDialog, AWordSearchLandsOnTheRecordOrListsSeveral) {
   EXPECT_EQ(presented, (std::vector<int>{1, 2}));
 }
 
+int64_t MatchRows(app::InventoryDatabase& data) {
+  data.fftMatch.Open();
+  const int64_t rows = data.fftMatch.RecordCount();
+  data.fftMatch.Close();
+  return rows;
+}
+
+TEST_F(FindDialog, TheMatchTableHoldsOnlyTheLastSeveralWordMatches) {
+  ClickMain("btnView");
+  WordSearch("red*");
+  Click("btnOK");
+  EXPECT_EQ(MatchRows(Data()), 2);
+  // One match, no match and a field search each leave it empty.
+  for (const char* words : {"garden", "nothingsuch", ""}) {
+    Control<QLineEdit>("sfSearchPhrase").clear();
+    WordSearch("?a*");
+    Click("btnOK");
+    EXPECT_EQ(MatchRows(Data()), 3);
+    Control<QLineEdit>("sfSearchPhrase").clear();
+    if (*words)
+      WordSearch(words);
+    else
+      FieldSearch("Color", "Blue");
+    Click("btnOK");
+    EXPECT_EQ(MatchRows(Data()), 0) << words;
+    if (Form().isVisible()) ClickCancel();
+    ClickMain("btnView");
+  }
+}
+
 TEST_F(FindDialog, TheSearchTextWinsOverAFilledFieldSearch) {
   ClickMain("btnView");
   FieldSearch("Color", "Blue");

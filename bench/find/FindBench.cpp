@@ -1,0 +1,313 @@
+// Finding records in a large inventory with pictures, through the real windows: the time from the
+// Find dialog's "OK" to the list shown (the grid painted, or the record form for one match) for a
+// word search with over 1 000 matches, a word search with one match and a field search, and the
+// time to draw a page of thumbnail tiles, each as a median and a 99th percentile. SQLite FTS5 runs
+// the same word queries, fetching the same columns, as the peer. 100 000 records; --quick 5 000;
+// --large 1 000 000.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "FtsPeer.h"
+#include "app/InventoryCatalogue.h"
+#include "app/Windows.h"
+#include "bench/support/BenchReport.h"
+#include "designer/FormMode.h"
+#include "find/FoundSetModel.h"
+#include "imaging/PictureLoading.h"
+#include "platform/PendingEvents.h"
+#include "platform/ProgramFolder.h"
+#include "platform/QtUserMessages.h"
+#include "platform/ScriptedMessageService.h"
+#include "tests/support/DesignBuilder.h"
+
+namespace {
+
+using namespace designer;
+
+constexpr const char* kInventory = "Gallery";
+// Every kPictured-th record has this word in its title and a picture; one record has kRareWord.
+constexpr const char* kCommonWord = "gallery";
+constexpr const char* kRareWord = "zephyrine";
+constexpr int kPictured = 50;
+constexpr int kMatchLimit = 1000;
+const std::vector<std::string> kColours = {"Red",  "Green", "Blue",  "Amber", "Black",  "White",
+                                           "Grey", "Brown", "Ochre", "Teal",  "Violet", "Cream"};
+
+struct Sizes {
+  int records;
+  int runs;
+};
+
+class Words {
+ public:
+  explicit Words(uint32_t seed) : random_(seed) {
+    const char* syllables[] = {"ka", "lo",  "mi", "ter", "sa",  "vin", "ro",  "pel", "da",  "qua", "zor", "ni",
+                               "be", "tor", "fu", "shi", "mar", "ho",  "len", "ca",  "dri", "nu",  "pos"};
+    for (const char* a : syllables)
+      for (const char* b : syllables) vocabulary_.push_back(std::string(a) + b);
+  }
+  std::string Phrase(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+      const double u = std::uniform_real_distribution<double>(0, 1)(random_);
+      text += (text.empty() ? "" : " ") + vocabulary_[static_cast<size_t>(std::pow(u, 3) * (vocabulary_.size() - 1))];
+    }
+    return text;
+  }
+
+ private:
+  std::mt19937 random_;
+  std::vector<std::string> vocabulary_;
+};
+
+DesignModel BenchDesign() {
+  testsupport::DesignBuilder builder;
+  builder.Add(ekText, "Title", 40, 16, 16, 340, 21)
+      .Add(ekDropDown, "Colour", 15, 16, 62, 127, 22, kColours)
+      .Add(ekMoney, "Price", 9, 200, 62, 76, 21)
+      .Add(ekMemo, "Notes", 0, 16, 108, 340, 89)
+      .Add(ekPicture, "Photo", 0, 380, 16, 174, 116);
+  return builder.Finish(290, 220);
+}
+
+// A thumbnail as the picture element stores it, made once from a real photo.
+std::string StoredThumbnail(const std::string& photosFolder) {
+  std::string photo;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(photosFolder, error))
+    if (entry.path().extension() == ".jpg" && (photo.empty() || entry.path().string() < photo)) photo = entry.path();
+  imaging::PictureTarget target(174, 116);
+  if (photo.empty() || !imaging::LoadPictureFile(photo, target)) {
+    std::fprintf(stderr, "bench_find: no photo in %s\n", photosFolder.c_str());
+    std::exit(1);
+  }
+  const std::vector<uint8_t> jpeg = target.ThumbnailStream();
+  return {jpeg.begin(), jpeg.end()};
+}
+
+// The records go straight into the tables in transactions, without index updates (the index is
+// made afterwards in one run); the peer gets the same rows.
+void Fill(app::InventoryDatabase& data, int records, const std::string& thumbnail, benchfind::FtsPeer& peer) {
+  Words words(20240601);
+  rb::TrbffTable& table = data.rbfftCurInventory;
+  ff::TffTable& images = data.fftImages;
+  table.SetIndexName("ID");
+  table.Open();
+  images.Open();
+  table.SetUpdatesEnabled(false);
+  peer.BeginFill();
+  constexpr int kPerTransaction = 5000;
+  for (int id = 1; id <= records; ++id) {
+    if (id % kPerTransaction == 1) data.ffdbInventory.StartTransaction();
+    benchfind::PeerRecord record{id, words.Phrase(3), kColours[static_cast<size_t>(id) % kColours.size()],
+                                 words.Phrase(20)};
+    if (id % kPictured == 0) record.title += std::string(" ") + kCommonWord;
+    if (id == records / 2 + 1) record.title += std::string(" ") + kRareWord;
+    table.Append();
+    table.FieldByName("ID").SetAsInteger(id);
+    table.FieldByName("Title").SetAsString(record.title);
+    table.FieldByName("Colour").SetAsString(record.colour);
+    table.FieldByName("Price").SetAsCurrency((id % 1000) * 0.37);
+    table.FieldByName("Notes").SetAsString(record.notes);
+    table.Post();
+    if (id % kPictured == 0) {
+      images.Append();
+      images.FieldByName("ID").SetAsInteger(id);
+      images.FieldByName("SecID").SetAsInteger(1);
+      images.FieldByName("GraphicType").SetAsString(".jpg");
+      images.FieldByName("Thumbnail").SetAsString(thumbnail);
+      images.Post();
+    }
+    peer.Add(record);
+    if (id % kPerTransaction == 0 || id == records) data.ffdbInventory.Commit();
+  }
+  peer.EndFill();
+  table.SetUpdatesEnabled(true);
+  images.Close();
+  table.Close();
+}
+
+struct Times {
+  double median;
+  double p99;
+};
+
+Times Summarise(std::vector<double> seconds) {
+  std::sort(seconds.begin(), seconds.end());
+  auto at = [&](double share) {
+    const size_t rank = static_cast<size_t>(std::ceil(share * static_cast<double>(seconds.size())));
+    return seconds[std::clamp<size_t>(rank, 1, seconds.size()) - 1] * 1000;
+  };
+  return {at(0.5), at(0.99)};
+}
+
+// Runs prepare, then times action, `runs` times.
+std::vector<double> Time(int runs, const std::function<void()>& prepare, const std::function<void()>& action) {
+  std::vector<double> seconds;
+  for (int i = 0; i < runs; ++i) {
+    prepare();
+    bench::Stopwatch clock;
+    action();
+    seconds.push_back(clock.Seconds());
+  }
+  return seconds;
+}
+
+void Report(const std::string& figure, const std::vector<double>& seconds) {
+  const Times times = Summarise(seconds);
+  bench::ReportFigure(figure + " median", times.median, "ms");
+  bench::ReportFigure(figure + " p99", times.p99, "ms");
+}
+
+void Compare(const std::string& figure, const std::vector<double>& ours, const std::vector<double>& peer) {
+  const Times a = Summarise(ours);
+  const Times b = Summarise(peer);
+  bench::ReportComparison(figure + " median", a.median, "sqlite-fts5", b.median, "ms", bench::Better::kLower);
+  bench::ReportComparison(figure + " p99", a.p99, "sqlite-fts5", b.p99, "ms", bench::Better::kLower);
+}
+
+void Fail(const char* what) {
+  std::fprintf(stderr, "bench_find: %s\n", what);
+  std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bench::BenchOptions options = bench::ParseOptions(argc, argv);
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication application(argc, argv);
+  platform::SetPendingEventsHandler([] { QCoreApplication::processEvents(); });
+  platform::ScopedScriptedMessages messages;
+
+  const Sizes sizes = options.quick ? Sizes{5000, 10} : options.large ? Sizes{1000000, 20} : Sizes{100000, 30};
+  const std::string label = " (" + std::to_string(sizes.records) + " records)";
+
+  bench::ScratchFolder root("find");
+  platform::ProgramFolder::EnsureLayout(root.Path(), nullptr);
+  app::MainWindowOptions mainOptions;
+  mainOptions.programFolder = root.Path();
+  mainOptions.screenDpi = 96;
+  app::AppWindows windows(mainOptions);
+  app::InventoryDatabase& data = windows.frmMain().Data();
+  TfrmInventory& form = windows.frmInventory();
+  app::InventoryCatalogue catalogue(data, platform::QtUserMessages());
+  if (catalogue.SaveDesignAsInventory(kInventory, BenchDesign()) != app::SaveOutcome::Saved ||
+      !form.OpenInventory(kInventory, mdEdit))
+    Fail("the inventory could not be made");
+
+  benchfind::FtsPeer peer(root.Path() + "/peer.sqlite");
+  bench::Stopwatch clock;
+  Fill(data, sizes.records, StoredThumbnail(options.photosFolder), peer);
+  windows.RecordForm().RebuildWordIndex();
+  bench::ReportFigure("fill inventory and make its word index" + label, clock.Seconds(), "s");
+
+  find::TfrmFind& dialog = windows.frmFind();
+  find::TfrmWhichReport& which = windows.frmWhichReport();
+  find::TfrmGridReport& grid = windows.frmGridReport();
+  find::TfrmFoundPictures& tiles = windows.frmFoundPictures();
+  auto* phrase = dialog.findChild<QLineEdit*>("sfSearchPhrase");
+  auto* fields = dialog.findChild<QComboBox*>("cbFieldList");
+  auto* value = dialog.findChild<QLineEdit*>("pfFind");
+  auto* ok = dialog.findChild<QPushButton*>("btnOK");
+  auto* gridCancel = grid.findChild<QPushButton*>("btnCancel");
+  windows.frmMain().show();
+  windows.RecordForm().FindDialog().OpenFind(mdView);
+
+  // "OK", then "Text List" in the which-list dialog, until the grid has painted its rows.
+  auto toGrid = [&] {
+    ok->click();
+    if (!which.isVisible()) Fail("the which-list dialog did not come");
+    which.rbTextList.setChecked(true);
+    which.btnOK.click();
+    if (!grid.isVisible() || grid.Grid()->model()->rowCount() == 0) Fail("the grid did not come");
+    grid.repaint();
+  };
+  auto closeGrid = [&] {
+    if (grid.isVisible()) gridCancel->click();
+  };
+  auto wordSearch = [&](const char* words) {
+    return [&, words] {
+      closeGrid();
+      phrase->setText(words);
+    };
+  };
+
+  const std::vector<double> many = Time(sizes.runs, wordSearch(kCommonWord), toGrid);
+  if (grid.Model()->TotalRows() < std::min(kMatchLimit, sizes.records / kPictured)) Fail("too few matches");
+  const std::vector<double> one = Time(sizes.runs, wordSearch(kRareWord), [&] {
+    ok->click();
+    if (!form.isVisible() || windows.RecordForm().CurrentRecordID() != sizes.records / 2 + 1) Fail("no record shown");
+    form.repaint();
+  });
+  std::vector<double> peerMany, peerOne;
+  for (int i = 0; i < sizes.runs; ++i) {
+    bench::Stopwatch peerClock;
+    if (peer.Fetch(kCommonWord, kMatchLimit) < 100) Fail("the peer found too few");
+    peerMany.push_back(peerClock.Seconds());
+    peerClock.Restart();
+    if (peer.Fetch(kRareWord, kMatchLimit) != 1) Fail("the peer did not find the one");
+    peerOne.push_back(peerClock.Seconds());
+  }
+  Compare("word search, " + std::to_string(sizes.records / kPictured) + " matches, OK to grid shown" + label, many,
+          peerMany);
+  Compare("word search, one match, OK to record shown" + label, one, peerOne);
+
+  // Colour contains "och": one record in twelve.
+  const std::vector<double> field = Time(
+      sizes.runs,
+      [&] {
+        closeGrid();
+        phrase->clear();
+        fields->setCurrentIndex(fields->findText("Colour"));
+        if (QComboBox* box = dialog.ValueBox())
+          box->setEditText("och");
+        else
+          value->setText("och");
+      },
+      toGrid);
+  Report("field search, Colour contains och, OK to grid shown" + label, field);
+  closeGrid();
+
+  // A page of 54 tiles from the stored thumbnails: the first page, then Next.
+  phrase->setText(kCommonWord);
+  std::vector<double> firstPage, nextPage;
+  for (int i = 0; i < sizes.runs; ++i) {
+    ok->click();
+    which.rbPictureList.setChecked(true);
+    bench::Stopwatch pageClock;
+    which.btnOK.click();
+    tiles.repaint();
+    firstPage.push_back(pageClock.Seconds());
+    if (tiles.Images().empty() || tiles.Images().front()->RecordID() != kPictured) Fail("no tiles");
+    pageClock.Restart();
+    tiles.btnNext.click();
+    tiles.repaint();
+    nextPage.push_back(pageClock.Seconds());
+    tiles.btnClose.click();
+  }
+  Report("picture list, first page of " + std::to_string(tiles.Tiles().rows * find::kTilesPerRow) + " tiles" + label,
+         firstPage);
+  Report("picture list, Next page" + label, nextPage);
+  bench::ReportFigure("peak memory" + label, static_cast<double>(bench::PeakMemoryKb()), "KB");
+
+  if (!messages->MessagesShown().empty() || !messages->ErrorsShown().empty()) {
+    for (const QString& text : messages->MessagesShown()) std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    for (const QString& text : messages->ErrorsShown()) std::fprintf(stderr, "error: %s\n", qPrintable(text));
+    return 1;
+  }
+  return 0;
+}
