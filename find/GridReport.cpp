@@ -14,6 +14,10 @@
 
 namespace find {
 
+namespace {
+constexpr int kRowsMeasured = 20;
+}  // namespace
+
 GridLayout GridLayoutFor(QSize client, QSize button) {
   GridLayout layout;
   layout.ok = QRect(QPoint(client.width() - 5 - button.width(), client.height() - 5 - button.height()), button);
@@ -59,6 +63,10 @@ void TfrmGridReport::ShowFoundGrid(ff::TDataSet& found, int mode) {
   mode_ = mode;
   model_ = std::make_unique<FoundSetModel>(found);
   grid_->setModel(model_.get());
+  // Wide enough for what the first screenful holds, so titles and dates are not cut short; later
+  // rows are not read for it.
+  grid_->horizontalHeader()->setResizeContentsPrecision(kRowsMeasured);
+  grid_->resizeColumnsToContents();
   const QRect main = mainWindow_.frameGeometry();
   move(main.left(), main.top() + main.height());
   show();

@@ -174,24 +174,27 @@ void FirstDay::DesignCoinBox() {
     testsupport::PlaceAndSetUp(Main(), Form(), button, at, std::move(setUp));
   };
   place("btnText", {16, 16}, named("Title", "30"));
-  place("btnMoney", {16, 90}, named("Value"));
-  place("btnDate", {16, 160}, named("Bought"));
+  place("btnMoney", {16, 80}, named("Value"));
+  place("btnDate", {200, 80}, named("Bought"));
   testsupport::WhenModal<TfrmSetDLType>([](TfrmSetDLType& dialog) {
-    Click(dialog.Item(2), {7, dialog.Item(2).height() / 2});
+    Click(dialog.Item(2), {7, dialog.Item(2).height() / 2});  // the months
     Click(dialog.btnOK());
   });
   Click(*Main().Button("btnDropdown"));
   testsupport::WhenModal<TfrmCSetup>(named("Month", "12"));
-  Click(Form(), {16, 230});
-  place("btnMemo", {16, 300}, named("Notes"));
+  Click(Form(), {16, 144});
+  place("btnMemo", {16, 208}, named("Notes"));
   place("btnPicture", {330, 16}, named("Photo"));
+  EXPECT_EQ(Form().ElementList().size(), 15u);  // six elements, five labels, the picture's menu, two buttons
   EXPECT_TRUE(messages->MessagesShown().empty());
   Shot("design-placed");
 
-  testsupport::DragNamed(Form(), "Value", {60, 124});
-  testsupport::DragNamed(Form(), "Bought", {200, 124});
-  testsupport::DragNamed(Form(), "Month", {60, 194});
-  testsupport::DragNamed(Form(), "Notes", {130, 264});
+  // The picture moves right with its label and its menu.
+  testsupport::DragNamed(Form(), "Photo", {420, 16}, ekLabel);
+  testsupport::DragNamed(Form(), "Photo", {420, 40});
+  testsupport::DragNamed(Form(), "Photo", {420, 164}, ekPictureMenu);
+  for (const auto& element : Form().ElementList())
+    if (element->ElementName() == "Photo") EXPECT_GE(element->Widget().x(), 416) << element->Kind();
   Shot("design-arranged");
 
   messages->QueueAnswer(true);

@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <functional>
+#include <optional>
 
 #include "app/Main.h"
 #include "designer/ComponentSetup.h"
@@ -31,12 +32,15 @@ inline void DragElement(designer::TfrmInventory& form, designer::InventoryElemen
   QTest::mouseRelease(window, Qt::LeftButton, {}, to);
 }
 
-// Drags the element of that name (not its label or a picture's menu).
-inline void DragNamed(designer::TfrmInventory& form, const QString& name, QPoint to) {
+// Drags the element of that name: by default the field itself, else its label or a picture's menu.
+inline void DragNamed(designer::TfrmInventory& form, const QString& name, QPoint to,
+                      std::optional<designer::TElementKind> part = std::nullopt) {
   designer::InventoryElement* element = nullptr;
-  for (const auto& e : form.ElementList())
-    if (e->ElementName() == name && e->Kind() != designer::ekLabel && e->Kind() != designer::ekPictureMenu)
-      element = e.get();
+  for (const auto& e : form.ElementList()) {
+    if (e->ElementName() != name) continue;
+    const bool isPart = e->Kind() == designer::ekLabel || e->Kind() == designer::ekPictureMenu;
+    if (part ? e->Kind() == *part : !isPart) element = e.get();
+  }
   ASSERT_NE(element, nullptr) << name.toStdString();
   DragElement(form, *element, to);
 }
