@@ -95,13 +95,12 @@ class FirstDay : public find::GridReport {
     Type(Value(), coin.value);
     Type(Bought(), coin.bought);
     Type(Month(), coin.month);
-    // Leaving the drop-down is when a new entry is offered to its list.
-    Click(Title());
+    Click(Notes());  // leaving the drop-down is when a new entry is offered to its list
+    Type(Notes(), coin.notes);
     for (int photo : coin.photos) {
       messages->QueueFile(QString::fromStdString(PhotoPath(photo)));
       ClickPanel(Panel().btnAddImage);
     }
-    Type(Notes(), coin.notes);
   }
 
   // A button of the main window, then the Find dialog's word search and OK.
