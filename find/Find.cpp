@@ -192,6 +192,7 @@ void TfrmFind::Step(bool (records::RecordController::*show)(int), bool first, bo
   } else {
     btnPrevRecord_->setEnabled(true);
   }
+  KeepInSight();
 }
 
 void TfrmFind::PrintAll() {
@@ -206,6 +207,13 @@ void TfrmFind::OnOK() {
     FieldSearch();
   else
     WordSearch();
+  KeepInSight();
+}
+
+void TfrmFind::KeepInSight() {
+  // The record form and the grid open over the dialog's lower edge; its buttons stay in reach
+  // while the window just shown keeps the keyboard.
+  if (isVisible()) raise();
 }
 
 bool TfrmFind::EmptyMatchTable() {

@@ -69,6 +69,8 @@ class TfrmFind : public QDialog, public records::FindDialogOpener {
   void Present(ff::TDataSet& found);
   void NoMatch();
   void Step(bool (records::RecordController::*show)(int), bool first, bool last);
+  // Raises the dialog above the windows its searches and steps opened.
+  void KeepInSight();
   void ApplyButtons(const FindButtonStates& states);
   void PrintAll();
   const designer::TInventoryComboBox* DropDownNamed(const QString& name) const;

@@ -39,13 +39,13 @@ class FirstDay : public find::GridReport {
   // The screen as the person sees it, numbered in the order of the steps.
   void Shot(const QString& name) {
     QCoreApplication::processEvents();
-    testsupport::SaveScreen(QString("%1-%2.png").arg(++shots_, 2, 10, QChar('0')).arg(name));
+    testsupport::SaveScreen(Numbered(name) + ".png");
   }
+  QString Numbered(const QString& name) { return QString("%1-%2").arg(++shots_, 2, 10, QChar('0')).arg(name); }
 
   // The first page of a printout, as a numbered picture beside the screenshots.
   void SavePrintedPage(const QString& pdf, const QString& name) {
-    const QString folder = qEnvironmentVariable("QUILLERY_SCREENSHOT_DIR", QStringLiteral(QUILLERY_SCREENSHOT_DIR));
-    const QString prefix = QString("%1/%2-%3").arg(folder).arg(++shots_, 2, 10, QChar('0')).arg(name);
+    const QString prefix = testsupport::ScreenshotFolder() + "/" + Numbered(name);
     EXPECT_FALSE(reports::testing::RenderPdfPage(pdf, 1, 60, prefix).isNull()) << pdf.toStdString();
   }
 
@@ -110,6 +110,28 @@ class FirstDay : public find::GridReport {
     ActivateDialog();
     WordSearch(words);
     Click("btnOK");
+    EXPECT_TRUE(Reachable(Button("btnOK"))) << "the Find dialog is covered by what it opened";
+  }
+  // A field search as a person makes it: from the words box Tab to the field list, type the
+  // field's name, click into the value box and type the value.
+  void FieldSearchByKeys(const QString& field, const QString& value) {
+    ActivateDialog();
+    auto& words = Control<QLineEdit>("sfSearchPhrase");
+    Click(words);
+    QTest::keyClick(&words, Qt::Key_Tab);
+    auto& list = Control<QComboBox>("cbFieldList");
+    ASSERT_EQ(QApplication::focusWidget(), &list);
+    QTest::keyClicks(&list, field);
+    ASSERT_EQ(list.currentText(), field);
+    ASSERT_NE(Dialog().ValueBox(), nullptr) << "a drop-down field offers its list";
+    Click(*Dialog().ValueBox());
+    QTest::keyClicks(QApplication::focusWidget(), value);
+    EXPECT_EQ(Dialog().ValueBox()->currentText(), value);
+  }
+  // Under a window system: the control's centre shows its own window, not one in front of it.
+  static bool Reachable(QWidget& control) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+    return QApplication::topLevelAt(control.mapToGlobal(control.rect().center())) == control.window();
   }
   int GridRows() { return Grid().Grid()->model()->rowCount(); }
   std::vector<QString> GridTitles() {
@@ -145,6 +167,9 @@ class FirstDay : public find::GridReport {
   void DeleteARecordWithItsPictures();
   void BulkLoadThreePhotos();
   void DeleteTheInventory();
+
+  // The inventory chooser from a menu item, the "Coin Box" row selected.
+  void ChooseCoinBox(const char* menu, const char* item, const char* caption, const QString& shot);
 
  private:
   int shots_ = 0;
@@ -210,13 +235,19 @@ void FirstDay::DesignCoinBox() {
   EXPECT_TRUE(fs::exists(fs::path(root.Path()) / "Database" / "Templates" / "Coin Box" / "InventoryDef.FF2"));
 }
 
-void FirstDay::OpenCoinBox() {
-  testsupport::ChooseMenu(Main(), "File", nullptr, "mnuOpen");
+void FirstDay::ChooseCoinBox(const char* menu, const char* item, const char* caption, const QString& shot) {
+  testsupport::ChooseMenu(Main(), menu, nullptr, item);
   TfrmLoadInventory& chooser = windows->frmLoadInventory();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
-  EXPECT_EQ(chooser.windowTitle(), "Open an Inventory");
+  EXPECT_EQ(chooser.windowTitle(), caption);
   testsupport::ClickRow(chooser.FolderList(), "Coin Box");
-  Shot("open-chooser");
+  Shot(shot);
+}
+
+void FirstDay::OpenCoinBox() {
+  ChooseCoinBox("File", "mnuOpen", "Open an Inventory", "open-chooser");
+  ASSERT_FALSE(HasFatalFailure());
+  TfrmLoadInventory& chooser = windows->frmLoadInventory();
   testsupport::ClickRow(chooser.FolderList(), "Coin Box", /*twice=*/true);
   EXPECT_FALSE(chooser.isVisible());
   EXPECT_EQ(Main().windowTitle(), "Coin Box");
@@ -282,7 +313,7 @@ void FirstDay::FindThreeWays() {
   CloseFinding();
 
   ClickMain("btnView");
-  FieldSearch("Month", "Mar");
+  FieldSearchByKeys("Month", "Mar");
   Shot("find-field");
   Click("btnOK");
   ASSERT_TRUE(Grid().isVisible());
@@ -395,12 +426,9 @@ void FirstDay::BulkLoadThreePhotos() {
 
 void FirstDay::DeleteTheInventory() {
   CloseFinding();
-  testsupport::ChooseMenu(Main(), "Delete", nullptr, "mnuDeleteInventory");
+  ChooseCoinBox("Delete", "mnuDeleteInventory", "Delete an Inventory", "delete-inventory");
+  ASSERT_FALSE(HasFatalFailure());
   TfrmLoadInventory& chooser = windows->frmLoadInventory();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
-  EXPECT_EQ(chooser.windowTitle(), "Delete an Inventory");
-  testsupport::ClickRow(chooser.FolderList(), "Coin Box");
-  Shot("delete-inventory");
   messages->QueueAnswer(true);
   QTest::mouseClick(&chooser.OkButton(), Qt::LeftButton);
   EXPECT_EQ(messages->QuestionsAsked().back().title, "Delete Inventory?");

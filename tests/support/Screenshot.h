@@ -16,11 +16,17 @@
 
 namespace testsupport {
 
+// Where pictures go, made when missing.
+inline QString ScreenshotFolder() {
+  const QString folder = qEnvironmentVariable("QUILLERY_SCREENSHOT_DIR", QStringLiteral(QUILLERY_SCREENSHOT_DIR));
+  QDir().mkpath(folder);
+  return folder;
+}
+
 inline void SaveScreenshot(QWidget& window, const QString& fileName) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   QTest::qWait(100);
-  QDir().mkpath(QStringLiteral(QUILLERY_SCREENSHOT_DIR));
-  const QString path = QDir(QStringLiteral(QUILLERY_SCREENSHOT_DIR)).filePath(fileName);
+  const QString path = QDir(ScreenshotFolder()).filePath(fileName);
   ASSERT_TRUE(window.grab().save(path, "PNG")) << path.toStdString();
   std::cout << "screenshot: " << path.toStdString() << "\n";
 }
@@ -43,9 +49,7 @@ inline void SaveScreen(const QString& fileName) {
     if (QApplication::activeWindow()) shown << QApplication::activeWindow();
     for (QWidget* window : shown) painter.drawPixmap(window->geometry().topLeft(), window->grab());
   }
-  const QString folder = qEnvironmentVariable("QUILLERY_SCREENSHOT_DIR", QStringLiteral(QUILLERY_SCREENSHOT_DIR));
-  QDir().mkpath(folder);
-  const QString path = QDir(folder).filePath(fileName);
+  const QString path = QDir(ScreenshotFolder()).filePath(fileName);
   ASSERT_TRUE(picture.save(path, "PNG")) << path.toStdString();
   std::cout << "screenshot: " << path.toStdString() << "\n";
 }
