@@ -207,12 +207,11 @@ void TfrmFind::OnOK() {
     FieldSearch();
   else
     WordSearch();
-  KeepInSight();
 }
 
 void TfrmFind::KeepInSight() {
-  // The record form and the grid open over the dialog's lower edge; its buttons stay in reach
-  // while the window just shown keeps the keyboard.
+  // The record form opens over the dialog's lower edge; the dialog's buttons stay in reach while
+  // the form keeps the keyboard. The grid is left in front: its column titles would be covered.
   if (isVisible()) raise();
 }
 
@@ -322,6 +321,7 @@ void TfrmFind::WordSearch() {
   }
   if (single) {
     records_.ShowRecord(*single, mode_);
+    KeepInSight();
   } else if (several) {
     try {
       if (!data.fftMatch.Active()) data.fftMatch.Open();
@@ -349,6 +349,7 @@ void TfrmFind::Present(ff::TDataSet& found) {
   if (count == 0) return NoMatch();
   if (count == 1) {
     records_.ShowRecord(firstID, mode_);
+    KeepInSight();
     return;
   }
   if (presentFoundSet_) presentFoundSet_(found, mode_);

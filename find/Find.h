@@ -69,7 +69,7 @@ class TfrmFind : public QDialog, public records::FindDialogOpener {
   void Present(ff::TDataSet& found);
   void NoMatch();
   void Step(bool (records::RecordController::*show)(int), bool first, bool last);
-  // Raises the dialog above the windows its searches and steps opened.
+  // Raises the dialog above the record form its searches and steps showed.
   void KeepInSight();
   void ApplyButtons(const FindButtonStates& states);
   void PrintAll();

@@ -110,7 +110,7 @@ class FirstDay : public find::GridReport {
     ActivateDialog();
     WordSearch(words);
     Click("btnOK");
-    EXPECT_TRUE(Reachable(Button("btnOK"))) << "the Find dialog is covered by what it opened";
+    if (Form().isVisible()) EXPECT_TRUE(Reachable(Button("btnOK"))) << "the record form covers the Find dialog";
   }
   // A field search as a person makes it: from the words box Tab to the field list, type the
   // field's name, click into the value box and type the value.
@@ -128,10 +128,14 @@ class FirstDay : public find::GridReport {
     QTest::keyClicks(QApplication::focusWidget(), value);
     EXPECT_EQ(Dialog().ValueBox()->currentText(), value);
   }
-  // Under a window system: the control's centre shows its own window, not one in front of it.
+  // Under a window system: the control's centre and lower edge show its own window, not one in
+  // front of it.
   static bool Reachable(QWidget& control) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
-    return QApplication::topLevelAt(control.mapToGlobal(control.rect().center())) == control.window();
+    const QPoint centre = control.rect().center();
+    for (QPoint at : {centre, QPoint(centre.x(), control.height() - 2)})
+      if (QApplication::topLevelAt(control.mapToGlobal(at)) != control.window()) return false;
+    return true;
   }
   int GridRows() { return Grid().Grid()->model()->rowCount(); }
   std::vector<QString> GridTitles() {
