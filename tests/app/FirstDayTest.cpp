@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTreeWidget>
@@ -111,6 +112,14 @@ class FirstDay : public find::GridReport {
     WordSearch(words);
     Click("btnOK");
     if (Form().isVisible()) EXPECT_TRUE(Reachable(Button("btnOK"))) << "the record form covers the Find dialog";
+  }
+  // One record found by a word and shown on the form in the mode of the main window's button.
+  void ShowFound(const char* mainButton, const QString& words, int mode, const char* action, const QString& shot) {
+    FindWords(mainButton, words);
+    ASSERT_TRUE(Form().isVisible()) << words.toStdString();
+    ASSERT_EQ(Form().FormMode(), mode);
+    EXPECT_EQ(Form().SaveButton()->text(), action);
+    Shot(shot);
   }
   // A field search as a person makes it: from the words box Tab to the field list, type the
   // field's name, click into the value box and type the value.
@@ -229,6 +238,9 @@ void FirstDay::DesignCoinBox() {
   Click(*Form().SaveButton());
   TfrmSaveInventory& naming = windows->frmSaveInventory();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&naming));
+  // Keys go to the focused field once the window system has made the dialog active.
+  Click(naming.NameField());
+  ASSERT_TRUE(QTest::qWaitFor([&naming] { return QApplication::focusWidget() == &naming.NameField(); }));
   testsupport::TypeOver("Coin Box");
   Shot("design-naming");
   Click(naming.SaveButton());
@@ -368,11 +380,8 @@ void FirstDay::ViewPictures() {
 }
 
 void FirstDay::PrintOneAndAll() {
-  FindWords("btnReports", "denarius");
-  ASSERT_TRUE(Form().isVisible());
-  ASSERT_EQ(Form().FormMode(), mdReport);
-  EXPECT_EQ(Form().SaveButton()->text(), "Print");
-  Shot("report-record");
+  ShowFound("btnReports", "denarius", mdReport, "Print", "report-record");
+  ASSERT_FALSE(HasFatalFailure());
   const QString one = QString::fromStdString(root.Path() + "/one.pdf");
   messages->QueueAnswer(true);  // with its picture
   messages->QueuePrinter(one);
@@ -397,11 +406,8 @@ void FirstDay::PrintOneAndAll() {
 }
 
 void FirstDay::DeleteARecordWithItsPictures() {
-  FindWords("btnDelete", "penny");
-  ASSERT_TRUE(Form().isVisible());
-  ASSERT_EQ(Form().FormMode(), mdDelete);
-  EXPECT_EQ(Form().SaveButton()->text(), "Delete");
-  Shot("delete-record");
+  ShowFound("btnDelete", "penny", mdDelete, "Delete", "delete-record");
+  ASSERT_FALSE(HasFatalFailure());
   messages->QueueAnswer(true);
   ClickAction();
   CloseFinding();
