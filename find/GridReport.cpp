@@ -5,12 +5,14 @@
 #include <QTableView>
 
 #include "app/InventoryDatabase.h"
+#include "designer/ElementKind.h"
 #include "designer/Inventory.h"
 #include "designer/MainWindowLink.h"
 #include "find/FoundSetModel.h"
 #include "platform/MessageService.h"
 #include "records/RecordController.h"
 #include "reports/InventoryReport.h"
+#include "reports/ReportValues.h"
 
 namespace find {
 
@@ -61,7 +63,13 @@ void TfrmGridReport::ShowFoundGrid(ff::TDataSet& found, int mode) {
   Detach();
   found_ = &found;
   mode_ = mode;
-  model_ = std::make_unique<FoundSetModel>(found);
+  FoundSetModel::ColumnKinds kinds;
+  for (const auto& element : form_.ElementList()) {
+    const int kind = element->Kind();
+    if (kind == designer::ekMoney || kind == designer::ekDate || kind == designer::ekTime)
+      kinds[reports::ReportColumnName(element->ElementName())] = kind;
+  }
+  model_ = std::make_unique<FoundSetModel>(found, std::move(kinds));
   grid_->setModel(model_.get());
   // Wide enough for what the first screenful holds, so titles and dates are not cut short; later
   // rows are not read for it.

@@ -335,6 +335,9 @@ void FirstDay::FindThreeWays() {
   ASSERT_TRUE(Grid().isVisible());
   EXPECT_EQ(GridRows(), 2);
   EXPECT_EQ(GridTitles(), (std::vector<QString>{"Gold sovereign", "Roman denarius"}));
+  const auto* model = Grid().Grid()->model();
+  EXPECT_EQ(model->data(model->index(1, 2)).toString(), "300.00");
+  EXPECT_EQ(model->data(model->index(1, 3)).toString(), "03/30/2024") << "a date without a time of day";
   Shot("find-field-grid");
   CloseFinding();
 }
