@@ -35,6 +35,19 @@ function(quillery_test name)
     TIMEOUT 600)
 endfunction()
 
+# quillery_xvfb_test(NAME TARGET [ENVIRONMENT VAR=VALUE...]): runs a test executable again under a
+# real X server (xvfb-run, a 1024 x 768 screen) so its screenshots show what a person sees; nothing
+# when xvfb-run is missing.
+function(quillery_xvfb_test name target)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  find_program(XVFB_RUN xvfb-run)
+  if(NOT XVFB_RUN)
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" $<TARGET_FILE:${target}>)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;${ARG_ENVIRONMENT}" TIMEOUT 300)
+endfunction()
+
 # quillery_bench(TOPIC SOURCES... [LIBS ...]): the executable bench_TOPIC.
 function(quillery_bench topic)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

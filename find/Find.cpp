@@ -192,6 +192,7 @@ void TfrmFind::Step(bool (records::RecordController::*show)(int), bool first, bo
   } else {
     btnPrevRecord_->setEnabled(true);
   }
+  KeepInSight();
 }
 
 void TfrmFind::PrintAll() {
@@ -209,6 +210,12 @@ void TfrmFind::OnOK() {
     WordSearch();
   else
     FieldSearch();
+}
+
+void TfrmFind::KeepInSight() {
+  // The record form opens over the dialog's lower edge; the dialog's buttons stay in reach while
+  // the form keeps the keyboard. The grid is left in front: its column titles would be covered.
+  if (isVisible()) raise();
 }
 
 bool TfrmFind::EmptyMatchTable() {
@@ -328,6 +335,7 @@ void TfrmFind::WordSearch() {
   }
   if (single) {
     records_.ShowRecord(*single, mode_);
+    KeepInSight();
   } else if (several) {
     try {
       if (!data.fftMatch.Active()) data.fftMatch.Open();
@@ -355,6 +363,7 @@ void TfrmFind::Present(ff::TDataSet& found) {
   if (count == 0) return NoMatch();
   if (count == 1) {
     records_.ShowRecord(firstID, mode_);
+    KeepInSight();
     return;
   }
   if (presentFoundSet_) presentFoundSet_(found, mode_);

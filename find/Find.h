@@ -69,6 +69,8 @@ class TfrmFind : public QDialog, public records::FindDialogOpener {
   void Present(ff::TDataSet& found);
   void NoMatch();
   void Step(bool (records::RecordController::*show)(int), bool first, bool last);
+  // Raises the dialog above the record form its searches and steps showed.
+  void KeepInSight();
   void ApplyButtons(const FindButtonStates& states);
   void PrintAll();
   const designer::TInventoryComboBox* DropDownNamed(const QString& name) const;

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 #include "engine/client/DataSet.h"
 #include "engine/client/Field.h"
 #include "platform/Win1252.h"
+#include "reports/ReportValues.h"
 
 namespace find {
 
-FoundSetModel::FoundSetModel(ff::TDataSet& found, QObject* parent) : QAbstractTableModel(parent), found_(found) {
+FoundSetModel::FoundSetModel(ff::TDataSet& found, ColumnKinds kinds, QObject* parent)
+    : QAbstractTableModel(parent), found_(found), kinds_(std::move(kinds)) {
   try {
     if (!found_.Active()) found_.Open();
     total_ = found_.RecordCount();
@@ -53,7 +56,10 @@ QVariant FoundSetModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
   try {
     if (!MoveTo(index.row())) return {};
-    return QString::fromStdString(platform::Win1252ToUtf8(found_.Fields(index.column()).AsString()));
+    const ff::TField& field = found_.Fields(index.column());
+    const auto kind = kinds_.find(field.FieldName());
+    if (kind != kinds_.end()) return reports::ReportValueText(kind->second, field);
+    return QString::fromStdString(platform::Win1252ToUtf8(field.AsString()));
   } catch (const std::exception&) {
     cursorRow_ = -1;
     return {};

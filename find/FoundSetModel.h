@@ -1,12 +1,15 @@
 // A table model over a found set (the field search's query or the Match table) that reads rows
 // only as the view needs them: rows are announced in batches as the view scrolls, and each cell
 // is read by moving the dataset's cursor from where it last stood, so the found set is never
-// copied.
+// copied. A column of a money, date or time element shows its value as the record form and the
+// reports show it.
 #pragma once
 
 #include <QAbstractTableModel>
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 namespace ff {
 class TDataSet;
@@ -20,7 +23,10 @@ class FoundSetModel : public QAbstractTableModel {
  public:
   static constexpr int kBatchRows = 100;
 
-  explicit FoundSetModel(ff::TDataSet& found, QObject* parent = nullptr);
+  // The element kind of each record column (by its stored name); other columns show their text.
+  using ColumnKinds = std::map<std::string, int>;
+
+  explicit FoundSetModel(ff::TDataSet& found, ColumnKinds kinds = {}, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -40,6 +46,7 @@ class FoundSetModel : public QAbstractTableModel {
   bool MoveTo(int row) const;
 
   ff::TDataSet& found_;
+  const ColumnKinds kinds_;
   int64_t total_ = 0;
   int announced_ = 0;
   int idColumn_ = -1;

@@ -5,14 +5,20 @@
 #include <QTableView>
 
 #include "app/InventoryDatabase.h"
+#include "designer/ElementKind.h"
 #include "designer/Inventory.h"
 #include "designer/MainWindowLink.h"
 #include "find/FoundSetModel.h"
 #include "platform/MessageService.h"
 #include "records/RecordController.h"
 #include "reports/InventoryReport.h"
+#include "reports/ReportValues.h"
 
 namespace find {
+
+namespace {
+constexpr int kRowsMeasured = 20;
+}  // namespace
 
 GridLayout GridLayoutFor(QSize client, QSize button) {
   GridLayout layout;
@@ -57,8 +63,18 @@ void TfrmGridReport::ShowFoundGrid(ff::TDataSet& found, int mode) {
   Detach();
   found_ = &found;
   mode_ = mode;
-  model_ = std::make_unique<FoundSetModel>(found);
+  FoundSetModel::ColumnKinds kinds;
+  for (const auto& element : form_.ElementList()) {
+    const int kind = element->Kind();
+    if (kind == designer::ekMoney || kind == designer::ekDate || kind == designer::ekTime)
+      kinds[reports::ReportColumnName(element->ElementName())] = kind;
+  }
+  model_ = std::make_unique<FoundSetModel>(found, std::move(kinds));
   grid_->setModel(model_.get());
+  // Wide enough for what the first screenful holds, so titles and dates are not cut short; later
+  // rows are not read for it.
+  grid_->horizontalHeader()->setResizeContentsPrecision(kRowsMeasured);
+  grid_->resizeColumnsToContents();
   const QRect main = mainWindow_.frameGeometry();
   move(main.left(), main.top() + main.height());
   show();

@@ -18,6 +18,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/QtUserMessages.h"
 #include "platform/ScriptedMessageService.h"
+#include "tests/support/PersonInput.h"
 #include "tests/support/TempFolder.h"
 
 namespace app {
@@ -51,17 +52,9 @@ class CatalogueWindows : public ::testing::Test {
     for (QTreeWidgetItemIterator it(&list); *it; ++it) rows.push_back((*it)->text(0).toStdString());
     return rows;
   }
-  static QTreeWidgetItem* Row(QTreeWidget& list, const QString& text) {
-    for (QTreeWidgetItemIterator it(&list); *it; ++it)
-      if ((*it)->text(0) == text) return *it;
-    return nullptr;
-  }
+  static QTreeWidgetItem* Row(QTreeWidget& list, const QString& text) { return testsupport::Row(list, text); }
   static void ClickRow(QTreeWidget& list, const QString& text, bool twice = false) {
-    QTreeWidgetItem* item = Row(list, text);
-    ASSERT_NE(item, nullptr) << text.toStdString();
-    const QPoint at = list.visualItemRect(item).center();
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
-    if (twice) QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+    testsupport::ClickRow(list, text, twice);
   }
   QString SelectedRow(QTreeWidget& list) {
     const auto selected = list.selectedItems();

@@ -22,6 +22,7 @@
 #include "engine/client/TffTable.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedMessageService.h"
+#include "tests/support/DesignInput.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/RecordedMessages.h"
 #include "tests/support/TempFolder.h"
@@ -35,22 +36,9 @@ using designer::TfrmCSetup;
 using designer::TfrmSetDLType;
 namespace fs = std::filesystem;
 
-// A left click where a control shows on its window, delivered to the window as the window system
-// does: a hidden or covered control is not clicked.
-void Click(QWidget& control, QPoint inControl = {-1, -1}) {
-  QWidget* window = control.window();
-  const QPoint at = control.mapTo(window, inControl.x() < 0 ? control.rect().center() : inControl);
-  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
-}
-
-void Type(const QString& keys) {
-  QWidget* focused = QApplication::focusWidget();
-  ASSERT_NE(focused, nullptr) << "typing " << keys.toStdString();
-  QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(focused, keys);
-}
-
-void PressEnter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+using testsupport::Click;
+using testsupport::PressEnter;
+void Type(const QString& keys) { testsupport::TypeOver(keys); }
 
 // The folder's entries in upper case (file names are matched without regard to case), folders
 // marked with a trailing "/".
@@ -84,50 +72,13 @@ class DesignWalkthrough : public ::testing::Test {
   designer::TfrmInventory& Form() { return windows->frmInventory(); }
 
   void ChooseMenu(const char* menu, const char* submenu, const char* item) {
-    auto open = [](QMenu* shown) { return QTest::qWaitFor([shown] { return shown->isVisible(); }); };
-    QMenuBar* bar = Main().menuBar();
-    QAction* top = nullptr;
-    for (QAction* action : bar->actions())
-      if (action->text() == menu) top = action;
-    ASSERT_NE(top, nullptr);
-    Click(*bar, bar->actionGeometry(top).center());
-    ASSERT_TRUE(open(top->menu()));
-    QMenu* list = top->menu();
-    for (QAction* action : list->actions()) {
-      if (action->text() != submenu) continue;
-      Click(*list, list->actionGeometry(action).center());
-      ASSERT_TRUE(open(action->menu()));
-      list = action->menu();
-    }
-    QAction* chosen = Main().MenuAction(item);
-    ASSERT_NE(chosen, nullptr);
-    Click(*list, list->actionGeometry(chosen).center());
+    testsupport::ChooseMenu(Main(), menu, submenu, item);
   }
-
-  // Presses an element button, presses on the form and answers the setup dialog that opens.
   void PlaceAndSetUp(const char* button, QPoint at, std::function<void(TfrmCSetup&)> setUp) {
-    Click(*Main().Button(button));
-    testsupport::WhenModal<TfrmCSetup>(std::move(setUp));
-    Click(Form(), at);
+    testsupport::PlaceAndSetUp(Main(), Form(), button, at, std::move(setUp));
   }
-
-  void Drag(const QString& name, QPoint to) {
-    designer::InventoryElement* element = nullptr;
-    for (const auto& e : Form().ElementList())
-      if (e->ElementName() == name && e->Kind() != designer::ekLabel && e->Kind() != designer::ekPictureMenu)
-        element = e.get();
-    ASSERT_NE(element, nullptr) << name.toStdString();
-    DragElement(*element, to);
-  }
-
-  void DragElement(designer::InventoryElement& element, QPoint to) {
-    QWindow* window = Form().windowHandle();
-    const QPoint from = element.Widget().geometry().center();
-    QTest::mousePress(window, Qt::LeftButton, {}, from);
-    QTest::mouseMove(window, from + QPoint(10, 10));
-    QTest::mouseMove(window, to);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
-  }
+  void Drag(const QString& name, QPoint to) { testsupport::DragNamed(Form(), name, to); }
+  void DragElement(designer::InventoryElement& element, QPoint to) { testsupport::DragElement(Form(), element, to); }
 
   DefinitionRows StoredRows(const fs::path& folder) {
     EXPECT_TRUE(Main().Data().ConnectInventoryFolder(folder.string()));

@@ -181,6 +181,7 @@ TEST_F(GridReport, SeveralMatchesAreListedAndPickedByOKOrDoubleClick) {
   for (int c = 0; c < model.columnCount(); ++c) headers << model.headerData(c, Qt::Horizontal).toString();
   EXPECT_EQ(headers, QStringList({"ID", "Description", "Color", "Price", "Kind"}));
   EXPECT_EQ(model.data(Cell(1, 2)).toString(), "REDWOOD");
+  EXPECT_EQ(model.data(Cell(1, 3)).toString(), "2.00") << "money as the form shows it";
 
   QTest::mouseClick(&GridButton("btnOK"), Qt::LeftButton);
   EXPECT_EQ(messages->MessagesShown().back(), "No record has been selected.");

@@ -26,6 +26,10 @@ expected=(
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/quillery.png")
 done
+# The user guide's pictures.
+for picture in design record grid viewer printout; do
+  expected+=("./usr/share/quillery/first-day-${picture}.png")
+done
 for file in "${expected[@]}"; do check "the package holds $file" yes "$(has "$file")"; done
 check "nothing is installed outside /usr" "" "$(printf '%s\n' "$listing" | grep -v '^\./$' | grep -v '^\./usr/')"
 

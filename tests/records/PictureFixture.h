@@ -3,8 +3,6 @@
 // Images table and folder read back.
 #pragma once
 
-#include <QTabBar>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "records/PicturePanel.h"
 #include "tests/imaging/ImageFixtures.h"
 #include "tests/records/RecordFormFixture.h"
+#include "tests/support/PersonInput.h"
 
 namespace records::testing {
 
@@ -49,15 +48,7 @@ class PictureFixture : public RecordFormFixture {
   PicturePanel& Panel() { return windows->Pictures().Panel(); }
   FormPictures& Pictures() { return windows->Pictures(); }
 
-  // Brings the page holding the button to the front by its tab, then clicks the button.
-  void Click(QPushButton& button) {
-    QTabBar* tabs = Panel().tabBar();
-    const int page = Panel().indexOf(button.parentWidget());
-    if (page >= 0 && Panel().currentIndex() != page)
-      QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(page).center());
-    ASSERT_EQ(Panel().currentWidget(), button.parentWidget()) << "its page cannot be chosen";
-    QTest::mouseClick(&button, Qt::LeftButton);
-  }
+  void Click(QPushButton& button) { testsupport::ClickOnPage(Panel(), button); }
   // "Add" with the file chosen in the open-picture dialog.
   void AddThroughPanel(const std::string& path) {
     messages->QueueFile(QString::fromStdString(path));

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <functional>
+#include <typeinfo>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -17,12 +18,12 @@ void WhenModal(std::function<void(Dialog&)> action) {
   auto* timer = new QTimer(qApp);
   auto* tries = new int(0);
   QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, action] {
-    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
     // Keys go to the active window: wait for the dialog's activation too.
     if (dialog == nullptr || !dialog->isVisible() || !dialog->isActiveWindow()) {
       if (++*tries < 500) return;
       if (dialog == nullptr || !dialog->isVisible())
-        ADD_FAILURE() << "no modal " << Dialog::staticMetaObject.className() << " was shown";
+        ADD_FAILURE() << "no modal " << typeid(Dialog).name() << " was shown";
     }
     timer->stop();
     timer->deleteLater();
