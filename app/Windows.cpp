@@ -78,12 +78,14 @@ void AppWindows::WireFind() {
   frmFoundPictures_ = std::make_unique<find::TfrmFoundPictures>(*frmMain_, *frmInventory_, *recordForm_,
                                                                  screen ? screen->geometry().height() : 768);
   frmWhichReport_ = std::make_unique<find::TfrmWhichReport>(*frmFind_, *frmGridReport_, *frmFoundPictures_);
-  frmFind_->SetFoundSetPresenter([this](ff::TDataSet& found, int mode) {
-    if (find::FoundListFor(mode, frmInventory_->HasPicture()) == find::FoundList::kGrid)
-      frmGridReport_->ShowFoundGrid(found, mode);
-    else
-      frmWhichReport_->AskWhichList(found, mode);
-  });
+  frmFind_->SetFoundSetPresenter([this](ff::TDataSet& found, int mode) { PresentFoundSet(found, mode); });
+}
+
+void AppWindows::PresentFoundSet(ff::TDataSet& found, int mode) {
+  if (find::FoundListFor(mode, frmInventory_->HasPicture()) == find::FoundList::kGrid)
+    frmGridReport_->ShowFoundGrid(found, mode);
+  else
+    frmWhichReport_->AskWhichList(found, mode);
 }
 
 void AppWindows::StartRecordWork(const QString& button) {

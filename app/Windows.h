@@ -58,6 +58,8 @@ class AppWindows {
   find::TfrmGridReport& frmGridReport() { return *frmGridReport_; }
   find::TfrmWhichReport& frmWhichReport() { return *frmWhichReport_; }
   find::TfrmFoundPictures& frmFoundPictures() { return *frmFoundPictures_; }
+  // Several found records go to the grid, or to Which Report when they have pictures to show.
+  void PresentFoundSet(ff::TDataSet& found, int mode);
 
  private:
   // "Add" opens the record form; "Edit", "View", "Delete" and "Reports" open the Find dialog.

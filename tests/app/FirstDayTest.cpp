@@ -33,6 +33,10 @@ const char* const kPhotos[] = {"plasma-Shell-720x1440.jpg", "plasma-Flow-720x144
 
 class FirstDay : public find::GridReport {
  protected:
+  // Found lists go where the program sends them, not straight to the grid as in the grid's tests.
+  FirstDay() {
+    Dialog().SetFoundSetPresenter([this](ff::TDataSet& found, int mode) { windows->PresentFoundSet(found, mode); });
+  }
   void SetUp() override {}  // the inventory is designed by the test itself
   using GridReport::Click;   // a button of the Find dialog, by name
   static void Click(QWidget& control, QPoint at = {-1, -1}) { testsupport::Click(control, at); }
@@ -146,6 +150,24 @@ class FirstDay : public find::GridReport {
       if (QApplication::topLevelAt(control.mapToGlobal(at)) != control.window()) return false;
     return true;
   }
+  find::TfrmWhichReport& Which() { return windows->frmWhichReport(); }
+  find::TfrmFoundPictures& Tiles() { return windows->frmFoundPictures(); }
+  // Several records found in an inventory with pictures: the Which Report window asks how to list
+  // them, with Text List preset.
+  void ChooseList(bool pictures) {
+    ASSERT_TRUE(Which().isVisible());
+    EXPECT_TRUE(Which().rbTextList.isChecked());
+    Click(pictures ? Which().rbPictureList : Which().rbTextList);
+    Click(Which().btnOK);
+    EXPECT_FALSE(Which().isVisible());
+  }
+  std::vector<int> TileRecords() {
+    std::vector<int> ids;
+    for (const auto& tile : Tiles().Images())
+      if (tile->isVisible()) ids.push_back(tile->RecordID());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
   int GridRows() { return Grid().Grid()->model()->rowCount(); }
   std::vector<QString> GridTitles() {
     std::vector<QString> titles;
@@ -162,6 +184,7 @@ class FirstDay : public find::GridReport {
   void CloseFinding() {
     if (Form().isVisible()) ClickCancel();
     if (Grid().isVisible()) QTest::mouseClick(&GridButton("btnCancel"), Qt::LeftButton);
+    if (Tiles().isVisible()) Click(Tiles().btnClose);
     if (Dialog().isVisible()) Click("btnCancel");
     for (const char* button : {"btnAdd", "btnEdit", "btnView", "btnDelete", "btnReports"})
       EXPECT_TRUE(MainButtonEnabled(button)) << button << " after the finding windows closed";
@@ -312,6 +335,22 @@ void FirstDay::MakeIndex() {
 
 void FirstDay::FindThreeWays() {
   FindWords("btnView", "copper");
+  Shot("find-which-list");
+  ChooseList(true);
+  ASSERT_TRUE(Tiles().isVisible());
+  EXPECT_EQ(Tiles().windowTitle(), "Picture List for View");
+  EXPECT_EQ(TileRecords(), (std::vector<int>{2, 4}));
+  Shot("find-word-pictures");
+  for (const auto& tile : Tiles().Images())
+    if (tile->RecordID() == 2) QTest::mouseDClick(tile.get(), Qt::LeftButton);
+  ASSERT_TRUE(windows->frmPicture().isVisible()) << "View mode opens the viewer on the record's first picture";
+  EXPECT_EQ(Records().CurrentRecordID(), 2);
+  Shot("find-word-picture-viewer");
+  windows->frmPicture().close();
+  CloseFinding();
+
+  FindWords("btnView", "copper");
+  ChooseList(false);
   ASSERT_TRUE(Grid().isVisible());
   EXPECT_EQ(GridTitles(), (std::vector<QString>{"Trade token", "Victorian penny"}));
   Shot("find-word-grid");
@@ -323,6 +362,7 @@ void FirstDay::FindThreeWays() {
   CloseFinding();
 
   FindWords("btnView", "silv*");
+  ChooseList(false);
   ASSERT_TRUE(Grid().isVisible());
   EXPECT_EQ(GridTitles(), (std::vector<QString>{"Morgan dollar", "Roman denarius"}));
   Shot("find-prefix-grid");
@@ -332,6 +372,7 @@ void FirstDay::FindThreeWays() {
   FieldSearchByKeys("Month", "Mar");
   Shot("find-field");
   Click("btnOK");
+  ChooseList(false);
   ASSERT_TRUE(Grid().isVisible());
   EXPECT_EQ(GridRows(), 2);
   EXPECT_EQ(GridTitles(), (std::vector<QString>{"Gold sovereign", "Roman denarius"}));
