@@ -19,6 +19,7 @@
 #include "backup/Manifest.h"
 #include "backup/Sha256.h"
 #include "backup/TableFileLocks.h"
+#include "platform/FileDescriptor.h"
 #include "platform/PathResolver.h"
 
 namespace backup {
@@ -29,21 +30,6 @@ namespace {
 struct Unsettled {};
 
 std::string SystemError() { return std::strerror(errno); }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-  int Release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 // The archive while it is written, beside the file it will become; removed unless kept.
 class PartialArchive {
@@ -82,7 +68,7 @@ class PartialArchive {
 };
 
 void CopyInto(ArchiveWriter& archive, const SourceFile& file, Sha256& sum) {
-  FileDescriptor fd(::open(file.diskPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  platform::FileDescriptor fd(::open(file.diskPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (fd.Get() < 0) {
     if (errno == ENOENT) throw Unsettled{};
     throw BackupError("cannot read " + file.diskPath + ": " + SystemError());

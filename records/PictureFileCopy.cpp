@@ -9,29 +9,11 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/FileDescriptor.h"
+
 namespace records {
 
 namespace {
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 std::string Failure(const std::string& what, const std::string& path) {
   return what + " \"" + path + "\": " + std::strerror(errno);
@@ -82,7 +64,7 @@ std::string NameOf(const std::string& path) {
 }  // namespace
 
 bool PictureFileCopy::Copy(const std::string& source, const std::string& target, std::string& error) {
-  Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  platform::FileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   if (from.Get() < 0) {
     error = Failure("Cannot open", source);
     return false;
@@ -98,7 +80,7 @@ bool PictureFileCopy::Copy(const std::string& source, const std::string& target,
   }
   // A hidden name in the same folder, so the rename stays on one file system.
   std::string temporary = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
-  Descriptor to(::mkstemp(temporary.data()));
+  platform::FileDescriptor to(::mkstemp(temporary.data()));
   if (to.Get() < 0) {
     error = Failure("Cannot create", temporary);
     return false;
@@ -122,7 +104,7 @@ bool PictureFileCopy::Copy(const std::string& source, const std::string& target,
     return false;
   }
   // The rename itself is durable once the folder is.
-  Descriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  platform::FileDescriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Get() >= 0) ::fsync(folder.Get());
   return true;
 }

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "imaging/PictureLimits.h"
+#include "platform/FileDescriptor.h"
 #include "platform/PathResolver.h"
 #include "platform/Win1252.h"
 
@@ -23,35 +24,14 @@ namespace fs = std::filesystem;
 
 constexpr size_t kMaxGraphicType = 4;
 
-// Closes a descriptor when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-  // Closes now, so a failing close is seen.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 [[noreturn]] void RaiseFileError(const std::string& what, const std::string& path) {
   throw std::runtime_error("Cannot " + what + " " + path + ": " + std::strerror(errno));
 }
 
 void CopyAndFlush(const std::string& from, const std::string& to) {
-  Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  platform::FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.Get() < 0) RaiseFileError("read", from);
-  Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  platform::FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (out.Get() < 0) RaiseFileError("write", to);
   std::vector<char> buffer(size_t{1} << 20);
   for (;;) {
@@ -70,7 +50,7 @@ void CopyAndFlush(const std::string& from, const std::string& to) {
 }
 
 void FlushFolder(const std::string& folder) {
-  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  platform::FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() < 0 || ::fsync(dir.Get()) != 0) RaiseFileError("flush the folder", folder);
 }
 
