@@ -467,7 +467,9 @@ bool BufferManager::WriteInPlace(const std::vector<Transaction::Copy*>& order, c
     // Neighbouring blocks of a file go out in one write.
     BufferedFile* current = nullptr;
     constexpr size_t kRunBytes = size_t{1} << 20;
-    std::vector<uint8_t> run;
+    std::vector<uint8_t>& run = run_;
+    run.clear();
+    run.reserve(kRunBytes);
     uint64_t runStart = 0;
     auto writeRun = [&] {
       if (run.empty()) return;

@@ -198,6 +198,9 @@ class BufferManager {
   // folder's last file.
   std::map<FolderKey, std::unique_ptr<CommitJournal>> journals_;
   std::map<FolderKey, int> folderFiles_;
+  // Where neighbouring blocks gather for one write; kept across commits so a commit neither
+  // grows it again nor faults its pages in afresh.
+  std::vector<uint8_t> run_;
 };
 
 }  // namespace ff

@@ -86,7 +86,10 @@ uint64_t Checksum(const uint8_t* data, size_t size) {
 // Writes a journal from its start through a bounded buffer, summing what it writes.
 class JournalWriter {
  public:
-  JournalWriter(FileHandle& handle, uint64_t expected) : handle_(handle) {
+  // buffer is the caller's, kept from commit to commit so it is not grown and faulted in again.
+  JournalWriter(FileHandle& handle, uint64_t expected, std::vector<uint8_t>& buffer)
+      : handle_(handle), buffer_(buffer) {
+    buffer_.clear();
     buffer_.reserve(size_t(std::min<uint64_t>(expected, kBufferSize)));
   }
 
@@ -118,7 +121,7 @@ class JournalWriter {
  private:
   static constexpr size_t kBufferSize = size_t{1} << 20;
   FileHandle& handle_;
-  std::vector<uint8_t> buffer_;
+  std::vector<uint8_t>& buffer_;
   uint64_t written_ = 0;
   JournalSum sum_;
 };
@@ -264,7 +267,7 @@ void CommitJournal::Write(uint32_t lsn, const std::vector<JournalBlock>& blocks,
                           const std::function<const uint8_t*(size_t)>& imageOf) {
   if (!handle_) RaiseEngineError(msg::kFileLockedByOther, {path_});
   // Written over the previous commit's journal, whose commit reached its files already.
-  JournalWriter out(*handle_, SizeOf(blocks));
+  JournalWriter out(*handle_, SizeOf(blocks), buffer_);
   out.Add(kMagic, 8);
   uint32_t count = uint32_t(blocks.size());
   out.Add(&lsn, 4);

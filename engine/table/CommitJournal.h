@@ -75,6 +75,7 @@ class CommitJournal {
   std::string path_;
   std::unique_ptr<FileHandle> handle_;
   uint64_t size_ = 0;  // bytes the file holds
+  std::vector<uint8_t> buffer_;  // the writer's, kept across commits
 };
 
 }  // namespace ff
