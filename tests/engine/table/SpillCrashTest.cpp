@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <random>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "engine/table/BlobStore.h"
 #include "engine/table/TableVerifier.h"
 #include "tests/engine/table/TableTestSupport.h"
+#include "tests/support/KilledChild.h"
 #include "tests/support/TempFolder.h"
 
 namespace ff {
@@ -169,23 +171,14 @@ TEST(SpillCrash, AnImporterKilledAtRandomLosesNoReportedImportAndTearsNone) {
       buffers.Commit(*tx);
       reportedEnd = nextId = 1;
     }
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      RunImporter(path, nextId, fds[1]);
+    const std::optional<std::string> reported = testsupport::RunAndKill(
+        [&](int reportFd) { RunImporter(path, nextId, reportFd); }, std::chrono::milliseconds(20 + random() % 400));
+    ASSERT_TRUE(reported) << "round " << round;
+    for (size_t at = 0; at + sizeof(int32_t) <= reported->size(); at += sizeof(int32_t)) {
+      int32_t first = 0;
+      std::memcpy(&first, reported->data() + at, sizeof first);
+      reportedEnd = std::max(reportedEnd, first + kBatch);
     }
-    close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 400));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the importer stopped by itself, status " << status;
-    int32_t first = 0;
-    while (read(fds[0], &first, sizeof first) == sizeof first) reportedEnd = std::max(reportedEnd, first + kBatch);
-    close(fds[0]);
 
     BufferManager buffers;
     auto table = TableFile::Open(PosixFiles(), buffers, path);

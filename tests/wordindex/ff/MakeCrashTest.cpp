@@ -15,6 +15,7 @@
 #include "engine/client/LocalEngineDatabase.h"
 #include "engine/table/TableFile.h"
 #include "engine/table/TableVerifier.h"
+#include "tests/support/KilledChild.h"
 #include "tests/support/TempFolder.h"
 #include "wordindex/ff/InventoryWordIndex.h"
 
@@ -84,23 +85,10 @@ TEST(MakeCrash, AMakeKilledAtRandomLeavesWholeTablesAndTheNextMakeFinishes) {
   std::mt19937 random(20261217);
   int makesReported = 0;
   for (int round = 0; round < rounds; ++round) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      RunMakes(folder.Path(), fds[1]);
-    }
-    close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30 + random() % 1500));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the make stopped by itself, status " << status;
-    char done;
-    while (read(fds[0], &done, 1) == 1) ++makesReported;
-    close(fds[0]);
+    const std::optional<std::string> reported = testsupport::RunAndKill(
+        [&](int reportFd) { RunMakes(folder.Path(), reportFd); }, std::chrono::milliseconds(30 + random() % 1500));
+    ASSERT_TRUE(reported) << "round " << round;
+    makesReported += int(reported->size());  // a byte for each make done
 
     ASSERT_EQ(VerifiedRecords(folder / "Inventory.FF2"), uint32_t(kRecords)) << "round " << round;
     if (ff::PosixFiles().Exists(folder / "Words.FF2")) ASSERT_NO_THROW(VerifiedRecords(folder / "Words.FF2")) << round;
