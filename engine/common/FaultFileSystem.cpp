@@ -1,5 +1,6 @@
 #include "engine/common/FaultFileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -209,6 +210,15 @@ void FaultFileSystem::SetReadOnlyAttribute(const std::string& path, bool readOnl
 void FaultFileSystem::Crash() {
   files_ = durableNames_;
   for (auto& [path, data] : files_) data->current = data->durable;
+}
+
+void FaultFileSystem::WriteBack(const std::string& path, uint64_t offset, uint64_t size) {
+  auto it = files_.find(path);
+  if (it == files_.end() || offset >= it->second->current.size()) return;
+  FileData& data = *it->second;
+  size = std::min<uint64_t>(size, data.current.size() - offset);
+  if (data.durable.size() < offset + size) data.durable.resize(size_t(offset + size), '\0');
+  data.durable.replace(size_t(offset), size_t(size), data.current, size_t(offset), size_t(size));
 }
 
 std::string FaultFileSystem::Contents(const std::string& path) const {

@@ -51,6 +51,9 @@ class FaultFileSystem final : public FileSystem {
   void SetReadOnlyAttribute(const std::string& path, bool readOnly);
   // Loses every write not yet flushed, in every file.
   void Crash();
+  // Makes some bytes written but not flushed durable, as the system writing dirty pages back on
+  // its own would: a later Crash keeps them.
+  void WriteBack(const std::string& path, uint64_t offset, uint64_t size);
   int WriteCount() const { return writes_; }
   // Every write since the last ClearWriteLog: the file and the offset written.
   const std::vector<std::pair<std::string, uint64_t>>& WriteLog() const { return writeLog_; }

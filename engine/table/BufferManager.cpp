@@ -77,6 +77,7 @@ BlockRef::~BlockRef() {
 BufferManager::BufferManager(size_t maxRamBytes) : maxRam_(maxRamBytes) {}
 
 BufferManager::~BufferManager() {
+  while (!journals_.empty()) CloseJournal(journals_.begin()->first);
   for (Transaction* tx : transactions_) tx->owner_ = nullptr;
 }
 
@@ -85,15 +86,69 @@ BufferManager::FolderKey BufferManager::FolderOf(const BufferedFile& file) {
 }
 
 CommitJournal& BufferManager::JournalFor(FileSystem& files, const std::string& folder) {
-  auto& journal = journals_[{&files, folder}];
-  if (!journal) journal = std::make_unique<CommitJournal>(files, folder);
-  return *journal;
+  auto it = journals_.find({&files, folder});
+  if (it == journals_.end()) it = journals_.emplace(FolderKey{&files, folder}, std::make_unique<CommitJournal>(files, folder)).first;
+  return *it->second;
 }
 
 void BufferManager::PrepareJournal(FileSystem& files, const std::string& folder) { JournalFor(files, folder); }
 
 void BufferManager::DropIdleJournal(FileSystem& files, const std::string& folder) {
-  if (!folderFiles_.count({&files, folder})) journals_.erase({&files, folder});
+  if (!folderFiles_.count({&files, folder})) CloseJournal({&files, folder});
+}
+
+void BufferManager::Checkpoint(CommitJournal& journal) {
+  auto it = unflushed_.find(&journal);
+  if (it != unflushed_.end()) {
+    std::vector<BufferedFile*>& files = it->second;
+    while (!files.empty()) {
+      files.back()->handle_->Flush();
+      files.back()->unflushed_ = false;
+      files.pop_back();
+    }
+    unflushed_.erase(it);
+  }
+  journal.Restart();
+}
+
+void BufferManager::CloseJournal(const FolderKey& folder) {
+  auto it = journals_.find(folder);
+  if (it == journals_.end()) return;
+  try {
+    Checkpoint(*it->second);
+  } catch (const EffException&) {
+    it->second->HandOver();  // recovery writes its commits again when their files are next opened
+    unflushed_.erase(it->second.get());
+  }
+  journals_.erase(it);
+}
+
+void BufferManager::SettleFile(BufferedFile& file) {
+  if (!file.unflushed_) return;
+  std::vector<FolderKey> holding;
+  for (const auto& [folder, journal] : journals_) {
+    auto it = unflushed_.find(journal.get());
+    if (it != unflushed_.end() && std::count(it->second.begin(), it->second.end(), &file)) holding.push_back(folder);
+  }
+  for (const FolderKey& folder : holding) {
+    CommitJournal& journal = *journals_.at(folder);
+    try {
+      Checkpoint(journal);
+    } catch (const EffException&) {
+      journal.HandOver();
+      unflushed_.erase(&journal);
+      journals_.erase(folder);
+    }
+  }
+  // A chain left to recovery no longer lists the file: flushed here, if it can be.
+  for (auto& [journal, files] : unflushed_) files.erase(std::remove(files.begin(), files.end(), &file), files.end());
+  if (file.unflushed_) {
+    try {
+      file.handle_->Flush();
+    } catch (const EffException&) {
+    }
+    file.unflushed_ = false;
+  }
 }
 
 void BufferManager::CheckUsable(const BufferedFile& file) const {
@@ -121,6 +176,7 @@ std::unique_ptr<BufferedFile> BufferManager::Attach(FileSystem& files, std::uniq
 }
 
 void BufferManager::DetachFile(BufferedFile& file) {
+  SettleFile(file);
   for (Transaction* tx : transactions_)
     for (auto& level : tx->levels_)
       for (auto it = level.begin(); it != level.end();) {
@@ -135,7 +191,7 @@ void BufferManager::DetachFile(BufferedFile& file) {
   FolderKey folder = FolderOf(file);
   if (--folderFiles_[folder] == 0) {
     folderFiles_.erase(folder);
-    journals_.erase(folder);
+    CloseJournal(folder);
   }
 }
 
@@ -427,13 +483,14 @@ void BufferManager::WriteAll(Transaction& tx, Transaction::Level& level) {
   uint64_t journalBytes = CommitJournal::SizeOf(images);
   for (size_t i = 0; i < order.size();) {
     BufferedFile* file = order[i]->file;
-    uint64_t needed = i == 0 && journalBytes > journal->Size() ? journalBytes - journal->Size() : 0;
+    uint64_t needed = i == 0 ? journal->GrowthFor(journalBytes) : 0;
     for (; i < order.size() && order[i]->file == file; ++i)
       if (order[i]->block >= file->blocksOnDisk_) needed += file->blockSize_;
     if (needed > 0 && file->files_.FreeSpace(file->handle_->Path()) < needed) RaiseEngineError(msg::kDiskFull);
   }
   // Invariant 5: nothing is written in place before the journal is durable.
   try {
+    if (journal->Full(journalBytes)) Checkpoint(*journal);
     journal->Write(lsn, images, imageOf);
   } catch (const EffException&) {
     RaiseEngineError(msg::kCommitFailed);
@@ -441,6 +498,7 @@ void BufferManager::WriteAll(Transaction& tx, Transaction::Level& level) {
   // The complete journal decides the commit: a failed write is tried once more from its images.
   if (!WriteInPlace(order, imageOf) && !WriteInPlace(order, imageOf)) {
     journal->HandOver();
+    unflushed_.erase(journal);
     journals_.erase(FolderOf(*order.front()->file));
     bool namesDurable = true;
     for (Transaction::Copy* copy : order) {
@@ -452,6 +510,14 @@ void BufferManager::WriteAll(Transaction& tx, Transaction::Level& level) {
     // new file goes with it, as its creator removes it).
     if (!namesDurable) RaiseEngineError(msg::kCommitFailed);
     return;
+  }
+  // The chain holds this commit until its files are flushed.
+  std::vector<BufferedFile*>& waiting = unflushed_[journal];
+  for (size_t i = 0; i < order.size(); ++i) {
+    BufferedFile* file = order[i]->file;
+    if (i > 0 && order[i - 1]->file == file) continue;  // a file's blocks lie together in order
+    if (std::find(waiting.begin(), waiting.end(), file) == waiting.end()) waiting.push_back(file);
+    file->unflushed_ = true;
   }
   // Only now are the copies done with (a retry still needed their images): the cache takes their
   // buffers as they are.
@@ -493,8 +559,10 @@ bool BufferManager::WriteInPlace(const std::vector<Transaction::Copy*>& order, c
       if (!copy->data) Store(file, copy->block, image);
       if (i + 1 < order.size() && order[i + 1]->file == &file) continue;
       writeRun();
-      file.handle_->Flush();
+      // A new file is flushed, then named durably, at once: a journal cannot finish a file whose
+      // name a crash may take away. Any other waits for its chain's checkpoint.
       if (!file.nameDurable_) {
+        file.handle_->Flush();
         FlushFolderOf(file.files_, file.handle_->Path());
         file.nameDurable_ = true;
       }

@@ -5,8 +5,10 @@
 //  2. A block on disk holds only committed content: a transaction's changes live in its copies
 //     (Transaction.h) until the outermost commit.
 //  3. Commit writes every changed block stamped with the transaction's LSN at offset 12, the
-//     file's other blocks first and blocks 0, 1 and 2 last (they name everything else), then
-//     flushes the file. Block 0 is always among them, so its LSN is the highest in the file.
+//     file's other blocks first and blocks 0, 1 and 2 last (they name everything else). Block 0 is
+//     always among them, so its LSN is the highest in the file. The file is flushed when its
+//     journal's chain is full or when it is closed (CommitJournal.h): until then the journal holds
+//     the commit.
 //  4. A cached block equals its block on disk.
 //  5. Commit first writes every block image to a flushed journal (one per folder, kept for the
 //     manager's commits there while it has files of the folder), so a crash at any point leaves
@@ -70,6 +72,8 @@ class BufferedFile {
   std::string name_;
   uint64_t blocksOnDisk_;
   bool nameDurable_ = true;
+  // Written in place since it was last flushed: a journal's chain still holds those commits.
+  bool unflushed_ = false;
   // A commit could not reach the file; its journal finishes it when the file is opened again.
   bool stale_ = false;
 };
@@ -180,6 +184,15 @@ class BufferManager {
   using FolderKey = std::pair<FileSystem*, std::string>;
   static FolderKey FolderOf(const BufferedFile& file);
   CommitJournal& JournalFor(FileSystem& files, const std::string& folder);
+  // Flushes the files the journal's chain wrote in place and restarts the chain; raises when a
+  // flush fails (the chain still holds every commit then).
+  void Checkpoint(CommitJournal& journal);
+  // Checkpoints and removes a folder's journal; one whose files cannot be flushed is left to
+  // recovery instead. Never raises.
+  void CloseJournal(const FolderKey& folder);
+  // A file about to close: every chain holding its commits is checkpointed first, so no chain
+  // names a file someone else may change next. Never raises.
+  void SettleFile(BufferedFile& file);
   void CheckUsable(const BufferedFile& file) const;
 
   size_t maxRam_;
@@ -198,6 +211,8 @@ class BufferManager {
   // folder's last file.
   std::map<FolderKey, std::unique_ptr<CommitJournal>> journals_;
   std::map<FolderKey, int> folderFiles_;
+  // The files each journal's chain wrote in place and has not flushed.
+  std::map<const CommitJournal*, std::vector<BufferedFile*>> unflushed_;
   // Where neighbouring blocks gather for one write; kept across commits so a commit neither
   // grows it again nor faults its pages in afresh.
   std::vector<uint8_t> run_;

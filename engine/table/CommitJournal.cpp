@@ -13,12 +13,18 @@ namespace ff {
 
 namespace {
 
-// Journals of an earlier version ("1") carry a byte-wise checksum; they are still recovered.
-constexpr char kMagic[8] = {'F', 'F', 'J', 'O', 'U', 'R', 'N', '2'};
+// A journal is a chain of commit entries, each numbered one above the one before it. Journals of
+// earlier versions hold one commit from offset 0: "2" with the lane checksum, "1" with a byte-wise
+// one; they are still recovered.
+constexpr char kMagic[8] = {'F', 'F', 'J', 'O', 'U', 'R', 'N', '3'};
+constexpr char kMagicOne[8] = {'F', 'F', 'J', 'O', 'U', 'R', 'N', '2'};
 constexpr char kMagicByteSum[8] = {'F', 'F', 'J', 'O', 'U', 'R', 'N', '1'};
 constexpr char kCommit[8] = {'F', 'F', 'C', 'O', 'M', 'M', 'I', 'T'};
-constexpr size_t kHeaderSize = 16;   // magic, LSN, block count
-constexpr size_t kTrailerSize = 16;  // commit mark, checksum
+constexpr size_t kHeaderSize = 24;     // magic, sequence number, LSN, block count
+constexpr size_t kOneHeaderSize = 16;  // an earlier version's: magic, LSN, block count
+constexpr size_t kTrailerSize = 16;    // commit mark, checksum
+// A chain longer than this starts again from the journal's start once its files are flushed.
+constexpr uint64_t kChainLimit = 2u << 20;
 // A journal left much larger than its commits by one big commit is cut back to size.
 constexpr uint64_t kKeepLimit = 4u << 20;
 
@@ -87,8 +93,8 @@ uint64_t Checksum(const uint8_t* data, size_t size) {
 class JournalWriter {
  public:
   // buffer is the caller's, kept from commit to commit so it is not grown and faulted in again.
-  JournalWriter(FileHandle& handle, uint64_t expected, std::vector<uint8_t>& buffer)
-      : handle_(handle), buffer_(buffer) {
+  JournalWriter(FileHandle& handle, uint64_t at, uint64_t expected, std::vector<uint8_t>& buffer)
+      : handle_(handle), buffer_(buffer), written_(at) {
     buffer_.clear();
     buffer_.reserve(size_t(std::min<uint64_t>(expected, kBufferSize)));
   }
@@ -108,7 +114,7 @@ class JournalWriter {
     }
   }
   uint64_t Checksum() const { return sum_.Value(); }
-  // Writes what is buffered; returns the bytes written in all.
+  // Writes what is buffered; returns where the written bytes end.
   uint64_t Drain() {
     if (!buffer_.empty()) {
       handle_.WriteAt(written_, buffer_.data(), buffer_.size());
@@ -122,7 +128,7 @@ class JournalWriter {
   static constexpr size_t kBufferSize = size_t{1} << 20;
   FileHandle& handle_;
   std::vector<uint8_t>& buffer_;
-  uint64_t written_ = 0;
+  uint64_t written_;
   JournalSum sum_;
 };
 
@@ -142,9 +148,9 @@ bool IsJournalName(const std::string& name) {
   return tail == CommitJournal::kExtension;
 }
 
-// A parsed complete journal; false when it is incomplete or damaged. Bytes after the commit
-// record are what an earlier, longer commit left and mean nothing.
-struct Parsed {
+
+// One commit of a journal: its LSN and where each block image lies in the journal's bytes.
+struct Entry {
   uint32_t lsn = 0;
   struct Record {
     std::string name;
@@ -155,27 +161,60 @@ struct Parsed {
   std::vector<Record> records;
 };
 
-bool Parse(const std::string& bytes, Parsed& parsed) {
-  if (bytes.size() < kHeaderSize + kTrailerSize) return false;
-  const bool byteSum = std::memcmp(bytes.data(), kMagicByteSum, 8) == 0;
-  if (!byteSum && std::memcmp(bytes.data(), kMagic, 8) != 0) return false;
+// The complete entry at `at` (header of headerSize bytes, its LSN at lsnAt); false when it is
+// incomplete or damaged. next is where the entry ends.
+bool ParseEntry(const std::string& bytes, size_t at, size_t headerSize, bool byteSum, Entry& entry, size_t& next) {
   const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
-  parsed.lsn = blk::Get32(b, 8);
-  uint32_t count = blk::Get32(b, 12);
-  size_t limit = bytes.size() - kTrailerSize;
-  size_t at = kHeaderSize;
+  if (bytes.size() < at || bytes.size() - at < headerSize + kTrailerSize) return false;
+  const size_t start = at;
+  entry.lsn = blk::Get32(b, at + headerSize - 8);
+  const uint32_t count = blk::Get32(b, at + headerSize - 4);
+  const size_t limit = bytes.size() - kTrailerSize;
+  at += headerSize;
   for (uint32_t i = 0; i < count; ++i) {
     if (at > limit || limit - at < 10) return false;
     uint16_t nameLength = blk::Get16(b, at);
     if (limit - at - 2 < size_t(nameLength) + 8) return false;
-    Parsed::Record record{bytes.substr(at + 2, nameLength), blk::Get32(b, at + 2 + nameLength),
-                          blk::Get32(b, at + 6 + nameLength), at + 10 + nameLength};
+    Entry::Record record{bytes.substr(at + 2, nameLength), blk::Get32(b, at + 2 + nameLength),
+                         blk::Get32(b, at + 6 + nameLength), at + 10 + nameLength};
     if (limit - record.imageAt < record.blockSize || record.blockSize < blk::hdr::kSize) return false;
     at = record.imageAt + record.blockSize;
-    parsed.records.push_back(std::move(record));
+    entry.records.push_back(std::move(record));
   }
-  return std::memcmp(bytes.data() + at, kCommit, 8) == 0 &&
-         blk::Get64(b, at + 8) == (byteSum ? ByteSum(b, at) : Checksum(b, at));
+  if (std::memcmp(bytes.data() + at, kCommit, 8) != 0) return false;
+  const uint64_t sum = byteSum ? ByteSum(b + start, at - start) : Checksum(b + start, at - start);
+  if (blk::Get64(b, at + 8) != sum) return false;
+  next = at + kTrailerSize;
+  return true;
+}
+
+// The complete commits of a journal, oldest first. A chain ends at the first entry that is
+// incomplete, damaged or not numbered one above the one before it: what follows is what an
+// earlier chain or a commit cut short left, and means nothing.
+std::vector<Entry> Parse(const std::string& bytes) {
+  std::vector<Entry> entries;
+  if (bytes.size() < 8) return entries;
+  const bool byteSum = std::memcmp(bytes.data(), kMagicByteSum, 8) == 0;
+  if (byteSum || std::memcmp(bytes.data(), kMagicOne, 8) == 0) {
+    Entry entry;
+    size_t next;
+    if (ParseEntry(bytes, 0, kOneHeaderSize, byteSum, entry, next)) entries.push_back(std::move(entry));
+    return entries;
+  }
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+  size_t at = 0;
+  uint64_t sequence = 0;
+  while (bytes.size() - at >= kHeaderSize && std::memcmp(bytes.data() + at, kMagic, 8) == 0) {
+    const uint64_t number = blk::Get64(b, at + 8);
+    if (!entries.empty() && number != sequence + 1) break;
+    Entry entry;
+    size_t next;
+    if (!ParseEntry(bytes, at, kHeaderSize, false, entry, next)) break;
+    entries.push_back(std::move(entry));
+    sequence = number;
+    at = next;
+  }
+  return entries;
 }
 
 // A journal found in the folder, locked by this recovery.
@@ -183,37 +222,57 @@ struct Found {
   std::string path;
   std::unique_ptr<FileHandle> handle;
   std::string bytes;
-  Parsed parsed;
+  std::vector<Entry> entries;
+  bool whole = true;  // every file it names was dealt with
 };
 
-// Writes a journal's images into its files; false when a file it names is held by a live process
-// (then the journal must stay for a later recovery).
-bool Replay(FileSystem& files, const std::string& folder, const Found& journal) {
-  std::map<std::string, std::vector<const Parsed::Record*>> byFile;
-  for (const auto& record : journal.parsed.records)
-    byFile[record.name.find('/') == std::string::npos ? Join(folder, record.name) : record.name].push_back(&record);
-  bool whole = true;
-  for (const auto& [file, records] : byFile) {
-    if (!files.Exists(file)) continue;
-    auto handle = files.Open(file, OpenMode::kReadWrite);
-    if (!handle->TryLock(true)) {
-      whole = false;
-      continue;
-    }
-    uint8_t header[blk::hdr::kSize];
-    if (handle->Size() >= sizeof header) {
-      handle->ReadAt(0, header, sizeof header);
-      // Committed to after this journal: its images would undo later work.
-      if (blk::Get32(header, blk::kSignature) == blk::kHeaderSignature &&
-          blk::Get32(header, blk::kLsn) > journal.parsed.lsn)
-        continue;
-    }
-    for (const auto* record : records)
-      handle->WriteAt(uint64_t(record->block) * record->blockSize, journal.bytes.data() + record->imageAt,
-                      record->blockSize);
-    handle->Flush();
+// One block image bound for a file.
+struct Image {
+  Found* journal;
+  uint32_t lsn;
+  const Entry::Record* record;
+};
+
+// Writes the images of the journals into one file, oldest commit first. A journal's images are
+// passed over when the file's header LSN is above the journal's newest commit to it: someone
+// committed to the file after that journal's owner had flushed and let go of it.
+void ReplayFile(FileSystem& files, const std::string& file, std::vector<Image>& images) {
+  if (!files.Exists(file)) return;
+  auto handle = files.Open(file, OpenMode::kReadWrite);
+  if (!handle->TryLock(true)) {
+    // Held by a live process, which opened it after its journals' owners were done with it.
+    for (const Image& image : images) image.journal->whole = false;
+    return;
   }
-  return whole;
+  std::map<const Found*, uint32_t> newest;
+  for (const Image& image : images) newest[image.journal] = std::max(newest[image.journal], image.lsn);
+  bool known = false;
+  uint32_t headerLsn = 0;
+  uint8_t header[blk::hdr::kSize];
+  if (handle->Size() >= sizeof header) {
+    handle->ReadAt(0, header, sizeof header);
+    known = blk::Get32(header, blk::kSignature) == blk::kHeaderSignature;
+    headerLsn = blk::Get32(header, blk::kLsn);
+  }
+  std::stable_sort(images.begin(), images.end(), [](const Image& a, const Image& b) { return a.lsn < b.lsn; });
+  for (const Image& image : images) {
+    if (known && headerLsn > newest[image.journal]) continue;
+    const Entry::Record& record = *image.record;
+    handle->WriteAt(uint64_t(record.block) * record.blockSize, image.journal->bytes.data() + record.imageAt,
+                    record.blockSize);
+  }
+  handle->Flush();
+}
+
+void Replay(FileSystem& files, const std::string& folder, std::vector<Found>& journals) {
+  std::map<std::string, std::vector<Image>> byFile;
+  for (Found& journal : journals)
+    for (const Entry& entry : journal.entries)
+      for (const Entry::Record& record : entry.records) {
+        std::string file = record.name.find('/') == std::string::npos ? Join(folder, record.name) : record.name;
+        byFile[file].push_back({&journal, entry.lsn, &record});
+      }
+  for (auto& [file, images] : byFile) ReplayFile(files, file, images);
 }
 
 }  // namespace
@@ -259,6 +318,15 @@ CommitJournal::~CommitJournal() {
 
 void CommitJournal::HandOver() { handle_.reset(); }
 
+bool CommitJournal::Full(uint64_t entryBytes) const {
+  return chainEnd_ > 0 && chainEnd_ + entryBytes > kChainLimit;
+}
+
+uint64_t CommitJournal::GrowthFor(uint64_t entryBytes) const {
+  const uint64_t end = (Full(entryBytes) ? 0 : chainEnd_) + entryBytes;
+  return end > size_ ? end - size_ : 0;
+}
+
 void CommitJournal::Write(uint32_t lsn, const std::vector<JournalBlock>& blocks) {
   Write(lsn, blocks, [&](size_t i) { return blocks[i].image; });
 }
@@ -266,10 +334,12 @@ void CommitJournal::Write(uint32_t lsn, const std::vector<JournalBlock>& blocks)
 void CommitJournal::Write(uint32_t lsn, const std::vector<JournalBlock>& blocks,
                           const std::function<const uint8_t*(size_t)>& imageOf) {
   if (!handle_) RaiseEngineError(msg::kFileLockedByOther, {path_});
-  // Written over the previous commit's journal, whose commit reached its files already.
-  JournalWriter out(*handle_, SizeOf(blocks), buffer_);
+  if (Full(SizeOf(blocks))) RaiseEngineError(msg::kCommitFailed);  // the caller restarts the chain first
+  JournalWriter out(*handle_, chainEnd_, SizeOf(blocks), buffer_);
   out.Add(kMagic, 8);
+  const uint64_t number = sequence_ + 1;
   uint32_t count = uint32_t(blocks.size());
+  out.Add(&number, 8);
   out.Add(&lsn, 4);
   out.Add(&count, 4);
   for (size_t i = 0; i < blocks.size(); ++i) {
@@ -285,13 +355,16 @@ void CommitJournal::Write(uint32_t lsn, const std::vector<JournalBlock>& blocks,
   const uint64_t checksum = out.Checksum();
   out.AddUnsummed(kCommit, 8);
   out.AddUnsummed(&checksum, 8);
-  const uint64_t written = out.Drain();
-  size_ = std::max<uint64_t>(size_, written);
-  if (size_ > kKeepLimit && size_ > 4 * written) {
-    handle_->Truncate(written);
-    size_ = written;
+  const uint64_t end = out.Drain();
+  size_ = std::max<uint64_t>(size_, end);
+  if (chainEnd_ == 0 && size_ > kKeepLimit && size_ > 4 * end) {
+    handle_->Truncate(end);
+    size_ = end;
   }
   handle_->Flush();
+  // Numbered and placed only once durable: a failed write is simply written over by the next.
+  sequence_ = number;
+  chainEnd_ = end;
 }
 
 int CommitJournal::Recover(FileSystem& files, const std::string& folder) {
@@ -321,22 +394,17 @@ int CommitJournal::RecoverLocked(FileSystem& files, const std::string& folder) {
     if (!found.handle->TryLock(true)) continue;  // its owner is alive
     found.bytes.resize(size_t(found.handle->Size()));
     if (!found.bytes.empty()) found.handle->ReadAt(0, found.bytes.data(), found.bytes.size());
-    if (Parse(found.bytes, found.parsed)) {
-      complete.push_back(std::move(found));
-    } else {
+    found.entries = Parse(found.bytes);
+    if (found.entries.empty()) {
       files.Delete(found.path);
+    } else {
+      complete.push_back(std::move(found));
     }
   }
-  // Oldest first, so a later commit's images land last.
-  std::sort(complete.begin(), complete.end(),
-            [](const Found& a, const Found& b) { return a.parsed.lsn < b.parsed.lsn; });
-  int replayed = 0;
-  for (const Found& journal : complete) {
-    bool whole = Replay(files, folder, journal);
-    ++replayed;
-    if (whole) files.Delete(journal.path);
-  }
-  return replayed;
+  Replay(files, folder, complete);
+  for (const Found& journal : complete)
+    if (journal.whole) files.Delete(journal.path);
+  return int(complete.size());
 }
 
 }  // namespace ff

@@ -15,6 +15,7 @@
 #include "engine/client/TffTable.h"
 #include "engine/common/FaultFileSystem.h"
 #include "engine/server/TffServerEngine.h"
+#include "tests/support/PowerCut.h"
 #include "tests/support/RecordedMessages.h"
 #include "tests/support/TempFolder.h"
 
@@ -55,7 +56,9 @@ class ListTableTest : public ::testing::Test {
   // A fresh in-memory disk holding the list "Colour" (Item of 15 characters) with items.
   void MakeDisk(const Items& items) {
     engine_.reset();
+    cut_.reset();
     files_ = std::make_unique<ff::FaultFileSystem>();
+    cut_ = std::make_unique<testsupport::PowerCut>(*files_);
     files_->MakeFolder(folder_.Path());  // the engine checks its alias folder on its own disk
     Start();
     designer::DropDownLists lists(engine_->database, engine_->fftList, messages_);
@@ -64,7 +67,17 @@ class ListTableTest : public ::testing::Test {
   // The program starting over the same disk, as after it stopped.
   void Start() {
     engine_.reset();
-    engine_ = std::make_unique<Engine>(*files_, folder_.Path());
+    engine_ = std::make_unique<Engine>(*cut_, folder_.Path());
+  }
+  // The power fails: the program stops with nothing more made durable, then starts again.
+  void CrashAndStart() {
+    cut_->flushesBeforeCut = 0;
+    cut_->keepJournals = true;
+    engine_.reset();
+    files_->Crash();
+    cut_->flushesBeforeCut = -1;
+    cut_->keepJournals = false;
+    Start();
   }
   ListTable Table() { return ListTable(engine_->database, engine_->fftList, messages_); }
   Items Read() {
@@ -75,6 +88,7 @@ class ListTableTest : public ::testing::Test {
   testsupport::TempFolder folder_;
   testsupport::RecordedMessages messages_;
   std::unique_ptr<ff::FaultFileSystem> files_;
+  std::unique_ptr<testsupport::PowerCut> cut_;
   std::unique_ptr<Engine> engine_;
 };
 
@@ -164,8 +178,7 @@ TEST_F(ListTableTest, AFailedWriteAnywhereInSaveLeavesTheOldListOrTheNewOneWhole
       ASSERT_EQ(messages_.shown.size(), 1u);
       EXPECT_EQ(messages_.shown[0].rfind("Error, Cannot save the Colour list.\n", 0), 0u) << messages_.shown[0];
     }
-    files_->Crash();
-    Start();
+    CrashAndStart();
     const Items after = Read();
     EXPECT_TRUE(after == kOld || after == kNew) << testing::PrintToString(after);
     oldKeptAfterAFailure = oldKeptAfterAFailure || after == kOld;

@@ -8,6 +8,7 @@
 #include "engine/common/Exceptions.h"
 #include "engine/common/FaultFileSystem.h"
 #include "engine/server/TffServerEngine.h"
+#include "tests/support/PowerCut.h"
 
 namespace ff {
 namespace {
@@ -247,18 +248,41 @@ TEST_F(ServerTables, AFailedChangeInsideATransactionIsUndoneAloneAndTheRestCommi
   EXPECT_EQ(Walk(cursor), (std::vector<int32_t>{1, 2}));
 }
 
-TEST_F(ServerTables, EveryChangeOutsideATransactionIsFlushedBeforeItReturns) {
-  TffCursorID cursor = PeopleWithOne(5);
-  ASSERT_EQ(engine.CursorClose(cursor), 0);
-  files.Crash();  // everything not flushed is gone
-  TffServerEngine second(files);
+// The power fails the moment a change made outside a transaction returns: once the folder is opened
+// again, the change is there.
+TEST(ServerDurability, EveryChangeOutsideATransactionIsDurableBeforeItReturns) {
+  FaultFileSystem disk;
+  disk.MakeFolder("/tmp");
+  testsupport::PowerCut cut(disk);
+  auto dict = PeopleDictionary();
+  {
+    TffServerEngine engine(cut);
+    engine.Startup();
+    TffClientID client;
+    TffSessionID session;
+    TffDatabaseID db;
+    ASSERT_EQ(engine.ClientAdd(client, "c", 10000), 0);
+    ASSERT_EQ(engine.SessionAdd(client, -1, session), 0);
+    ASSERT_EQ(engine.DatabaseOpenNoAlias(client, "/tmp", omReadWrite, smShared, 10000, db), 0);
+    ASSERT_EQ(engine.TableBuild(db, false, "People", false, dict), 0);
+    TffCursorID cursor;
+    TffTableOpenReply reply;
+    ASSERT_EQ(engine.TableOpen(db, "People", false, "ByID", 0, omReadWrite, smShared, -1, cursor, reply), 0);
+    std::vector<uint8_t> record(static_cast<size_t>(dict.GetRecordLength()));
+    dict.InitRecord(record.data());
+    int32_t id = 5;
+    dict.SetRecordField(0, record.data(), reinterpret_cast<const uint8_t*>(&id));
+    ASSERT_EQ(engine.RecordInsert(cursor, ffltNoLock, record.data()), 0);
+    cut.flushesBeforeCut = 0;  // nothing the engine does from here on is made durable
+    cut.keepJournals = true;
+  }
+  disk.Crash();
+  TffServerEngine second(disk);
   TffClientID c2;
   TffSessionID s2;
   TffDatabaseID d2;
   ASSERT_EQ(second.ClientAdd(c2, "c2", 10000), 0);
   ASSERT_EQ(second.SessionAdd(c2, -1, s2), 0);
-  // The first engine still holds the file open; a second engine on the same files sees the data.
-  engine.SessionCloseInactiveTables(client);
   ASSERT_EQ(second.DatabaseOpenNoAlias(c2, "/tmp", omReadOnly, smShared, 10000, d2), 0);
   TffCursorID c;
   TffTableOpenReply reply;

@@ -9,6 +9,7 @@
 #include "engine/table/BlockFormat.h"
 #include "engine/table/BufferManager.h"
 #include "engine/table/CommitJournal.h"
+#include "tests/support/PowerCut.h"
 
 namespace ff {
 namespace {
@@ -248,7 +249,7 @@ class NameChanges : public ForwardingFileSystem {
   }
 };
 
-TEST(BufferManager, CommitsReuseOneJournalAndFlushTwiceEach) {
+TEST(BufferManager, CommitsReuseOneJournalAndFlushItOnceEach) {
   FaultFileSystem disk;
   NameChanges files(disk);
   disk.SetContents("/d/f", std::string(4 * kBlock, 'a'));
@@ -266,11 +267,122 @@ TEST(BufferManager, CommitsReuseOneJournalAndFlushTwiceEach) {
   for (char mark : {'2', '3', '4', '5'}) commit(mark);
   EXPECT_EQ(files.creates, 1);
   EXPECT_EQ(files.removals, 0);
-  EXPECT_EQ(disk.FlushCount() - flushes, 2 * 4);
+  EXPECT_EQ(disk.FlushCount() - flushes, 4);  // the journal's; the file waits for the chain
   EXPECT_EQ(disk.FolderFlushCount(), folderFlushes);
   EXPECT_EQ(disk.Contents("/d/f")[3 * kBlock], '5');
-  file.reset();  // the folder's last file: its journal goes
+  file.reset();  // the folder's last file: flushed, and its journal goes
   EXPECT_EQ(disk.List("/d"), std::vector<std::string>{"f"});
+  disk.Crash();
+  EXPECT_EQ(disk.Contents("/d/f")[3 * kBlock], '5');
+}
+
+// A file whose block 0 carries a table header, so recovery weighs its LSN.
+std::string HeaderedFile(uint32_t blocks) {
+  std::string bytes(size_t(blocks) * kBlock, 'a');
+  uint32_t signature = blk::kHeaderSignature;
+  std::memcpy(bytes.data() + blk::kSignature, &signature, 4);
+  std::memset(bytes.data() + blk::kLsn, 0, 4);
+  return bytes;
+}
+
+TEST(BufferManager, ACrashKeepsEveryCommitOfTheChainWhicheverBlocksTheSystemWroteBack) {
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> writtenBack;  // blocks made durable before the power fails
+  };
+  for (const Case& c : std::vector<Case>{{"none", {}},
+                                         {"the header of the last commit only", {0}},
+                                         {"the header and the last commit's block", {0, 5}},
+                                         {"the first commit's block only", {3}},
+                                         {"all", {0, 3, 5}}}) {
+    SCOPED_TRACE(c.name);
+    FaultFileSystem disk;
+    testsupport::PowerCut cut(disk);
+    disk.SetContents("/d/f", HeaderedFile(6));
+    {
+      BufferManager buffers;
+      auto file = buffers.Attach(cut, cut.Open("/d/f", OpenMode::kReadWrite), kBlock, "f");
+      for (auto [block, mark] : {std::pair<uint32_t, char>{3, 'A'}, {5, 'B'}}) {
+        auto tx = buffers.StartTransaction(1);
+        buffers.Modify(*file, block, *tx)[100] = mark;
+        buffers.Commit(*tx);
+      }
+      for (uint32_t block : c.writtenBack) disk.WriteBack("/d/f", uint64_t(block) * kBlock, kBlock);
+      cut.flushesBeforeCut = 0;  // the power fails: nothing more is made durable
+      cut.keepJournals = true;
+    }
+    disk.Crash();
+    EXPECT_EQ(CommitJournal::Recover(disk, "/d"), 1);
+    EXPECT_EQ(disk.Contents("/d/f")[3 * kBlock + 100], 'A');
+    EXPECT_EQ(disk.Contents("/d/f")[5 * kBlock + 100], 'B');
+  }
+}
+
+TEST(BufferManager, AFullChainFlushesItsFilesAndStartsAgain) {
+  FaultFileSystem disk;
+  testsupport::PowerCut cut(disk);
+  disk.SetContents("/d/f", HeaderedFile(3));
+  const int commits = 1000;  // some 8 MB of journal: several chains
+  {
+    BufferManager buffers;
+    auto file = buffers.Attach(cut, cut.Open("/d/f", OpenMode::kReadWrite), kBlock, "f");
+    int flushes = disk.FlushCount();
+    for (int i = 0; i < commits; ++i) {
+      auto tx = buffers.StartTransaction(1);
+      std::memcpy(buffers.Modify(*file, 1 + i % 2, *tx) + 100, &i, 4);
+      buffers.Commit(*tx);
+    }
+    const int fileFlushes = disk.FlushCount() - flushes - commits;
+    EXPECT_GE(fileFlushes, 2);
+    EXPECT_LT(fileFlushes, commits / 50);
+    cut.flushesBeforeCut = 0;
+    cut.keepJournals = true;
+  }
+  disk.Crash();
+  EXPECT_EQ(CommitJournal::Recover(disk, "/d"), 1);
+  int last[2];
+  std::memcpy(&last[0], disk.Contents("/d/f").data() + kBlock + 100, 4);
+  std::memcpy(&last[1], disk.Contents("/d/f").data() + 2 * kBlock + 100, 4);
+  EXPECT_EQ(last[0], commits - 2);
+  EXPECT_EQ(last[1], commits - 1);
+}
+
+// A closes f, which B then changes; A opens it again and commits to it. The commits A's journal
+// held for f before it let go of f must not come back over B's.
+TEST(BufferManager, AFileClosedAndChangedByAnotherIsNotTurnedBackByTheFirstOwnersJournal) {
+  FaultFileSystem disk;
+  testsupport::PowerCut cut(disk);
+  disk.SetContents("/d/f", HeaderedFile(4));
+  disk.SetContents("/d/keep", std::string(kBlock, 'k'));
+  auto a = std::make_unique<BufferManager>();
+  auto keep = a->Attach(cut, cut.Open("/d/keep", OpenMode::kReadWrite), kBlock, "keep");  // keeps A's journal
+  auto commit = [](BufferManager& buffers, BufferedFile& file, uint32_t block, char mark) {
+    auto tx = buffers.StartTransaction(1);
+    buffers.Modify(file, block, *tx)[100] = mark;
+    buffers.Commit(*tx);
+  };
+  {
+    auto f = a->Attach(cut, cut.Open("/d/f", OpenMode::kReadWrite), kBlock, "f");
+    for (char mark : {'1', '2', '3'}) commit(*a, *f, 2, mark);
+  }
+  {
+    BufferManager b;
+    auto f = b.Attach(cut, cut.Open("/d/f", OpenMode::kReadWrite), kBlock, "f");
+    commit(b, *f, 2, 'B');
+  }
+  disk.FlushFolder("/d");  // B's journal is gone for good
+  {
+    auto f = a->Attach(cut, cut.Open("/d/f", OpenMode::kReadWrite), kBlock, "f");
+    commit(*a, *f, 3, 'N');  // an entry as long as the old ones, written over the first of them
+    cut.flushesBeforeCut = 0;
+    cut.keepJournals = true;
+  }
+  keep.reset();
+  a.reset();
+  disk.Crash();
+  EXPECT_EQ(CommitJournal::Recover(disk, "/d"), 1);
+  EXPECT_EQ(disk.Contents("/d/f")[2 * kBlock + 100], 'B');
+  EXPECT_EQ(disk.Contents("/d/f")[3 * kBlock + 100], 'N');
 }
 
 TEST(BufferManager, ClosingAFileTakesItsBlocksOutOfRunningTransactions) {
