@@ -248,6 +248,17 @@ TEST_F(ServerTables, AFailedChangeInsideATransactionIsUndoneAloneAndTheRestCommi
   EXPECT_EQ(Walk(cursor), (std::vector<int32_t>{1, 2}));
 }
 
+// A client, session and database on "/tmp" of a fresh engine.
+TffDatabaseID OpenTmp(TffServerEngine& engine, TffOpenMode mode) {
+  TffClientID client;
+  TffSessionID session;
+  TffDatabaseID db = 0;
+  EXPECT_EQ(engine.ClientAdd(client, "c", 10000), 0);
+  EXPECT_EQ(engine.SessionAdd(client, -1, session), 0);
+  EXPECT_EQ(engine.DatabaseOpenNoAlias(client, "/tmp", mode, smShared, 10000, db), 0);
+  return db;
+}
+
 // The power fails the moment a change made outside a transaction returns: once the folder is opened
 // again, the change is there.
 TEST(ServerDurability, EveryChangeOutsideATransactionIsDurableBeforeItReturns) {
@@ -258,12 +269,7 @@ TEST(ServerDurability, EveryChangeOutsideATransactionIsDurableBeforeItReturns) {
   {
     TffServerEngine engine(cut);
     engine.Startup();
-    TffClientID client;
-    TffSessionID session;
-    TffDatabaseID db;
-    ASSERT_EQ(engine.ClientAdd(client, "c", 10000), 0);
-    ASSERT_EQ(engine.SessionAdd(client, -1, session), 0);
-    ASSERT_EQ(engine.DatabaseOpenNoAlias(client, "/tmp", omReadWrite, smShared, 10000, db), 0);
+    TffDatabaseID db = OpenTmp(engine, omReadWrite);
     ASSERT_EQ(engine.TableBuild(db, false, "People", false, dict), 0);
     TffCursorID cursor;
     TffTableOpenReply reply;
@@ -278,12 +284,7 @@ TEST(ServerDurability, EveryChangeOutsideATransactionIsDurableBeforeItReturns) {
   }
   disk.Crash();
   TffServerEngine second(disk);
-  TffClientID c2;
-  TffSessionID s2;
-  TffDatabaseID d2;
-  ASSERT_EQ(second.ClientAdd(c2, "c2", 10000), 0);
-  ASSERT_EQ(second.SessionAdd(c2, -1, s2), 0);
-  ASSERT_EQ(second.DatabaseOpenNoAlias(c2, "/tmp", omReadOnly, smShared, 10000, d2), 0);
+  TffDatabaseID d2 = OpenTmp(second, omReadOnly);
   TffCursorID c;
   TffTableOpenReply reply;
   ASSERT_EQ(second.TableOpen(d2, "People", false, "", 0, omReadOnly, smShared, -1, c, reply), 0);
