@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "designer/ElementKind.h"
 #include "engine/client/DataSet.h"
 #include "engine/client/Field.h"
 #include "platform/Win1252.h"
@@ -53,6 +54,7 @@ bool FoundSetModel::MoveTo(int row) const {
 }
 
 QVariant FoundSetModel::data(const QModelIndex& index, int role) const {
+  if (role == Qt::TextAlignmentRole && index.isValid()) return Alignment(index.column());
   if (role != Qt::DisplayRole || !index.isValid()) return {};
   try {
     if (!MoveTo(index.row())) return {};
@@ -64,6 +66,13 @@ QVariant FoundSetModel::data(const QModelIndex& index, int role) const {
     cursorRow_ = -1;
     return {};
   }
+}
+
+QVariant FoundSetModel::Alignment(int column) const {
+  // Amounts and counts line up on their last digit, as in the form's own boxes.
+  const auto kind = kinds_.find(found_.Fields(column).FieldName());
+  const bool figure = kind != kinds_.end() && (kind->second == designer::ekMoney || kind->second == designer::ekQuantity);
+  return QVariant::fromValue(Qt::Alignment(figure ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
 }
 
 QVariant FoundSetModel::headerData(int section, Qt::Orientation orientation, int role) const {

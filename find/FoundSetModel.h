@@ -42,6 +42,7 @@ class FoundSetModel : public QAbstractTableModel {
   void CursorMoved() { cursorRow_ = -1; }
 
  private:
+  QVariant Alignment(int column) const;
   // Puts the cursor on a row; false when the dataset has no such row.
   bool MoveTo(int row) const;
 

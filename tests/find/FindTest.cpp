@@ -182,6 +182,8 @@ TEST_F(GridReport, SeveralMatchesAreListedAndPickedByOKOrDoubleClick) {
   EXPECT_EQ(headers, QStringList({"ID", "Description", "Color", "Price", "Kind"}));
   EXPECT_EQ(model.data(Cell(1, 2)).toString(), "REDWOOD");
   EXPECT_EQ(model.data(Cell(1, 3)).toString(), "2.00") << "money as the form shows it";
+  EXPECT_TRUE(model.data(Cell(1, 3), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+  EXPECT_TRUE(model.data(Cell(1, 2), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft);
 
   QTest::mouseClick(&GridButton("btnOK"), Qt::LeftButton);
   EXPECT_EQ(messages->MessagesShown().back(), "No record has been selected.");
