@@ -69,8 +69,14 @@ const char* LockManager::TypeName(TffSrLockType type) {
   return "";
 }
 
-bool LockManager::GrantableLocked(const Entry& entry, LockOwner owner, TffSrLockType type) const {
-  for (const Holder& h : entry.holders)
+TffSrLockType LockManager::WantedLocked(const LockResource& resource, LockOwner owner, TffSrLockType type) const {
+  for (const Holder& h : entries_.Holders(resource))
+    if (h.owner == owner) return Combine(h.type, type);
+  return type;
+}
+
+bool LockManager::GrantableLocked(const LockResource& resource, LockOwner owner, TffSrLockType type) const {
+  for (const Holder& h : entries_.Holders(resource))
     if (h.owner != owner && !Compatible(h.type, type)) return false;
   return true;
 }
@@ -78,9 +84,7 @@ bool LockManager::GrantableLocked(const Entry& entry, LockOwner owner, TffSrLock
 std::vector<LockOwner> LockManager::BlockersLocked(const LockResource& resource, LockOwner owner,
                                                    TffSrLockType type) const {
   std::vector<LockOwner> blockers;
-  auto it = entries_.find(resource);
-  if (it == entries_.end()) return blockers;
-  for (const Holder& h : it->second.holders)
+  for (const Holder& h : entries_.Holders(resource))
     if (h.owner != owner && !Compatible(h.type, type)) blockers.push_back(h.owner);
   return blockers;
 }
@@ -100,15 +104,6 @@ bool LockManager::WouldDeadlockLocked(LockOwner owner, const std::vector<LockOwn
   return false;
 }
 
-void LockManager::GrantLocked(Entry& entry, LockOwner owner, TffSrLockType type) {
-  for (Holder& h : entry.holders)
-    if (h.owner == owner) {
-      h.type = Combine(h.type, type);
-      return;
-    }
-  entry.holders.push_back({owner, type});
-}
-
 TffResult LockManager::Acquire(const LockResource& resource, LockOwner owner, TffSrLockType type,
                                int32_t timeoutMs, std::string* message, EngineMutex* outer) {
   const bool record = resource.scope == LockScope::kRecord;
@@ -126,13 +121,10 @@ TffResult LockManager::Acquire(const LockResource& resource, LockOwner owner, Tf
   bool outerLetGo = false;
   TffResult result = res::kOk;
   while (true) {
-    Entry& entry = entries_[resource];
-    TffSrLockType wanted = type;
-    for (const Holder& h : entry.holders)
-      if (h.owner == owner) wanted = Combine(h.type, type);
-    if (GrantableLocked(entry, owner, wanted)) {
-      GrantLocked(entry, owner, type);
-      waitsFor_.erase(owner);
+    const TffSrLockType wanted = WantedLocked(resource, owner, type);
+    if (GrantableLocked(resource, owner, wanted)) {
+      entries_.Set(resource, owner, wanted);
+      if (!waitsFor_.empty()) waitsFor_.erase(owner);
       break;
     }
     std::vector<LockOwner> blockers = BlockersLocked(resource, owner, wanted);
@@ -144,7 +136,6 @@ TffResult LockManager::Acquire(const LockResource& resource, LockOwner owner, Tf
     }
     if (timeoutMs == 0 || (timeoutMs > 0 && std::chrono::steady_clock::now() >= deadline)) {
       waitsFor_.erase(owner);
-      if (entry.holders.empty()) entries_.erase(resource);
       describe(timeoutMs == 0 ? msg::kLockRejected : msg::kLockTimedOut);
       result = record ? res::kRecordLocked : res::kFileLocked;
       break;
@@ -170,76 +161,54 @@ TffResult LockManager::Acquire(const LockResource& resource, LockOwner owner, Tf
 
 void LockManager::Release(const LockResource& resource, LockOwner owner) {
   std::lock_guard guard(lock_);
-  auto it = entries_.find(resource);
-  if (it == entries_.end()) return;
-  auto& holders = it->second.holders;
-  holders.erase(std::remove_if(holders.begin(), holders.end(), [&](const Holder& h) { return h.owner == owner; }),
-                holders.end());
-  if (holders.empty()) entries_.erase(it);
+  entries_.Remove(resource, owner);
   released_.notify_all();
 }
 
 void LockManager::ReleaseAll(LockOwner owner) {
   std::lock_guard guard(lock_);
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    auto& holders = it->second.holders;
-    holders.erase(std::remove_if(holders.begin(), holders.end(), [&](const Holder& h) { return h.owner == owner; }),
-                  holders.end());
-    it = holders.empty() ? entries_.erase(it) : std::next(it);
-  }
+  entries_.RemoveOwnerWhere(owner, [](const LockResource&) { return true; });
   waitsFor_.erase(owner);
   released_.notify_all();
 }
 
 void LockManager::ReleaseRecordLocks(LockOwner owner, uint32_t table) {
   std::lock_guard guard(lock_);
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->first.scope != LockScope::kRecord || it->first.table != table) {
-      ++it;
-      continue;
-    }
-    auto& holders = it->second.holders;
-    holders.erase(std::remove_if(holders.begin(), holders.end(), [&](const Holder& h) { return h.owner == owner; }),
-                  holders.end());
-    it = holders.empty() ? entries_.erase(it) : std::next(it);
-  }
+  entries_.RemoveOwnerWhere(owner, [&](const LockResource& resource) {
+    return resource.scope == LockScope::kRecord && resource.table == table;
+  });
   released_.notify_all();
 }
 
 TffSrLockType LockManager::HeldBy(const LockResource& resource, LockOwner owner) const {
   std::lock_guard guard(lock_);
-  auto it = entries_.find(resource);
-  if (it == entries_.end()) return ffsltNone;
-  for (const Holder& h : it->second.holders)
+  for (const Holder& h : entries_.Holders(resource))
     if (h.owner == owner) return h.type;
   return ffsltNone;
 }
 
 bool LockManager::IsLockedByOther(const LockResource& resource, LockOwner except) const {
   std::lock_guard guard(lock_);
-  auto it = entries_.find(resource);
-  if (it == entries_.end()) return false;
-  for (const Holder& h : it->second.holders)
+  for (const Holder& h : entries_.Holders(resource))
     if (h.owner != except) return true;
   return false;
 }
 
 bool LockManager::AnyLockOnTable(uint32_t table, LockOwner except) const {
   std::lock_guard guard(lock_);
-  for (const auto& [resource, entry] : entries_) {
-    if (resource.table != table) continue;
-    for (const Holder& h : entry.holders)
-      if (h.owner != except) return true;
-  }
-  return false;
+  bool any = false;
+  entries_.ForEach([&](const LockResource& resource, std::span<const Holder> holders) {
+    if (resource.table != table) return;
+    for (const Holder& h : holders)
+      if (h.owner != except) any = true;
+  });
+  return any;
 }
 
 TffSrLockType LockManager::TableLockOfOthers(uint32_t table, LockOwner except) const {
   std::lock_guard guard(lock_);
-  auto it = entries_.find(LockResource{LockScope::kTable, table, 0});
   TffSrLockType strongest = ffsltNone;
-  if (it == entries_.end()) return strongest;
-  for (const Holder& h : it->second.holders)
+  for (const Holder& h : entries_.Holders(LockResource{LockScope::kTable, table, 0}))
     if (h.owner != except && Rank(h.type) > Rank(strongest)) strongest = h.type;
   return strongest;
 }

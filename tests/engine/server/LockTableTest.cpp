@@ -1,0 +1,106 @@
+#include "engine/server/LockTable.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <vector>
+
+namespace ff {
+namespace {
+
+using Model = std::map<LockResource, std::map<LockOwner, TffSrLockType>>;
+
+std::map<LockOwner, TffSrLockType> HoldersOf(const LockTable& table, const LockResource& resource) {
+  std::map<LockOwner, TffSrLockType> held;
+  for (const LockTable::Holder& h : table.Holders(resource)) {
+    EXPECT_FALSE(held.count(h.owner)) << "owner " << h.owner << " listed twice";
+    held[h.owner] = h.type;
+  }
+  return held;
+}
+
+void ExpectSame(const LockTable& table, const Model& model, const std::vector<LockResource>& universe) {
+  ASSERT_EQ(table.Size(), model.size());
+  for (const LockResource& r : universe) {
+    auto it = model.find(r);
+    const std::map<LockOwner, TffSrLockType> expected = it == model.end() ? Model::mapped_type{} : it->second;
+    EXPECT_EQ(HoldersOf(table, r), expected)
+        << "table " << r.table << " item " << r.item;
+  }
+  size_t visited = 0;
+  table.ForEach([&](const LockResource& r, std::span<const LockTable::Holder> holders) {
+    ++visited;
+    EXPECT_FALSE(holders.empty());
+    EXPECT_TRUE(model.count(r));
+  });
+  EXPECT_EQ(visited, model.size());
+}
+
+// Random grants and releases, against a plain map: growth, probe runs that wrap round the end
+// of the array, removals that shift later entries back, shared resources.
+TEST(LockTable, MatchesAPlainMapUnderRandomGrantsAndReleases) {
+  std::vector<LockResource> universe;
+  for (uint32_t t = 1; t <= 3; ++t) {
+    universe.push_back({LockScope::kTable, t, 0});
+    universe.push_back({LockScope::kContent, t, 0});
+    for (uint64_t item = 1; item <= 400; ++item) universe.push_back({LockScope::kRecord, t, item * 64});
+  }
+  std::mt19937 random(11);
+  std::uniform_int_distribution<size_t> pickResource(0, universe.size() - 1);
+  std::uniform_int_distribution<int> pickOwner(1, 4), pickType(1, 6), pickAction(0, 9);
+  LockTable table;
+  Model model;
+  for (int step = 0; step < 20000; ++step) {
+    const LockResource& r = universe[pickResource(random)];
+    LockOwner owner = static_cast<LockOwner>(pickOwner(random));
+    int action = pickAction(random);
+    if (action < 6) {
+      auto type = static_cast<TffSrLockType>(pickType(random));
+      table.Set(r, owner, type);
+      model[r][owner] = type;
+    } else if (action < 9) {
+      table.Remove(r, owner);
+      auto it = model.find(r);
+      if (it != model.end() && it->second.erase(owner) && it->second.empty()) model.erase(it);
+    } else if (step % 50 == 0) {
+      uint32_t t = static_cast<uint32_t>(owner % 3 + 1);
+      table.RemoveOwnerWhere(owner, [&](const LockResource& x) { return x.scope == LockScope::kRecord && x.table == t; });
+      for (auto it = model.begin(); it != model.end();) {
+        if (it->first.scope == LockScope::kRecord && it->first.table == t) it->second.erase(owner);
+        it = it->second.empty() ? model.erase(it) : std::next(it);
+      }
+    }
+    if (step % 1000 == 0) ExpectSame(table, model, universe);
+  }
+  ExpectSame(table, model, universe);
+  for (LockOwner owner = 1; owner <= 4; ++owner) table.RemoveOwnerWhere(owner, [](const LockResource&) { return true; });
+  EXPECT_EQ(table.Size(), 0u);
+  for (const LockResource& r : universe) EXPECT_TRUE(table.Holders(r).empty());
+}
+
+TEST(LockTable, ASecondOwnerSharesAResourceAndTheLastOneLeftKeepsIt) {
+  const LockResource record{LockScope::kRecord, 1, 7};
+  LockTable table;
+  table.Set(record, 1, ffsltShare);
+  table.Set(record, 2, ffsltShare);
+  table.Set(record, 3, ffsltIntentS);
+  table.Set(record, 2, ffsltUpdate);
+  EXPECT_EQ(HoldersOf(table, record),
+            (std::map<LockOwner, TffSrLockType>{{1, ffsltShare}, {2, ffsltUpdate}, {3, ffsltIntentS}}));
+  table.Remove(record, 1);
+  table.Remove(record, 3);
+  EXPECT_EQ(HoldersOf(table, record), (std::map<LockOwner, TffSrLockType>{{2, ffsltUpdate}}));
+  table.Remove(record, 4);  // not a holder: nothing changes
+  EXPECT_EQ(table.Size(), 1u);
+  table.Remove(record, 2);
+  EXPECT_EQ(table.Size(), 0u);
+  EXPECT_TRUE(table.Holders(record).empty());
+  // The freed holder list serves the next shared resource without mixing in the old holders.
+  table.Set(record, 5, ffsltShare);
+  table.Set(record, 6, ffsltShare);
+  EXPECT_EQ(HoldersOf(table, record), (std::map<LockOwner, TffSrLockType>{{5, ffsltShare}, {6, ffsltShare}}));
+}
+
+}  // namespace
+}  // namespace ff
