@@ -116,6 +116,10 @@ TffResult LockManager::Acquire(const LockResource& resource, LockOwner owner, Tf
       *message = FormatText(msg::EngineMessageText(number), {TypeName(type), what});
   };
   std::unique_lock guard(lock_);
+  if (type != ffsltNone && entries_.AddIfFree(resource, owner, type)) {
+    if (!waitsFor_.empty()) waitsFor_.erase(owner);
+    return res::kOk;
+  }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   int outerDepth = 0;
   bool outerLetGo = false;

@@ -2,8 +2,9 @@
 //
 // Inside a transaction every inserted, changed or deleted record takes a lock held until the
 // transaction ends, so a bulk change grants a lock per row: here a grant costs a probe into the
-// array and no allocation. A resource has one holder almost always; the rare resource shared by
-// several owners keeps its holders in a separate list.
+// array and no allocation, and a slot is small, since fresh memory is dear. A resource has one
+// holder almost always; the rare resource shared by several owners keeps its holders in a
+// separate list.
 //
 // Invariants: 1. a resource is present exactly when it has at least one holder; 2. an owner is
 // listed at most once per resource; 3. every present resource lies in the probe run that starts at
@@ -29,6 +30,9 @@ class LockTable {
   std::span<const Holder> Holders(const LockResource& resource) const;
   // Sets the owner's lock on resource to type, adding the owner when it held none.
   void Set(const LockResource& resource, LockOwner owner, TffSrLockType type);
+  // Gives owner a lock of type on resource when nobody holds one; false (and nothing changed) when
+  // somebody does. One probe, for the common request on a free resource.
+  bool AddIfFree(const LockResource& resource, LockOwner owner, TffSrLockType type);
   // Drops the owner's lock on resource; the resource goes when no holder is left.
   void Remove(const LockResource& resource, LockOwner owner);
   // Drops the owner's locks on every resource for which matches(resource) is true.
@@ -40,11 +44,18 @@ class LockTable {
   size_t Size() const { return size_; }
 
  private:
+  // The holder's type that marks a slot whose holders are listed in shared_ (at one.owner).
+  static constexpr auto kShared = static_cast<TffSrLockType>(0xff);
+
   struct Slot {
-    LockResource resource;
-    Holder one;          // the only holder, when many == 0
-    uint32_t many = 0;   // otherwise 1 + the index of the holder list in shared_
+    Holder one;  // the only holder, unless one.type is kShared
+    uint64_t item = 0;
+    uint32_t table = 0;
+    LockScope scope = LockScope::kRecord;
     bool used = false;
+
+    LockResource Resource() const { return {scope, table, item}; }
+    bool Holds(const LockResource& r) const { return item == r.item && table == r.table && scope == r.scope; }
   };
 
   size_t Home(const LockResource& resource) const;
@@ -57,6 +68,7 @@ class LockTable {
   void FreeSlot(size_t i);
   void ReleaseIfEmpty();
   void Grow();
+  uint32_t NewSharedList();
 
   std::vector<Slot> slots_;
   size_t size_ = 0;
@@ -69,7 +81,7 @@ void LockTable::RemoveOwnerWhere(LockOwner owner, Matches&& matches) {
   // A free makes a later resource shift back into slot i, so slot i is looked at again. One that
   // wraps round from the front was looked at already; a second look finds the owner gone.
   for (size_t i = 0; i < slots_.size();) {
-    if (slots_[i].used && matches(slots_[i].resource) && RemoveAt(i, owner)) continue;
+    if (slots_[i].used && matches(slots_[i].Resource()) && RemoveAt(i, owner)) continue;
     ++i;
   }
   ReleaseIfEmpty();
@@ -78,7 +90,7 @@ void LockTable::RemoveOwnerWhere(LockOwner owner, Matches&& matches) {
 template <typename Visit>
 void LockTable::ForEach(Visit&& visit) const {
   for (const Slot& slot : slots_)
-    if (slot.used) visit(slot.resource, HoldersOf(slot));
+    if (slot.used) visit(slot.Resource(), HoldersOf(slot));
 }
 
 }  // namespace ff

@@ -55,7 +55,12 @@ TEST(LockTable, MatchesAPlainMapUnderRandomGrantsAndReleases) {
     const LockResource& r = universe[pickResource(random)];
     LockOwner owner = static_cast<LockOwner>(pickOwner(random));
     int action = pickAction(random);
-    if (action < 6) {
+    if (action == 0) {
+      auto type = static_cast<TffSrLockType>(pickType(random));
+      bool free = !model.count(r);
+      EXPECT_EQ(table.AddIfFree(r, owner, type), free);
+      if (free) model[r][owner] = type;
+    } else if (action < 6) {
       auto type = static_cast<TffSrLockType>(pickType(random));
       table.Set(r, owner, type);
       model[r][owner] = type;
