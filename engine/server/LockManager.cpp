@@ -70,22 +70,24 @@ const char* LockManager::TypeName(TffSrLockType type) {
 }
 
 TffSrLockType LockManager::WantedLocked(const LockResource& resource, LockOwner owner, TffSrLockType type) const {
-  for (const Holder& h : entries_.Holders(resource))
-    if (h.owner == owner) return Combine(h.type, type);
-  return type;
+  const TffSrLockType* held = entries_.HeldBy(resource, owner);
+  return held != nullptr ? Combine(*held, type) : type;
 }
 
 bool LockManager::GrantableLocked(const LockResource& resource, LockOwner owner, TffSrLockType type) const {
-  for (const Holder& h : entries_.Holders(resource))
-    if (h.owner != owner && !Compatible(h.type, type)) return false;
-  return true;
+  bool grantable = true;
+  entries_.ForEachHolder(resource, [&](const Holder& h) {
+    if (h.owner != owner && !Compatible(h.type, type)) grantable = false;
+  });
+  return grantable;
 }
 
 std::vector<LockOwner> LockManager::BlockersLocked(const LockResource& resource, LockOwner owner,
                                                    TffSrLockType type) const {
   std::vector<LockOwner> blockers;
-  for (const Holder& h : entries_.Holders(resource))
+  entries_.ForEachHolder(resource, [&](const Holder& h) {
     if (h.owner != owner && !Compatible(h.type, type)) blockers.push_back(h.owner);
+  });
   return blockers;
 }
 
@@ -171,7 +173,7 @@ void LockManager::Release(const LockResource& resource, LockOwner owner) {
 
 void LockManager::ReleaseAll(LockOwner owner) {
   std::lock_guard guard(lock_);
-  entries_.RemoveOwnerWhere(owner, [](const LockResource&) { return true; });
+  entries_.RemoveOwner(owner);
   waitsFor_.erase(owner);
   released_.notify_all();
 }
@@ -186,25 +188,22 @@ void LockManager::ReleaseRecordLocks(LockOwner owner, uint32_t table) {
 
 TffSrLockType LockManager::HeldBy(const LockResource& resource, LockOwner owner) const {
   std::lock_guard guard(lock_);
-  for (const Holder& h : entries_.Holders(resource))
-    if (h.owner == owner) return h.type;
-  return ffsltNone;
+  const TffSrLockType* held = entries_.HeldBy(resource, owner);
+  return held != nullptr ? *held : ffsltNone;
 }
 
 bool LockManager::IsLockedByOther(const LockResource& resource, LockOwner except) const {
   std::lock_guard guard(lock_);
-  for (const Holder& h : entries_.Holders(resource))
-    if (h.owner != except) return true;
-  return false;
+  bool other = false;
+  entries_.ForEachHolder(resource, [&](const Holder& h) { other = other || h.owner != except; });
+  return other;
 }
 
 bool LockManager::AnyLockOnTable(uint32_t table, LockOwner except) const {
   std::lock_guard guard(lock_);
   bool any = false;
-  entries_.ForEach([&](const LockResource& resource, std::span<const Holder> holders) {
-    if (resource.table != table) return;
-    for (const Holder& h : holders)
-      if (h.owner != except) any = true;
+  entries_.ForEach([&](const LockResource& resource, const Holder& h) {
+    if (resource.table == table && h.owner != except) any = true;
   });
   return any;
 }
@@ -212,8 +211,9 @@ bool LockManager::AnyLockOnTable(uint32_t table, LockOwner except) const {
 TffSrLockType LockManager::TableLockOfOthers(uint32_t table, LockOwner except) const {
   std::lock_guard guard(lock_);
   TffSrLockType strongest = ffsltNone;
-  for (const Holder& h : entries_.Holders(LockResource{LockScope::kTable, table, 0}))
+  entries_.ForEachHolder(LockResource{LockScope::kTable, table, 0}, [&](const Holder& h) {
     if (h.owner != except && Rank(h.type) > Rank(strongest)) strongest = h.type;
+  });
   return strongest;
 }
 

@@ -13,15 +13,23 @@ using Model = std::map<LockResource, std::map<LockOwner, TffSrLockType>>;
 
 std::map<LockOwner, TffSrLockType> HoldersOf(const LockTable& table, const LockResource& resource) {
   std::map<LockOwner, TffSrLockType> held;
-  for (const LockTable::Holder& h : table.Holders(resource)) {
+  table.ForEachHolder(resource, [&](const LockTable::Holder& h) {
     EXPECT_FALSE(held.count(h.owner)) << "owner " << h.owner << " listed twice";
     held[h.owner] = h.type;
-  }
+    const TffSrLockType* type = table.HeldBy(resource, h.owner);
+    EXPECT_TRUE(type != nullptr && *type == h.type);
+  });
   return held;
 }
 
+size_t LocksIn(const Model& model) {
+  size_t locks = 0;
+  for (const auto& [resource, holders] : model) locks += holders.size();
+  return locks;
+}
+
 void ExpectSame(const LockTable& table, const Model& model, const std::vector<LockResource>& universe) {
-  ASSERT_EQ(table.Size(), model.size());
+  ASSERT_EQ(table.Size(), LocksIn(model));
   for (const LockResource& r : universe) {
     auto it = model.find(r);
     const std::map<LockOwner, TffSrLockType> expected = it == model.end() ? Model::mapped_type{} : it->second;
@@ -29,12 +37,12 @@ void ExpectSame(const LockTable& table, const Model& model, const std::vector<Lo
         << "table " << r.table << " item " << r.item;
   }
   size_t visited = 0;
-  table.ForEach([&](const LockResource& r, std::span<const LockTable::Holder> holders) {
+  table.ForEach([&](const LockResource& r, const LockTable::Holder& h) {
     ++visited;
-    EXPECT_FALSE(holders.empty());
-    EXPECT_TRUE(model.count(r));
+    auto it = model.find(r);
+    EXPECT_TRUE(it != model.end() && it->second.count(h.owner) && it->second.at(h.owner) == h.type);
   });
-  EXPECT_EQ(visited, model.size());
+  EXPECT_EQ(visited, LocksIn(model));
 }
 
 // Random grants and releases, against a plain map: growth, probe runs that wrap round the end
@@ -79,9 +87,13 @@ TEST(LockTable, MatchesAPlainMapUnderRandomGrantsAndReleases) {
     if (step % 1000 == 0) ExpectSame(table, model, universe);
   }
   ExpectSame(table, model, universe);
-  for (LockOwner owner = 1; owner <= 4; ++owner) table.RemoveOwnerWhere(owner, [](const LockResource&) { return true; });
+  table.RemoveOwner(1);
+  for (auto& [resource, holders] : model) holders.erase(1);
+  std::erase_if(model, [](const auto& entry) { return entry.second.empty(); });
+  ExpectSame(table, model, universe);
+  for (LockOwner owner = 2; owner <= 4; ++owner) table.RemoveOwnerWhere(owner, [](const LockResource&) { return true; });
   EXPECT_EQ(table.Size(), 0u);
-  for (const LockResource& r : universe) EXPECT_TRUE(table.Holders(r).empty());
+  for (const LockResource& r : universe) EXPECT_TRUE(HoldersOf(table, r).empty());
 }
 
 TEST(LockTable, ASecondOwnerSharesAResourceAndTheLastOneLeftKeepsIt) {
@@ -100,8 +112,7 @@ TEST(LockTable, ASecondOwnerSharesAResourceAndTheLastOneLeftKeepsIt) {
   EXPECT_EQ(table.Size(), 1u);
   table.Remove(record, 2);
   EXPECT_EQ(table.Size(), 0u);
-  EXPECT_TRUE(table.Holders(record).empty());
-  // The freed holder list serves the next shared resource without mixing in the old holders.
+  EXPECT_TRUE(HoldersOf(table, record).empty());
   table.Set(record, 5, ffsltShare);
   table.Set(record, 6, ffsltShare);
   EXPECT_EQ(HoldersOf(table, record), (std::map<LockOwner, TffSrLockType>{{5, ffsltShare}, {6, ffsltShare}}));
