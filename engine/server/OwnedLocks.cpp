@@ -32,13 +32,33 @@ size_t OwnedLocks::Probe(const LockResource& resource) const {
   return i;
 }
 
+size_t OwnedLocks::FindRising(const LockResource& resource) const {
+  if (rising_.empty() || resource.scope != LockScope::kRecord || resource.table != risingTable_ ||
+      resource.item > rising_.back())
+    return rising_.size();
+  auto it = std::lower_bound(rising_.begin(), rising_.end(), resource.item);
+  return it != rising_.end() && *it == resource.item ? size_t(it - rising_.begin()) : rising_.size();
+}
+
 const TffSrLockType* OwnedLocks::Find(const LockResource& resource) const {
+  if (FindRising(resource) != rising_.size()) return &kRisingType;
   if (size_ == 0) return nullptr;
   const Slot& slot = slots_[Probe(resource)];
   return slot.used ? &slot.type : nullptr;
 }
 
 void OwnedLocks::Set(const LockResource& resource, TffSrLockType type) {
+  const size_t rising = FindRising(resource);
+  if (rising != rising_.size()) {
+    if (type == kRisingType) return;
+    rising_.erase(rising_.begin() + ptrdiff_t(rising));
+  } else if (type == kRisingType && resource.scope == LockScope::kRecord &&
+             (rising_.empty() || (resource.table == risingTable_ && resource.item > rising_.back())) &&
+             (size_ == 0 || !slots_[Probe(resource)].used)) {
+    risingTable_ = resource.table;
+    rising_.push_back(resource.item);
+    return;
+  }
   // At most four fifths full: probe runs stay short, and the array small.
   if ((size_ + 1) * 5 > slots_.size() * 4) Grow();
   Slot& slot = slots_[Probe(resource)];
@@ -51,6 +71,11 @@ void OwnedLocks::Set(const LockResource& resource, TffSrLockType type) {
 }
 
 void OwnedLocks::Erase(const LockResource& resource) {
+  const size_t rising = FindRising(resource);
+  if (rising != rising_.size()) {
+    rising_.erase(rising_.begin() + ptrdiff_t(rising));
+    return;
+  }
   if (size_ == 0) return;
   size_t i = Probe(resource);
   if (slots_[i].used) FreeSlot(i);

@@ -4,12 +4,18 @@
 // transaction ends, so a bulk change grants a lock per row: here a grant costs a probe and no
 // allocation, and a slot takes 16 bytes, since fresh memory (a page fault per page) is dear.
 //
-// Invariants: 1. a resource is listed at most once; 2. every listed resource lies in the probe
-// run that starts at its home slot, with no free slot between (linear probing, deletion by
-// backward shift).
+// A bulk insert locks its new records in rising order of reference, one table at a time: such
+// exclusive record locks go to a plain sorted array instead (8 bytes each, appended, found by
+// halving), so the common case neither hashes nor grows a table.
+//
+// Invariants: 1. a resource is listed at most once, in the array or in the slots; 2. every
+// resource in the slots lies in the probe run that starts at its home slot, with no free slot
+// between (linear probing, deletion by backward shift); 3. the array holds exclusive locks on
+// records of rising_ table, in strictly rising order of reference.
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -29,9 +35,13 @@ class OwnedLocks {
   // Calls visit(resource, type) for every lock, in no particular order.
   template <typename Visit>
   void ForEach(Visit&& visit) const;
-  size_t Size() const { return size_; }
+  size_t Size() const { return size_ + rising_.size(); }
 
  private:
+  static constexpr TffSrLockType kRisingType = ffsltExclusive;
+
+  // Where resource sits in rising_, or rising_.size() when it is not there.
+  size_t FindRising(const LockResource& resource) const;
   struct Slot {
     uint64_t item = 0;
     uint32_t table = 0;
@@ -51,6 +61,8 @@ class OwnedLocks {
 
   std::vector<Slot> slots_;
   size_t size_ = 0;
+  uint32_t risingTable_ = 0;
+  std::vector<uint64_t> rising_;
 };
 
 template <typename Matches>
@@ -64,12 +76,14 @@ void OwnedLocks::EraseWhere(Matches&& matches) {
     }
     ++i;
   }
+  std::erase_if(rising_, [&](uint64_t item) { return matches(LockResource{LockScope::kRecord, risingTable_, item}); });
 }
 
 template <typename Visit>
 void OwnedLocks::ForEach(Visit&& visit) const {
   for (const Slot& slot : slots_)
     if (slot.used) visit(slot.Resource(), slot.type);
+  for (uint64_t item : rising_) visit(LockResource{LockScope::kRecord, risingTable_, item}, kRisingType);
 }
 
 }  // namespace ff

@@ -56,14 +56,26 @@ TEST(LockTable, MatchesAPlainMapUnderRandomGrantsAndReleases) {
   }
   std::mt19937 random(11);
   std::uniform_int_distribution<size_t> pickResource(0, universe.size() - 1);
-  std::uniform_int_distribution<int> pickOwner(1, 4), pickType(1, 6), pickAction(0, 9);
+  std::uniform_int_distribution<int> pickOwner(1, 4), pickType(1, 6), pickAction(0, 15);
   LockTable table;
   Model model;
-  for (int step = 0; step < 20000; ++step) {
-    const LockResource& r = universe[pickResource(random)];
+  // Each owner also runs through the records of one table in order, as a bulk insert does,
+  // wrapping round to the first again.
+  std::map<LockOwner, size_t> next;
+  for (int step = 0; step < 40000; ++step) {
     LockOwner owner = static_cast<LockOwner>(pickOwner(random));
     int action = pickAction(random);
-    if (action == 0) {
+    size_t at = pickResource(random);
+    if (action >= 10) {
+      size_t& cursor = next[owner];
+      cursor = (cursor + 1) % 400;
+      at = (owner % 3) * 402 + 2 + cursor;
+    }
+    const LockResource& r = universe[at];
+    if (action >= 10) {
+      table.Set(r, owner, ffsltExclusive);
+      model[r][owner] = ffsltExclusive;
+    } else if (action == 0) {
       auto type = static_cast<TffSrLockType>(pickType(random));
       bool free = !model.count(r);
       EXPECT_EQ(table.AddIfFree(r, owner, type), free);
@@ -84,7 +96,7 @@ TEST(LockTable, MatchesAPlainMapUnderRandomGrantsAndReleases) {
         it = it->second.empty() ? model.erase(it) : std::next(it);
       }
     }
-    if (step % 1000 == 0) ExpectSame(table, model, universe);
+    if (step % 2000 == 0) ExpectSame(table, model, universe);
   }
   ExpectSame(table, model, universe);
   table.RemoveOwner(1);
