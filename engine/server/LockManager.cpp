@@ -69,19 +69,25 @@ const char* LockManager::TypeName(TffSrLockType type) {
   return "";
 }
 
-bool LockManager::GrantableLocked(const Entry& entry, LockOwner owner, TffSrLockType type) const {
-  for (const Holder& h : entry.holders)
-    if (h.owner != owner && !Compatible(h.type, type)) return false;
-  return true;
+TffSrLockType LockManager::WantedLocked(const LockResource& resource, LockOwner owner, TffSrLockType type) const {
+  const TffSrLockType* held = entries_.HeldBy(resource, owner);
+  return held != nullptr ? Combine(*held, type) : type;
+}
+
+bool LockManager::GrantableLocked(const LockResource& resource, LockOwner owner, TffSrLockType type) const {
+  bool grantable = true;
+  entries_.ForEachHolder(resource, [&](const Holder& h) {
+    if (h.owner != owner && !Compatible(h.type, type)) grantable = false;
+  });
+  return grantable;
 }
 
 std::vector<LockOwner> LockManager::BlockersLocked(const LockResource& resource, LockOwner owner,
                                                    TffSrLockType type) const {
   std::vector<LockOwner> blockers;
-  auto it = entries_.find(resource);
-  if (it == entries_.end()) return blockers;
-  for (const Holder& h : it->second.holders)
+  entries_.ForEachHolder(resource, [&](const Holder& h) {
     if (h.owner != owner && !Compatible(h.type, type)) blockers.push_back(h.owner);
+  });
   return blockers;
 }
 
@@ -100,15 +106,6 @@ bool LockManager::WouldDeadlockLocked(LockOwner owner, const std::vector<LockOwn
   return false;
 }
 
-void LockManager::GrantLocked(Entry& entry, LockOwner owner, TffSrLockType type) {
-  for (Holder& h : entry.holders)
-    if (h.owner == owner) {
-      h.type = Combine(h.type, type);
-      return;
-    }
-  entry.holders.push_back({owner, type});
-}
-
 TffResult LockManager::Acquire(const LockResource& resource, LockOwner owner, TffSrLockType type,
                                int32_t timeoutMs, std::string* message, EngineMutex* outer) {
   const bool record = resource.scope == LockScope::kRecord;
@@ -121,18 +118,19 @@ TffResult LockManager::Acquire(const LockResource& resource, LockOwner owner, Tf
       *message = FormatText(msg::EngineMessageText(number), {TypeName(type), what});
   };
   std::unique_lock guard(lock_);
+  if (type != ffsltNone && entries_.AddIfFree(resource, owner, type)) {
+    if (!waitsFor_.empty()) waitsFor_.erase(owner);
+    return res::kOk;
+  }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   int outerDepth = 0;
   bool outerLetGo = false;
   TffResult result = res::kOk;
   while (true) {
-    Entry& entry = entries_[resource];
-    TffSrLockType wanted = type;
-    for (const Holder& h : entry.holders)
-      if (h.owner == owner) wanted = Combine(h.type, type);
-    if (GrantableLocked(entry, owner, wanted)) {
-      GrantLocked(entry, owner, type);
-      waitsFor_.erase(owner);
+    const TffSrLockType wanted = WantedLocked(resource, owner, type);
+    if (GrantableLocked(resource, owner, wanted)) {
+      entries_.Set(resource, owner, wanted);
+      if (!waitsFor_.empty()) waitsFor_.erase(owner);
       break;
     }
     std::vector<LockOwner> blockers = BlockersLocked(resource, owner, wanted);
@@ -144,7 +142,6 @@ TffResult LockManager::Acquire(const LockResource& resource, LockOwner owner, Tf
     }
     if (timeoutMs == 0 || (timeoutMs > 0 && std::chrono::steady_clock::now() >= deadline)) {
       waitsFor_.erase(owner);
-      if (entry.holders.empty()) entries_.erase(resource);
       describe(timeoutMs == 0 ? msg::kLockRejected : msg::kLockTimedOut);
       result = record ? res::kRecordLocked : res::kFileLocked;
       break;
@@ -170,77 +167,53 @@ TffResult LockManager::Acquire(const LockResource& resource, LockOwner owner, Tf
 
 void LockManager::Release(const LockResource& resource, LockOwner owner) {
   std::lock_guard guard(lock_);
-  auto it = entries_.find(resource);
-  if (it == entries_.end()) return;
-  auto& holders = it->second.holders;
-  holders.erase(std::remove_if(holders.begin(), holders.end(), [&](const Holder& h) { return h.owner == owner; }),
-                holders.end());
-  if (holders.empty()) entries_.erase(it);
+  entries_.Remove(resource, owner);
   released_.notify_all();
 }
 
 void LockManager::ReleaseAll(LockOwner owner) {
   std::lock_guard guard(lock_);
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    auto& holders = it->second.holders;
-    holders.erase(std::remove_if(holders.begin(), holders.end(), [&](const Holder& h) { return h.owner == owner; }),
-                  holders.end());
-    it = holders.empty() ? entries_.erase(it) : std::next(it);
-  }
+  entries_.RemoveOwner(owner);
   waitsFor_.erase(owner);
   released_.notify_all();
 }
 
 void LockManager::ReleaseRecordLocks(LockOwner owner, uint32_t table) {
   std::lock_guard guard(lock_);
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->first.scope != LockScope::kRecord || it->first.table != table) {
-      ++it;
-      continue;
-    }
-    auto& holders = it->second.holders;
-    holders.erase(std::remove_if(holders.begin(), holders.end(), [&](const Holder& h) { return h.owner == owner; }),
-                  holders.end());
-    it = holders.empty() ? entries_.erase(it) : std::next(it);
-  }
+  entries_.RemoveOwnerWhere(owner, [&](const LockResource& resource) {
+    return resource.scope == LockScope::kRecord && resource.table == table;
+  });
   released_.notify_all();
 }
 
 TffSrLockType LockManager::HeldBy(const LockResource& resource, LockOwner owner) const {
   std::lock_guard guard(lock_);
-  auto it = entries_.find(resource);
-  if (it == entries_.end()) return ffsltNone;
-  for (const Holder& h : it->second.holders)
-    if (h.owner == owner) return h.type;
-  return ffsltNone;
+  const TffSrLockType* held = entries_.HeldBy(resource, owner);
+  return held != nullptr ? *held : ffsltNone;
 }
 
 bool LockManager::IsLockedByOther(const LockResource& resource, LockOwner except) const {
   std::lock_guard guard(lock_);
-  auto it = entries_.find(resource);
-  if (it == entries_.end()) return false;
-  for (const Holder& h : it->second.holders)
-    if (h.owner != except) return true;
-  return false;
+  bool other = false;
+  entries_.ForEachHolder(resource, [&](const Holder& h) { other = other || h.owner != except; });
+  return other;
 }
 
 bool LockManager::AnyLockOnTable(uint32_t table, LockOwner except) const {
   std::lock_guard guard(lock_);
-  for (const auto& [resource, entry] : entries_) {
-    if (resource.table != table) continue;
-    for (const Holder& h : entry.holders)
-      if (h.owner != except) return true;
-  }
-  return false;
+  bool any = false;
+  entries_.ForEach([&](const LockResource& resource, const Holder& h) {
+    if (resource.table == table && h.owner != except) any = true;
+  });
+  return any;
 }
 
 TffSrLockType LockManager::TableLockOfOthers(uint32_t table, LockOwner except) const {
   std::lock_guard guard(lock_);
-  auto it = entries_.find(LockResource{LockScope::kTable, table, 0});
   TffSrLockType strongest = ffsltNone;
-  if (it == entries_.end()) return strongest;
-  for (const Holder& h : it->second.holders)
+  entries_.ForEachHolder(LockResource{LockScope::kTable, table, 0}, [&](const Holder& h) {
     if (h.owner != except && Rank(h.type) > Rank(strongest)) strongest = h.type;
+  });
   return strongest;
 }
 

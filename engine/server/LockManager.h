@@ -19,29 +19,11 @@
 
 #include "engine/common/ResultCodes.h"
 #include "engine/server/EngineMutex.h"
+#include "engine/server/LockTable.h"
+#include "engine/server/LockTypes.h"
 
 namespace ff {
 
-enum TffSrLockType : uint8_t {
-  ffsltNone,
-  ffsltIntentS,
-  ffsltIntentX,
-  ffsltShare,
-  ffsltSIX,
-  ffsltUpdate,
-  ffsltExclusive,
-};
-
-enum class LockScope : uint8_t { kRecord, kContent, kTable };
-
-struct LockResource {
-  LockScope scope = LockScope::kRecord;
-  uint32_t table = 0;  // the engine's table object
-  uint64_t item = 0;   // reference number for record locks, 0 otherwise
-  auto operator<=>(const LockResource&) const = default;
-};
-
-using LockOwner = uint64_t;
 
 class LockManager {
  public:
@@ -75,22 +57,17 @@ class LockManager {
   int Waiting() const { return waiting_.load(); }
 
  private:
-  struct Holder {
-    LockOwner owner;
-    TffSrLockType type;
-  };
-  struct Entry {
-    std::vector<Holder> holders;
-  };
+  using Holder = LockTable::Holder;
 
-  bool GrantableLocked(const Entry& entry, LockOwner owner, TffSrLockType type) const;
+  // The type owner would hold once granted type on resource.
+  TffSrLockType WantedLocked(const LockResource& resource, LockOwner owner, TffSrLockType type) const;
+  bool GrantableLocked(const LockResource& resource, LockOwner owner, TffSrLockType type) const;
   std::vector<LockOwner> BlockersLocked(const LockResource& resource, LockOwner owner, TffSrLockType type) const;
   bool WouldDeadlockLocked(LockOwner owner, const std::vector<LockOwner>& blockers) const;
-  void GrantLocked(Entry& entry, LockOwner owner, TffSrLockType type);
 
   mutable std::mutex lock_;
   std::condition_variable released_;
-  std::map<LockResource, Entry> entries_;
+  LockTable entries_;
   // Who each waiting owner waits for, to find cycles.
   std::map<LockOwner, std::vector<LockOwner>> waitsFor_;
   std::atomic<int> waiting_{0};

@@ -342,8 +342,11 @@ uint8_t* BufferManager::Modify(BufferedFile& file, uint32_t block, Transaction& 
     it->second.dirty = true;  // after Resident, which takes a copy it loads to be clean
     return data;
   }
-  std::unique_ptr<uint8_t[]> copy = TakeBuffer(file.blockSize_);
-  {
+  CheckUsable(file);
+  std::unique_ptr<uint8_t[]> copy;
+  if (tx.levels_.size() == 1 || FindCopy(tx, key) == nullptr) copy = TakeCached(key);
+  if (!copy) {
+    copy = TakeBuffer(file.blockSize_);
     BlockRef source = Read(file, block, &tx);
     std::memcpy(copy.get(), source.Data(), file.blockSize_);
   }
@@ -352,6 +355,17 @@ uint8_t* BufferManager::Modify(BufferedFile& file, uint32_t block, Transaction& 
   entry.lastUse = tx.epoch_;
   tx.levels_.back().emplace(key, std::move(entry));
   tx.inMemory_ += file.blockSize_;
+  return data;
+}
+
+std::unique_ptr<uint8_t[]> BufferManager::TakeCached(uint64_t key) {
+  auto it = frames_.find(key);
+  if (it == frames_.end() || it->second->pins != 0) return nullptr;
+  Frame* frame = it->second.get();
+  Unlink(frame);
+  cachedBytes_ -= frame->size;
+  std::unique_ptr<uint8_t[]> data = std::move(frame->data);
+  frames_.erase(it);
   return data;
 }
 

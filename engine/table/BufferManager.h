@@ -170,6 +170,11 @@ class BufferManager {
   // Block buffers given back are reused before new ones are allocated: a fresh buffer costs the
   // allocator's search and a page fault for every page it touches.
   std::unique_ptr<uint8_t[]> TakeBuffer(uint32_t size);
+  // The cached block's own buffer, taken out of the cache (null when not cached or pinned). A
+  // transaction's first change to a block takes it rather than a copy of it: no buffer to find,
+  // fault in and fill. The disk still holds the block as committed (invariant 2), so a reader
+  // outside the transaction loads it again; the commit caches the changed copy.
+  std::unique_ptr<uint8_t[]> TakeCached(uint64_t key);
   void GiveBuffer(std::unique_ptr<uint8_t[]> buffer, uint32_t size);
   void WriteAll(Transaction& tx, Transaction::Level& level);
   // The commit's LSN: the transaction's, or above every LSN already in its files.

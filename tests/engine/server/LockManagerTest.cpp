@@ -98,5 +98,30 @@ TEST(LockManager, RecordLocksOfOneTableAreReleasedTogether) {
   EXPECT_EQ(locks.TableLockOfOthers(1, 1), ffsltNone);
 }
 
+// A bulk change holds a lock per record: every one of them still refuses other owners, the table
+// counts as locked for them, and the transaction's end frees them all.
+TEST(LockManager, ManyRecordLocksOfOneOwnerAllRefuseOthersUntilReleased) {
+  LockManager locks;
+  constexpr uint64_t kRecords = 5000;
+  for (uint64_t ref = 1; ref <= kRecords; ++ref)
+    ASSERT_EQ(locks.Acquire({LockScope::kRecord, 1, ref * 61}, 1, ffsltExclusive, 0), res::kOk);
+  ASSERT_EQ(locks.Acquire(kRecord7, 2, ffsltShare, 0), res::kOk);  // 7 is not a multiple of 61
+  for (uint64_t ref = 1; ref <= kRecords; ref += 97) {
+    const LockResource record{LockScope::kRecord, 1, ref * 61};
+    EXPECT_EQ(locks.Acquire(record, 2, ffsltShare, 0), res::kRecordLocked) << ref;
+    EXPECT_TRUE(locks.IsLockedByOther(record, 2));
+    EXPECT_EQ(locks.HeldBy(record, 1), ffsltExclusive);
+    EXPECT_EQ(locks.Acquire(record, 1, ffsltShare, 0), res::kOk);  // its own: stays exclusive
+    EXPECT_EQ(locks.HeldBy(record, 1), ffsltExclusive);
+  }
+  EXPECT_TRUE(locks.AnyLockOnTable(1, 2));
+  EXPECT_FALSE(locks.AnyLockOnTable(2, 2));
+  locks.ReleaseAll(1);
+  EXPECT_FALSE(locks.IsLockedByOther({LockScope::kRecord, 1, 61}, 2));
+  EXPECT_EQ(locks.Acquire({LockScope::kRecord, 1, 61}, 2, ffsltExclusive, 0), res::kOk);
+  EXPECT_TRUE(locks.AnyLockOnTable(1, 1));  // owner 2's locks remain
+  EXPECT_EQ(locks.HeldBy(kRecord7, 2), ffsltShare);
+}
+
 }  // namespace
 }  // namespace ff

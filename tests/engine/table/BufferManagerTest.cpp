@@ -95,6 +95,40 @@ TEST(BufferManager, NestedLevelsFoldIntoTheirParentOrVanish) {
   EXPECT_EQ(f.At(2, 0), '3');
 }
 
+// A transaction's first change to a cached block may take the cached buffer itself: readers
+// outside the transaction, a block pinned meanwhile and a nested level must all still see theirs.
+TEST(BufferManager, ChangingACachedBlockLeavesEveryOtherReaderItsOwnBytes) {
+  struct Case {
+    bool pinned, commit;
+  } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pinned " << c.pinned << " commit " << c.commit);
+    Fixture f(4);
+    BlockRef pin = f.buffers.Read(*f.file, 2, nullptr);
+    if (!c.pinned) pin = BlockRef();
+    auto tx = f.buffers.StartTransaction(5);
+    f.buffers.Modify(*f.file, 2, *tx)[100] = 'X';
+    if (c.pinned) EXPECT_EQ(pin.Data()[100], 'c');
+    EXPECT_EQ(f.buffers.Read(*f.file, 2, nullptr).Data()[100], 'c');
+    EXPECT_EQ(f.buffers.Read(*f.file, 2, tx.get()).Data()[100], 'X');
+    // The outside read cached the committed block again; a nested level starts from the
+    // transaction's copy all the same.
+    f.buffers.StartNested(*tx);
+    uint8_t* nested = f.buffers.Modify(*f.file, 2, *tx);
+    EXPECT_EQ(nested[100], 'X');
+    nested[101] = 'Y';
+    EXPECT_EQ(f.buffers.Read(*f.file, 2, nullptr).Data()[101], 'c');
+    EXPECT_TRUE(f.buffers.Commit(*tx));
+    if (c.commit) f.buffers.Commit(*tx);
+    else f.buffers.Rollback(*tx);
+    const char expected100 = c.commit ? 'X' : 'c', expected101 = c.commit ? 'Y' : 'c';
+    EXPECT_EQ(f.buffers.Read(*f.file, 2, nullptr).Data()[100], expected100);
+    EXPECT_EQ(f.buffers.Read(*f.file, 2, nullptr).Data()[101], expected101);
+    EXPECT_EQ(f.At(2, 100), expected100);
+    if (c.pinned) EXPECT_EQ(pin.Data()[101], c.commit ? 'Y' : 'c');
+  }
+}
+
 TEST(BufferManager, AppendedBlocksStartWithTheFiller) {
   Fixture f(1);
   auto tx = f.buffers.StartTransaction(3);
