@@ -23,6 +23,7 @@
 #include "FtsPeer.h"
 #include "app/InventoryCatalogue.h"
 #include "app/Windows.h"
+#include "bench/support/BenchProgram.h"
 #include "bench/support/BenchReport.h"
 #include "designer/FormMode.h"
 #include "find/FoundSetModel.h"
@@ -188,28 +189,17 @@ void Fail(const char* what) {
 
 int main(int argc, char** argv) {
   const bench::BenchOptions options = bench::ParseOptions(argc, argv);
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication application(argc, argv);
-  platform::SetPendingEventsHandler([] { QCoreApplication::processEvents(); });
-  platform::ScopedScriptedMessages messages;
+  bench::BenchProgram program(argc, argv, "find");
 
   const Sizes sizes = options.quick ? Sizes{5000, 10} : options.large ? Sizes{1000000, 20} : Sizes{100000, 30};
   const std::string label = " (" + std::to_string(sizes.records) + " records)";
 
-  bench::ScratchFolder root("find");
-  platform::ProgramFolder::EnsureLayout(root.Path(), nullptr);
-  app::MainWindowOptions mainOptions;
-  mainOptions.programFolder = root.Path();
-  mainOptions.screenDpi = 96;
-  app::AppWindows windows(mainOptions);
-  app::InventoryDatabase& data = windows.frmMain().Data();
+  app::AppWindows& windows = program.Windows();
+  app::InventoryDatabase& data = program.Data();
   TfrmInventory& form = windows.frmInventory();
-  app::InventoryCatalogue catalogue(data, platform::QtUserMessages());
-  if (catalogue.SaveDesignAsInventory(kInventory, BenchDesign()) != app::SaveOutcome::Saved ||
-      !form.OpenInventory(kInventory, mdEdit))
-    Fail("the inventory could not be made");
+  if (!program.OpenNewInventory(kInventory, BenchDesign())) Fail("the inventory could not be made");
 
-  benchfind::FtsPeer peer(root.Path() + "/peer.sqlite");
+  benchfind::FtsPeer peer(program.Root() + "/peer.sqlite");
   bench::Stopwatch clock;
   Fill(data, sizes.records, StoredThumbnail(options.photosFolder), peer);
   windows.RecordForm().RebuildWordIndex();
@@ -304,10 +294,5 @@ int main(int argc, char** argv) {
   Report("picture list, Next page" + label, nextPage);
   bench::ReportFigure("peak memory" + label, static_cast<double>(bench::PeakMemoryKb()), "KB");
 
-  if (!messages->MessagesShown().empty() || !messages->ErrorsShown().empty()) {
-    for (const QString& text : messages->MessagesShown()) std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    for (const QString& text : messages->ErrorsShown()) std::fprintf(stderr, "error: %s\n", qPrintable(text));
-    return 1;
-  }
-  return 0;
+  return program.ExitStatus();
 }

@@ -13,6 +13,7 @@
 
 #include "app/InventoryCatalogue.h"
 #include "app/Windows.h"
+#include "bench/support/BenchProgram.h"
 #include "bench/support/BenchReport.h"
 #include "designer/FormMode.h"
 #include "designer/InventoryButton.h"
@@ -132,29 +133,19 @@ void ReportTimes(const std::string& figure, const std::vector<double>& seconds) 
 
 int main(int argc, char** argv) {
   const bench::BenchOptions options = bench::ParseOptions(argc, argv);
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication application(argc, argv);
-  platform::SetPendingEventsHandler([] { QCoreApplication::processEvents(); });
-  platform::ScopedScriptedMessages messages;
+  bench::BenchProgram program(argc, argv, "records");
 
   const Sizes sizes = options.quick   ? Sizes{5000, 50, 200, 1000}
                       : options.large ? Sizes{1000000, 200, 500, 1000}
                                       : Sizes{100000, 200, 500, 1000};
   const std::string label = " (" + std::to_string(sizes.records) + " records)";
 
-  bench::ScratchFolder root("records");
-  platform::ProgramFolder::EnsureLayout(root.Path(), nullptr);
-  app::MainWindowOptions mainOptions;
-  mainOptions.programFolder = root.Path();
-  mainOptions.screenDpi = 96;
-  app::AppWindows windows(mainOptions);
-  app::InventoryDatabase& data = windows.frmMain().Data();
+  app::AppWindows& windows = program.Windows();
+  app::InventoryDatabase& data = program.Data();
   TfrmInventory& form = windows.frmInventory();
   records::RecordController& recordForm = windows.RecordForm();
 
-  app::InventoryCatalogue catalogue(data, platform::QtUserMessages());
-  if (catalogue.SaveDesignAsInventory(kInventory, BenchDesign()) != app::SaveOutcome::Saved ||
-      !form.OpenInventory(kInventory, mdEdit)) {
+  if (!program.OpenNewInventory(kInventory, BenchDesign())) {
     std::fprintf(stderr, "bench_records: the inventory could not be made\n");
     return 1;
   }
@@ -212,10 +203,5 @@ int main(int argc, char** argv) {
   ReportTimes("step Next" + label, steps);
   bench::ReportFigure("peak memory" + label, static_cast<double>(bench::PeakMemoryKb()), "KB");
 
-  if (!messages->MessagesShown().empty() || !messages->ErrorsShown().empty()) {
-    for (const QString& text : messages->MessagesShown()) std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    for (const QString& text : messages->ErrorsShown()) std::fprintf(stderr, "error: %s\n", qPrintable(text));
-    return 1;
-  }
-  return 0;
+  return program.ExitStatus();
 }
