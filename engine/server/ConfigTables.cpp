@@ -203,7 +203,7 @@ void ConfigTables::Replace(const std::string& finalName, const std::string& scra
       }
       buffers_.Commit(*fillTx);
     }
-    // Invariant 1: the new table, flushed by its commits, replaces the old in one step.
+    // Invariant 1: the new table, flushed as it closed above, replaces the old in one step.
     files_.Rename(scratchPath, finalPath);
     FlushFolderOf(files_, finalPath);
   } catch (...) {
