@@ -202,8 +202,9 @@ void ConfigTables::Replace(const std::string& finalName, const std::string& scra
         table->AddRecord(*fillTx, record.data());
       }
       buffers_.Commit(*fillTx);
+      table->Flush();
     }
-    // Invariant 1: the new table, flushed as it closed above, replaces the old in one step.
+    // Invariant 1: the new table, flushed above, replaces the old in one step.
     files_.Rename(scratchPath, finalPath);
     FlushFolderOf(files_, finalPath);
   } catch (...) {

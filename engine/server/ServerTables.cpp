@@ -120,6 +120,9 @@ TffResult TffServerEngine::TableReplace(TffDatabaseID dbID, const std::string& s
     TffSrDatabase& db = DatabaseLocked(dbID);
     if (!CanChangeTables(db)) return res::kDatabaseReadOnly;
     if (!IsValidTableName(sourceName) || !IsValidTableName(targetName)) return res::kInvalidTableName;
+    // Under its new name the source's journal could not finish it: it is made durable first.
+    auto open = tables_.find(TableKey(*db.folder, sourceName));
+    if (open != tables_.end() && open->second->file) open->second->file->Flush();
     DropTableLocked(*db.folder, sourceName);
     DropTableLocked(*db.folder, targetName);
     std::string source = TablePath(*db.folder, sourceName);

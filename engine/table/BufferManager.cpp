@@ -123,6 +123,18 @@ void BufferManager::CloseJournal(const FolderKey& folder) {
   journals_.erase(it);
 }
 
+void BufferManager::FlushFile(BufferedFile& file) {
+  if (!file.unflushed_) return;
+  for (const auto& [folder, journal] : journals_) {
+    auto it = unflushed_.find(journal.get());
+    if (it != unflushed_.end() && std::count(it->second.begin(), it->second.end(), &file)) Checkpoint(*journal);
+  }
+  if (file.unflushed_) {  // its chain was left to recovery after a failed commit
+    file.handle_->Flush();
+    file.unflushed_ = false;
+  }
+}
+
 void BufferManager::SettleFile(BufferedFile& file) {
   if (!file.unflushed_) return;
   std::vector<FolderKey> holding;

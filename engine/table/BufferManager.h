@@ -128,6 +128,11 @@ class BufferManager {
   // A new block at or beyond the file's end: a copy filled with the filler byte.
   uint8_t* Append(BufferedFile& file, uint32_t block, Transaction& tx);
 
+  // Makes everything committed to the file durable in the file itself, restarting the chains
+  // that hold it; raises when that fails. For a caller about to rename or replace the file, which
+  // its journal could not finish under another name.
+  void FlushFile(BufferedFile& file);
+
   // A point where no pointer handed out for tx's copies is in use any more (see invariant 7).
   // Never raises: should the spill file fail, the copies simply stay in memory.
   void SafePoint(Transaction& tx);

@@ -58,6 +58,8 @@ class TableFile {
   const TffDataDictionary& Dictionary() const { return *dictionary_; }
   const std::string& Name() const { return name_; }
   bool ReadOnly() const { return file_->ReadOnly(); }
+  // Everything committed reaches the file itself (see BufferManager::FlushFile); raises on failure.
+  void Flush() { buffers_.FlushFile(*file_); }
   uint32_t BlockSize() const { return blockSize_; }
   BufferManager& Buffers() { return buffers_; }
   // The LSN a new transaction on this file should get: one above the highest written.

@@ -419,6 +419,27 @@ TEST(BufferManager, AFileClosedAndChangedByAnotherIsNotTurnedBackByTheFirstOwner
   EXPECT_EQ(disk.Contents("/d/f")[3 * kBlock + 100], 'N');
 }
 
+TEST(BufferManager, FlushingAFileMakesItsCommitsDurableInItOrRaises) {
+  FaultFileSystem disk;
+  testsupport::PowerCut cut(disk);
+  disk.SetContents("/d/f", std::string(4 * kBlock, 'a'));
+  BufferManager buffers;
+  auto file = buffers.Attach(cut, cut.Open("/d/f", OpenMode::kReadWrite), kBlock, "f");
+  auto commit = [&](char mark) {
+    auto tx = buffers.StartTransaction(1);
+    buffers.Modify(*file, 3, *tx)[0] = mark;
+    buffers.Commit(*tx);
+  };
+  commit('X');
+  buffers.FlushFile(*file);
+  disk.Crash();  // no recovery: the file itself holds the commit
+  EXPECT_EQ(disk.Contents("/d/f")[3 * kBlock], 'X');
+  commit('Y');
+  cut.flushesBeforeCut = 0;
+  cut.keepJournals = true;
+  EXPECT_THROW(buffers.FlushFile(*file), EffException);
+}
+
 TEST(BufferManager, ClosingAFileTakesItsBlocksOutOfRunningTransactions) {
   Fixture f(2);
   FaultFileSystem& files = f.files;
