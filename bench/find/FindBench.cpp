@@ -4,7 +4,6 @@
 // time to draw a page of thumbnail tiles, each as a median and a 99th percentile. SQLite FTS5 runs
 // the same word queries, fetching the same columns, as the peer. 100 000 records; --quick 5 000;
 // --large 1 000 000.
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,17 +20,12 @@
 #include <vector>
 
 #include "FtsPeer.h"
-#include "app/InventoryCatalogue.h"
 #include "app/Windows.h"
 #include "bench/support/BenchProgram.h"
 #include "bench/support/BenchReport.h"
 #include "designer/FormMode.h"
 #include "find/FoundSetModel.h"
 #include "imaging/PictureLoading.h"
-#include "platform/PendingEvents.h"
-#include "platform/ProgramFolder.h"
-#include "platform/QtUserMessages.h"
-#include "platform/ScriptedMessageService.h"
 #include "tests/support/DesignBuilder.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // one new record through the form's save path (the word index updated, the change durable),
 // showing a record by its ID, and stepping Next through 1 000 records. Each as a median and a
 // 99th percentile over many runs. 100 000 records; --quick 5 000; --large 1 000 000.
-#include <QApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/InventoryCatalogue.h"
 #include "app/Windows.h"
 #include "bench/support/BenchProgram.h"
 #include "bench/support/BenchReport.h"
@@ -21,10 +19,6 @@
 #include "designer/InventoryMemo.h"
 #include "designer/InventoryMoneyField.h"
 #include "designer/InventoryTextField.h"
-#include "platform/PendingEvents.h"
-#include "platform/ProgramFolder.h"
-#include "platform/QtUserMessages.h"
-#include "platform/ScriptedMessageService.h"
 #include "tests/support/DesignBuilder.h"
 
 namespace {

@@ -111,24 +111,37 @@ void BufferManager::Checkpoint(CommitJournal& journal) {
   journal.Restart();
 }
 
+void BufferManager::AbandonJournal(const FolderKey& folder) {
+  auto it = journals_.find(folder);
+  if (it == journals_.end()) return;
+  it->second->HandOver();  // recovery writes its commits again when their files are next opened
+  unflushed_.erase(it->second.get());
+  journals_.erase(it);
+}
+
 void BufferManager::CloseJournal(const FolderKey& folder) {
   auto it = journals_.find(folder);
   if (it == journals_.end()) return;
   try {
     Checkpoint(*it->second);
+    journals_.erase(it);
   } catch (const EffException&) {
-    it->second->HandOver();  // recovery writes its commits again when their files are next opened
-    unflushed_.erase(it->second.get());
+    AbandonJournal(folder);
   }
-  journals_.erase(it);
+}
+
+std::vector<BufferManager::FolderKey> BufferManager::JournalsHolding(const BufferedFile& file) const {
+  std::vector<FolderKey> holding;
+  for (const auto& [folder, journal] : journals_) {
+    auto it = unflushed_.find(journal.get());
+    if (it != unflushed_.end() && std::count(it->second.begin(), it->second.end(), &file)) holding.push_back(folder);
+  }
+  return holding;
 }
 
 void BufferManager::FlushFile(BufferedFile& file) {
   if (!file.unflushed_) return;
-  for (const auto& [folder, journal] : journals_) {
-    auto it = unflushed_.find(journal.get());
-    if (it != unflushed_.end() && std::count(it->second.begin(), it->second.end(), &file)) Checkpoint(*journal);
-  }
+  for (const FolderKey& folder : JournalsHolding(file)) Checkpoint(*journals_.at(folder));
   if (file.unflushed_) {  // its chain was left to recovery after a failed commit
     file.handle_->Flush();
     file.unflushed_ = false;
@@ -137,24 +150,16 @@ void BufferManager::FlushFile(BufferedFile& file) {
 
 void BufferManager::SettleFile(BufferedFile& file) {
   if (!file.unflushed_) return;
-  std::vector<FolderKey> holding;
-  for (const auto& [folder, journal] : journals_) {
-    auto it = unflushed_.find(journal.get());
-    if (it != unflushed_.end() && std::count(it->second.begin(), it->second.end(), &file)) holding.push_back(folder);
-  }
-  for (const FolderKey& folder : holding) {
-    CommitJournal& journal = *journals_.at(folder);
+  for (const FolderKey& folder : JournalsHolding(file)) {
     try {
-      Checkpoint(journal);
+      Checkpoint(*journals_.at(folder));
     } catch (const EffException&) {
-      journal.HandOver();
-      unflushed_.erase(&journal);
-      journals_.erase(folder);
+      AbandonJournal(folder);
     }
   }
-  // A chain left to recovery no longer lists the file: flushed here, if it can be.
-  for (auto& [journal, files] : unflushed_) files.erase(std::remove(files.begin(), files.end(), &file), files.end());
   if (file.unflushed_) {
+    // Its chain was left to recovery, which finishes the file when it is next opened: a failed
+    // flush here loses nothing.
     try {
       file.handle_->Flush();
     } catch (const EffException&) {
@@ -523,9 +528,7 @@ void BufferManager::WriteAll(Transaction& tx, Transaction::Level& level) {
   }
   // The complete journal decides the commit: a failed write is tried once more from its images.
   if (!WriteInPlace(order, imageOf) && !WriteInPlace(order, imageOf)) {
-    journal->HandOver();
-    unflushed_.erase(journal);
-    journals_.erase(FolderOf(*order.front()->file));
+    AbandonJournal(FolderOf(*order.front()->file));
     bool namesDurable = true;
     for (Transaction::Copy* copy : order) {
       ForgetCached(*copy->file);

@@ -200,6 +200,10 @@ class BufferManager {
   // Checkpoints and removes a folder's journal; one whose files cannot be flushed is left to
   // recovery instead. Never raises.
   void CloseJournal(const FolderKey& folder);
+  // Gives a folder's journal up to recovery: its file stays, unlocked, and its chain is forgotten.
+  void AbandonJournal(const FolderKey& folder);
+  // The folders whose journals' chains hold commits to the file not yet flushed into it.
+  std::vector<FolderKey> JournalsHolding(const BufferedFile& file) const;
   // A file about to close: every chain holding its commits is checkpointed first, so no chain
   // names a file someone else may change next. Never raises.
   void SettleFile(BufferedFile& file);

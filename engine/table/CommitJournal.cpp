@@ -161,8 +161,8 @@ struct Entry {
   std::vector<Record> records;
 };
 
-// The complete entry at `at` (header of headerSize bytes, its LSN at lsnAt); false when it is
-// incomplete or damaged. next is where the entry ends.
+// The complete entry at `at`, whose header of headerSize bytes ends with its LSN and block count;
+// false when it is incomplete or damaged. next is where the entry ends.
 bool ParseEntry(const std::string& bytes, size_t at, size_t headerSize, bool byteSum, Entry& entry, size_t& next) {
   const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
   if (bytes.size() < at || bytes.size() - at < headerSize + kTrailerSize) return false;
@@ -334,8 +334,9 @@ void CommitJournal::Write(uint32_t lsn, const std::vector<JournalBlock>& blocks)
 void CommitJournal::Write(uint32_t lsn, const std::vector<JournalBlock>& blocks,
                           const std::function<const uint8_t*(size_t)>& imageOf) {
   if (!handle_) RaiseEngineError(msg::kFileLockedByOther, {path_});
-  if (Full(SizeOf(blocks))) RaiseEngineError(msg::kCommitFailed);  // the caller restarts the chain first
-  JournalWriter out(*handle_, chainEnd_, SizeOf(blocks), buffer_);
+  const uint64_t entryBytes = SizeOf(blocks);
+  if (Full(entryBytes)) RaiseEngineError(msg::kCommitFailed);  // the caller restarts the chain first
+  JournalWriter out(*handle_, chainEnd_, entryBytes, buffer_);
   out.Add(kMagic, 8);
   const uint64_t number = sequence_ + 1;
   uint32_t count = uint32_t(blocks.size());

@@ -58,8 +58,6 @@ class CommitJournal {
   bool Full(uint64_t entryBytes) const;
   // The chain's files are flushed: the next entry goes at the journal's start.
   void Restart() { chainEnd_ = 0; }
-  // True when the chain holds no commit whose files still wait for a flush.
-  bool Empty() const { return chainEnd_ == 0; }
   // How much the file grows to take an entry of this many bytes.
   uint64_t GrowthFor(uint64_t entryBytes) const;
   // Appends the commit's images to the chain and flushes them (invariant 1).

@@ -283,17 +283,20 @@ class NameChanges : public ForwardingFileSystem {
   }
 };
 
+// Commits one transaction that puts mark at offset of block.
+void CommitMark(BufferManager& buffers, BufferedFile& file, uint32_t block, size_t offset, char mark) {
+  auto tx = buffers.StartTransaction(1);
+  buffers.Modify(file, block, *tx)[offset] = mark;
+  buffers.Commit(*tx);
+}
+
 TEST(BufferManager, CommitsReuseOneJournalAndFlushItOnceEach) {
   FaultFileSystem disk;
   NameChanges files(disk);
   disk.SetContents("/d/f", std::string(4 * kBlock, 'a'));
   BufferManager buffers;
   auto file = buffers.Attach(files, files.Open("/d/f", OpenMode::kReadWrite), kBlock, "f");
-  auto commit = [&](char mark) {
-    auto tx = buffers.StartTransaction(1);
-    buffers.Modify(*file, 3, *tx)[0] = mark;
-    buffers.Commit(*tx);
-  };
+  auto commit = [&](char mark) { CommitMark(buffers, *file, 3, 0, mark); };
   commit('1');  // makes the journal
   EXPECT_EQ(files.creates, 1);
   int flushes = disk.FlushCount();
@@ -336,11 +339,8 @@ TEST(BufferManager, ACrashKeepsEveryCommitOfTheChainWhicheverBlocksTheSystemWrot
     {
       BufferManager buffers;
       auto file = buffers.Attach(cut, cut.Open("/d/f", OpenMode::kReadWrite), kBlock, "f");
-      for (auto [block, mark] : {std::pair<uint32_t, char>{3, 'A'}, {5, 'B'}}) {
-        auto tx = buffers.StartTransaction(1);
-        buffers.Modify(*file, block, *tx)[100] = mark;
-        buffers.Commit(*tx);
-      }
+      CommitMark(buffers, *file, 3, 100, 'A');
+      CommitMark(buffers, *file, 5, 100, 'B');
       for (uint32_t block : c.writtenBack) disk.WriteBack("/d/f", uint64_t(block) * kBlock, kBlock);
       cut.flushesBeforeCut = 0;  // the power fails: nothing more is made durable
       cut.keepJournals = true;
@@ -391,9 +391,7 @@ TEST(BufferManager, AFileClosedAndChangedByAnotherIsNotTurnedBackByTheFirstOwner
   auto a = std::make_unique<BufferManager>();
   auto keep = a->Attach(cut, cut.Open("/d/keep", OpenMode::kReadWrite), kBlock, "keep");  // keeps A's journal
   auto commit = [](BufferManager& buffers, BufferedFile& file, uint32_t block, char mark) {
-    auto tx = buffers.StartTransaction(1);
-    buffers.Modify(file, block, *tx)[100] = mark;
-    buffers.Commit(*tx);
+    CommitMark(buffers, file, block, 100, mark);
   };
   {
     auto f = a->Attach(cut, cut.Open("/d/f", OpenMode::kReadWrite), kBlock, "f");
@@ -425,11 +423,7 @@ TEST(BufferManager, FlushingAFileMakesItsCommitsDurableInItOrRaises) {
   disk.SetContents("/d/f", std::string(4 * kBlock, 'a'));
   BufferManager buffers;
   auto file = buffers.Attach(cut, cut.Open("/d/f", OpenMode::kReadWrite), kBlock, "f");
-  auto commit = [&](char mark) {
-    auto tx = buffers.StartTransaction(1);
-    buffers.Modify(*file, 3, *tx)[0] = mark;
-    buffers.Commit(*tx);
-  };
+  auto commit = [&](char mark) { CommitMark(buffers, *file, 3, 0, mark); };
   commit('X');
   buffers.FlushFile(*file);
   disk.Crash();  // no recovery: the file itself holds the commit
