@@ -71,8 +71,7 @@ class ListTableTest : public ::testing::Test {
   }
   // The power fails: the program stops with nothing more made durable, then starts again.
   void CrashAndStart() {
-    cut_->flushesBeforeCut = 0;
-    cut_->keepJournals = true;
+    cut_->FailNow();
     engine_.reset();
     files_->Crash();
     cut_->flushesBeforeCut = -1;

@@ -17,6 +17,13 @@ class PowerCut : public ff::ForwardingFileSystem {
   int flushesBeforeCut = -1;  // -1: never
   bool keepJournals = false;  // the power fails right before a journal is removed
 
+  // The power fails now: from here on nothing is made durable and no journal is removed, as when
+  // a program is cut off in the middle of its work.
+  void FailNow() {
+    flushesBeforeCut = 0;
+    keepJournals = true;
+  }
+
   std::unique_ptr<ff::FileHandle> Open(const std::string& p, ff::OpenMode m) override {
     return std::make_unique<Handle>(*this, inner_.Open(p, m));
   }

@@ -279,8 +279,7 @@ TEST(ServerDurability, EveryChangeOutsideATransactionIsDurableBeforeItReturns) {
     int32_t id = 5;
     dict.SetRecordField(0, record.data(), reinterpret_cast<const uint8_t*>(&id));
     ASSERT_EQ(engine.RecordInsert(cursor, ffltNoLock, record.data()), 0);
-    cut.flushesBeforeCut = 0;  // nothing the engine does from here on is made durable
-    cut.keepJournals = true;
+    cut.FailNow();
   }
   disk.Crash();
   TffServerEngine second(disk);

@@ -342,8 +342,7 @@ TEST(BufferManager, ACrashKeepsEveryCommitOfTheChainWhicheverBlocksTheSystemWrot
       CommitMark(buffers, *file, 3, 100, 'A');
       CommitMark(buffers, *file, 5, 100, 'B');
       for (uint32_t block : c.writtenBack) disk.WriteBack("/d/f", uint64_t(block) * kBlock, kBlock);
-      cut.flushesBeforeCut = 0;  // the power fails: nothing more is made durable
-      cut.keepJournals = true;
+      cut.FailNow();
     }
     disk.Crash();
     EXPECT_EQ(CommitJournal::Recover(disk, "/d"), 1);
@@ -369,8 +368,7 @@ TEST(BufferManager, AFullChainFlushesItsFilesAndStartsAgain) {
     const int fileFlushes = disk.FlushCount() - flushes - commits;
     EXPECT_GE(fileFlushes, 2);
     EXPECT_LT(fileFlushes, commits / 50);
-    cut.flushesBeforeCut = 0;
-    cut.keepJournals = true;
+    cut.FailNow();
   }
   disk.Crash();
   EXPECT_EQ(CommitJournal::Recover(disk, "/d"), 1);
@@ -406,8 +404,7 @@ TEST(BufferManager, AFileClosedAndChangedByAnotherIsNotTurnedBackByTheFirstOwner
   {
     auto f = a->Attach(cut, cut.Open("/d/f", OpenMode::kReadWrite), kBlock, "f");
     commit(*a, *f, 3, 'N');  // an entry as long as the old ones, written over the first of them
-    cut.flushesBeforeCut = 0;
-    cut.keepJournals = true;
+    cut.FailNow();
   }
   keep.reset();
   a.reset();
@@ -429,8 +426,7 @@ TEST(BufferManager, FlushingAFileMakesItsCommitsDurableInItOrRaises) {
   disk.Crash();  // no recovery: the file itself holds the commit
   EXPECT_EQ(disk.Contents("/d/f")[3 * kBlock], 'X');
   commit('Y');
-  cut.flushesBeforeCut = 0;
-  cut.keepJournals = true;
+  cut.FailNow();
   EXPECT_THROW(buffers.FlushFile(*file), EffException);
 }
 
