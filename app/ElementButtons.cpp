@@ -1,6 +1,6 @@
 #include "app/ElementButtons.h"
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 
 namespace app {
 
@@ -9,9 +9,9 @@ std::optional<int> ElementButtons::KindOf(const QString& button) {
     const char* name;
     int kind;
   } static constexpr kButtons[] = {
-      {"btnPicture", designer::ekPicture}, {"btnText", designer::ekText},   {"btnMoney", designer::ekMoney},
-      {"btnQty", designer::ekQuantity},    {"btnDate", designer::ekDate},   {"btnTime", designer::ekTime},
-      {"btnMemo", designer::ekMemo},
+      {"btnPicture", inventory::ekPicture}, {"btnText", inventory::ekText},   {"btnMoney", inventory::ekMoney},
+      {"btnQty", inventory::ekQuantity},    {"btnDate", inventory::ekDate},   {"btnTime", inventory::ekTime},
+      {"btnMemo", inventory::ekMemo},
   };
   for (const Entry& entry : kButtons)
     if (button == QLatin1String(entry.name)) return entry.kind;

@@ -11,9 +11,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/InventoryCatalogue.h"
+#include "inventory/InventoryCatalogue.h"
 #include "app/Main.h"
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 #include "platform/MessageService.h"
 #include "platform/PathResolver.h"
 #include "platform/QtUserMessages.h"
@@ -74,7 +74,7 @@ TfrmFolderChooser::TfrmFolderChooser(TfrmMain& main, designer::TfrmInventory& fo
 void TfrmFolderChooser::ShowChooser(int mode) {
   main_.ReleaseDatabase();
   mode_ = mode;
-  const bool deleting = mode == designer::mdDelete;
+  const bool deleting = mode == inventory::mdDelete;
   lblFolders_->setText(deleting ? texts_.deleteLabel : texts_.openLabel);
   setWindowTitle(deleting ? texts_.deleteCaption : texts_.openCaption);
   Refresh();
@@ -86,12 +86,12 @@ void TfrmFolderChooser::ShowChooser(int mode) {
 }
 
 std::string TfrmFolderChooser::ListedFolder() {
-  InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
+  inventory::InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
   return listing_ == Listing::Inventories ? catalogue.DatabaseFolder() : catalogue.TemplatesFolder();
 }
 
 std::vector<std::string> TfrmFolderChooser::SubFolders() {
-  InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
+  inventory::InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
   return listing_ == Listing::Inventories ? catalogue.Inventories() : catalogue.Templates();
 }
 
@@ -124,7 +124,7 @@ void TfrmFolderChooser::Choose() {
   const QList<QTreeWidgetItem*> selected = dlbFolders_->selectedItems();
   const int row = selected.isEmpty() ? -1 : selected.front()->data(0, kRowRole).toInt();
   const bool chosen = row >= 0 && row < static_cast<int>(rows_.size()) && rows_[row].subFolder;
-  if (mode_ == designer::mdDelete) {
+  if (mode_ == inventory::mdDelete) {
     if (!chosen) {
       platform::Messages().ShowMessage(texts_.mustSelect);
       Refresh();
@@ -146,7 +146,7 @@ void TfrmFolderChooser::Choose() {
 void TfrmFolderChooser::DeleteChosen(const QString& name) {
   const QString question = QString(texts_.deleteQuestion) + "\"" + name + "\"" + " \nDo Wish to Continue?";
   if (!platform::Messages().AskYesNo(texts_.deleteTitle, question)) return;
-  InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
+  inventory::InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
   if (catalogue.DeleteFolderTree(platform::JoinPath(ListedFolder(), name.toStdString()))) Refresh();
 }
 

@@ -1,6 +1,6 @@
 #include "app/LoadInventory.h"
 
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 #include "designer/Inventory.h"
 
 namespace app {
@@ -24,6 +24,6 @@ TfrmLoadInventory::TfrmLoadInventory(TfrmMain& main, designer::TfrmInventory& fo
   setObjectName("frmLoadInventory");
 }
 
-void TfrmLoadInventory::OpenChosen(const QString& name) { Form().OpenInventory(name, designer::mdEdit); }
+void TfrmLoadInventory::OpenChosen(const QString& name) { Form().OpenInventory(name, inventory::mdEdit); }
 
 }  // namespace app

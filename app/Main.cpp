@@ -72,7 +72,7 @@ QString DefaultHelpDocument() { return FindHelpDocument(QCoreApplication::applic
 TfrmMain::TfrmMain(const MainWindowOptions& options)
     : programFolder_(options.programFolder),
       helpDocument_(options.helpDocument.isEmpty() ? DefaultHelpDocument() : options.helpDocument),
-      data_(std::make_unique<InventoryDatabase>(options.programFolder)),
+      data_(std::make_unique<inventory::InventoryDatabase>(options.programFolder)),
       hasDropDown_([] { return false; }),
       hasPicture_([] { return false; }) {
   setObjectName("frmMain");

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/InventoryDatabase.h"
+#include "inventory/InventoryDatabase.h"
 #include "app/ProgressDialog.h"
 #include "designer/MainWindowLink.h"
 
@@ -38,7 +38,7 @@ class TfrmMain : public QMainWindow, public designer::MainWindowLink {
   ~TfrmMain() override;
 
   const std::string& ProgramFolder() const { return programFolder_; }
-  InventoryDatabase& Data() override { return *data_; }
+  inventory::InventoryDatabase& Data() override { return *data_; }
   int MainWindowHeight() const override { return height(); }
   void SetMainCaption(const QString& caption) override { setWindowTitle(caption); }
 
@@ -102,7 +102,7 @@ class TfrmMain : public QMainWindow, public designer::MainWindowLink {
 
   std::string programFolder_;
   QString helpDocument_;
-  std::unique_ptr<InventoryDatabase> data_;
+  std::unique_ptr<inventory::InventoryDatabase> data_;
   // Shows the word index make while it runs; goes before the make it watches.
   std::unique_ptr<TrbProgressDialog> rbProgressDialog1_;
   QTabWidget* nbMainMenu_ = nullptr;

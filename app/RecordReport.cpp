@@ -2,7 +2,7 @@
 
 namespace app {
 
-RecordFormReport::RecordFormReport(InventoryDatabase& data, std::function<bool()> hasPicture)
+RecordFormReport::RecordFormReport(inventory::InventoryDatabase& data, std::function<bool()> hasPicture)
     : data_(data), hasPicture_(std::move(hasPicture)) {
   recordQuery_.SetDatabaseName("dbInventory");
   recordQuery_.SetSessionName("sInventory");

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/InventoryDatabase.h"
+#include "inventory/InventoryDatabase.h"
 #include "engine/client/TffQuery.h"
 #include "find/ReportPictureQuery.h"
 #include "records/RecordFormPeers.h"
@@ -17,11 +17,11 @@ namespace app {
 class RecordFormReport : public records::RecordReportPrinter {
  public:
   // hasPicture tells whether the open inventory has a picture element (asked at each print).
-  RecordFormReport(InventoryDatabase& data, std::function<bool()> hasPicture);
+  RecordFormReport(inventory::InventoryDatabase& data, std::function<bool()> hasPicture);
   void PrintRecordReport(int32_t recordID) override;
 
  private:
-  InventoryDatabase& data_;
+  inventory::InventoryDatabase& data_;
   std::function<bool()> hasPicture_;
   ff::TffQuery recordQuery_;
   find::ReportPictureQuery pictures_;

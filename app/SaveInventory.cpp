@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/InventoryName.h"
+#include "inventory/InventoryName.h"
 #include "designer/Inventory.h"
 #include "platform/MessageService.h"
 
@@ -29,7 +29,7 @@ TfrmSaveInventory::TfrmSaveInventory(designer::TfrmInventory& form) : QDialog(nu
   lblName_ = new QLabel("Inventory Name", this);
   sfName_ = new QLineEdit(this);
   sfName_->setObjectName("sfName");
-  sfName_->setMaxLength(InventoryName::kMaxLength);
+  sfName_->setMaxLength(inventory::InventoryName::kMaxLength);
   lblName_->setBuddy(sfName_);
   lblNote_ = new QLabel("30 charactes max, no spaces", this);
   btnCancel_ = new QPushButton("Cancel", this);
@@ -90,7 +90,7 @@ void TfrmSaveInventory::FocusChanged(QWidget* old, QWidget* now) {
 }
 
 bool TfrmSaveInventory::RefuseCharacters() {
-  const std::optional<std::string> problem = InventoryName::CharacterProblem(sfName_->text().toStdString());
+  const std::optional<std::string> problem = inventory::InventoryName::CharacterProblem(sfName_->text().toStdString());
   if (!problem) return false;
   const QScopedValueRollback<bool> guard(refusing_, true);
   platform::Messages().ShowMessage(QString::fromStdString(*problem));
@@ -100,9 +100,9 @@ bool TfrmSaveInventory::RefuseCharacters() {
 
 void TfrmSaveInventory::Save() {
   const std::string name = sfName_->text().toStdString();
-  if (const std::optional<std::string> problem = InventoryName::Problem(name)) {
+  if (const std::optional<std::string> problem = inventory::InventoryName::Problem(name)) {
     // A refused character was just reported as the focus left the field.
-    if (sfName_->text() != refused_ || !InventoryName::CharacterProblem(name)) {
+    if (sfName_->text() != refused_ || !inventory::InventoryName::CharacterProblem(name)) {
       const QScopedValueRollback<bool> guard(refusing_, true);
       platform::Messages().ShowMessage(QString::fromStdString(*problem));
     }
@@ -115,7 +115,7 @@ void TfrmSaveInventory::Save() {
     return;
   }
   hide();
-  form_.SaveDesignAsInventory(QString::fromStdString(InventoryName::Trimmed(name)));
+  form_.SaveDesignAsInventory(QString::fromStdString(inventory::InventoryName::Trimmed(name)));
 }
 
 }  // namespace app

@@ -4,8 +4,8 @@
 
 #include "app/ElementButtons.h"
 #include "designer/DesignSurface.h"
-#include "designer/FieldName.h"
-#include "designer/FormMode.h"
+#include "inventory/FieldName.h"
+#include "inventory/FormMode.h"
 #include "designer/InventoryComboBox.h"
 
 namespace app {
@@ -36,11 +36,11 @@ AppWindows::AppWindows(const MainWindowOptions& options)
                            [this] { return frmInventory_->HasPicture(); });
   QObject::connect(frmMain_.get(), &TfrmMain::InventoryChooserRequested, frmLoadInventory_.get(),
                    [this](bool deleteMode) {
-                     frmLoadInventory_->ShowChooser(deleteMode ? designer::mdDelete : designer::mdEdit);
+                     frmLoadInventory_->ShowChooser(deleteMode ? inventory::mdDelete : inventory::mdEdit);
                    });
   QObject::connect(frmMain_.get(), &TfrmMain::TemplateChooserRequested, frmLoadTemplate_.get(),
                    [this](bool deleteMode) {
-                     frmLoadTemplate_->ShowChooser(deleteMode ? designer::mdDelete : TfrmLoadTemplate::kOpenForDesign);
+                     frmLoadTemplate_->ShowChooser(deleteMode ? inventory::mdDelete : TfrmLoadTemplate::kOpenForDesign);
                    });
   QObject::connect(frmMain_.get(), &TfrmMain::BlankDesignRequested, frmInventory_.get(),
                    [this] { frmInventory_->StartBlankDesign(); });
@@ -91,12 +91,12 @@ void AppWindows::PresentFoundSet(ff::TDataSet& found, int mode) {
 void AppWindows::StartRecordWork(const QString& button) {
   if (button == "btnAdd") {
     // The main window has entered the adding state; without a form to add in, it is open again.
-    if (!recordForm_->StartMode(designer::mdAdd)) frmMain_->ShowOpenState();
+    if (!recordForm_->StartMode(inventory::mdAdd)) frmMain_->ShowOpenState();
     return;
   }
   const std::pair<const char*, int> findModes[] = {
-      {"btnEdit", designer::mdEdit}, {"btnView", designer::mdView},
-      {"btnDelete", designer::mdDelete}, {"btnReports", designer::mdReport}};
+      {"btnEdit", inventory::mdEdit}, {"btnView", inventory::mdView},
+      {"btnDelete", inventory::mdDelete}, {"btnReports", inventory::mdReport}};
   for (const auto& [name, mode] : findModes)
     if (button == name) recordForm_->FindDialog().OpenFind(mode);
 }
@@ -123,7 +123,7 @@ void AppWindows::RefillDropDowns(const QString& listName) {
   for (const auto& element : frmInventory_->ElementList()) {
     auto* dropDown = dynamic_cast<designer::TInventoryComboBox*>(element.get());
     if (dropDown == nullptr) continue;
-    const QString table = QString::fromStdString(designer::StoredFieldNameOf(dropDown->ElementName().toStdString()));
+    const QString table = QString::fromStdString(inventory::StoredFieldNameOf(dropDown->ElementName().toStdString()));
     if (table.compare(listName, Qt::CaseInsensitive) == 0) frmInventory_->FillDropDown(*dropDown);
   }
 }

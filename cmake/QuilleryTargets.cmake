@@ -9,11 +9,82 @@ if(QUILLERY_SANITIZE)
   target_link_options(quillery_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Full builds on a small machine: each target's sources compiled in batches, and the standard, Qt
+# and GoogleTest headers precompiled once per kind of target and reused by every target of that kind.
+option(QUILLERY_UNITY "Compile each target's sources in batches of eight" OFF)
+option(QUILLERY_PCH "Precompile the headers most files include" ON)
+if(QUILLERY_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
+
+set(QUILLERY_PCH_STD <algorithm> <cstdint> <functional> <map> <memory> <optional> <string> <string_view> <vector>)
+set(QUILLERY_PCH_QT <QtWidgets/QtWidgets>)
+set(QUILLERY_PCH_TEST <gtest/gtest.h>)
+
+# quillery_pch_carriers(): after the packages are found, one small library per kind of target
+# (plain, Qt, test, Qt test) that compiles that kind's precompiled header; the others reuse it.
+function(quillery_pch_carriers)
+  if(NOT QUILLERY_PCH)
+    return()
+  endif()
+  set(source ${PROJECT_BINARY_DIR}/pch_carrier.cpp)
+  file(WRITE ${source} "// Compiled only for its precompiled header.\n")
+  set(kinds core test)
+  if(QUILLERY_GUI)
+    list(APPEND kinds qt qt_test)
+  endif()
+  foreach(kind ${kinds})
+    add_library(quillery_pch_${kind} STATIC ${source})
+    set_target_properties(quillery_pch_${kind} PROPERTIES UNITY_BUILD OFF)
+    target_link_libraries(quillery_pch_${kind} PUBLIC quillery_options)
+    set(headers ${QUILLERY_PCH_STD})
+    if(kind MATCHES "qt")
+      target_link_libraries(quillery_pch_${kind} PUBLIC Qt6::Widgets Qt6::PrintSupport)
+      list(APPEND headers ${QUILLERY_PCH_QT})
+    endif()
+    if(kind MATCHES "test")
+      target_link_libraries(quillery_pch_${kind} PUBLIC GTest::gtest)
+      list(APPEND headers ${QUILLERY_PCH_TEST})
+    endif()
+    target_precompile_headers(quillery_pch_${kind} PRIVATE ${headers})
+  endforeach()
+endfunction()
+
+# quillery_reuse_pch(TARGET KIND): TARGET compiles with KIND's precompiled header.
+function(quillery_reuse_pch target kind)
+  if(QUILLERY_PCH)
+    target_precompile_headers(${target} REUSE_FROM quillery_pch_${kind})
+  endif()
+endfunction()
+
+# The kind of precompiled header for a target linking LIBS: Qt or plain.
+function(quillery_pch_kind_of out)
+  set(kind core)
+  foreach(lib ${ARGN})
+    if(lib MATCHES "^Qt6::")
+      set(kind qt)
+    endif()
+  endforeach()
+  set(${out} ${kind} PARENT_SCOPE)
+endfunction()
+
+# Window code keeps file-local layout constants under the same names (kMargin, kButtonWidth), so
+# only the plain layers are compiled in batches.
+function(quillery_unity_for target kind)
+  if(kind MATCHES "qt")
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  endif()
+endfunction()
+
 # quillery_library(NAME SOURCES... [LIBS ...]): a static library of the project.
 function(quillery_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC quillery_options ${ARG_LIBS})
+  quillery_pch_kind_of(kind ${ARG_LIBS})
+  quillery_reuse_pch(${name} ${kind})
+  quillery_unity_for(${name} ${kind})
 endfunction()
 
 # quillery_test(NAME [GUI] SOURCES... [LIBS ...] [LABELS ...]): one GoogleTest program, one CTest
@@ -28,6 +99,12 @@ function(quillery_test name)
     set(main GTest::gtest_main)
   endif()
   target_link_libraries(test_${name} PRIVATE quillery_options test_support ${ARG_LIBS} GTest::gtest ${main})
+  if(ARG_GUI)
+    quillery_reuse_pch(test_${name} qt_test)
+    quillery_unity_for(test_${name} qt_test)
+  else()
+    quillery_reuse_pch(test_${name} test)
+  endif()
   add_test(NAME ${name} COMMAND test_${name})
   set_tests_properties(${name} PROPERTIES
     LABELS "${ARG_LABELS}"
@@ -53,13 +130,16 @@ function(quillery_bench topic)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(bench_${topic} ${ARG_SOURCES})
   target_link_libraries(bench_${topic} PRIVATE quillery_options bench_support ${ARG_LIBS})
+  quillery_pch_kind_of(kind ${ARG_LIBS})
+  quillery_reuse_pch(bench_${topic} ${kind})
+  quillery_unity_for(bench_${topic} ${kind})
 endfunction()
 
 # Adds every immediate subfolder of the current folder that has a CMakeLists.txt. GUI-only
 # folders (named in QUILLERY_GUI_FOLDERS) are skipped when the GUI is off; the folders that also
 # hold Qt-free code (QUILLERY_CORE_FOLDERS) are always added and leave out their Qt parts themselves.
-set(QUILLERY_GUI_FOLDERS find reports platform_ui)
-set(QUILLERY_CORE_FOLDERS app designer records)
+set(QUILLERY_GUI_FOLDERS designer find reports platform_ui)
+set(QUILLERY_CORE_FOLDERS app records)
 function(quillery_add_subfolders)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/EnterMovesFocus.h"
 #include "designer/ElementNameRule.h"
 #include "designer/Inventory.h"
@@ -142,7 +142,7 @@ bool TfrmCSetup::FindDuplicateName(const QString& name) {
   std::vector<ElementNameRule::Candidate> candidates;
   for (const auto& owned : form_.ElementList()) {
     const InventoryElement& element = *owned;
-    if (element.Kind() == ekLabel || dynamic_cast<const TInventoryPictureP*>(&element) != nullptr) continue;
+    if (element.Kind() == inventory::ekLabel || dynamic_cast<const TInventoryPictureP*>(&element) != nullptr) continue;
     const bool compared = &element != self && &element != ownMenu;
     candidates.push_back({element.ElementName(), compared});
   }
@@ -215,7 +215,7 @@ void TfrmCSetup::Apply(InventoryElement& element, const QString& name, int lengt
     dropDown->SetFieldLength(length);
     dropDown->ArmPressInterception();
   }
-  if (kind != ekButton && element.AttachedLabel() != nullptr) element.AttachedLabel()->SetOwnerTabOrder(tabOrder);
+  if (kind != inventory::ekButton && element.AttachedLabel() != nullptr) element.AttachedLabel()->SetOwnerTabOrder(tabOrder);
 }
 
 void TfrmCSetup::RearmDropDown() {

@@ -1,12 +1,12 @@
 #include "designer/DefinitionLoader.h"
 
-#include "designer/ElementKind.h"
-#include "designer/FormMode.h"
+#include "inventory/ElementKind.h"
+#include "inventory/FormMode.h"
 #include "designer/Inventory.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryDateField.h"
-#include "designer/InventoryDefinition.h"
+#include "inventory/InventoryDefinition.h"
 #include "designer/InventoryLabel.h"
 #include "designer/InventoryMemo.h"
 #include "designer/InventoryMenu.h"
@@ -29,11 +29,11 @@ constexpr int kMenuWidth = 210;
 constexpr int kMenuHeight = 57;
 constexpr int kMenuOffset = 122;
 
-QString NameOf(const DefinitionRow& row) { return QString::fromStdString(platform::Win1252ToUtf8(row.name)); }
+QString NameOf(const inventory::DefinitionRow& row) { return QString::fromStdString(platform::Win1252ToUtf8(row.name)); }
 
 }  // namespace
 
-DefinitionLoader::DefinitionLoader(TfrmInventory& form, InventoryDefinition& definition)
+DefinitionLoader::DefinitionLoader(TfrmInventory& form, inventory::InventoryDefinition& definition)
     : form_(form), definition_(definition) {}
 
 bool DefinitionLoader::LoadDefinition(const std::string& fileName, int mode) {
@@ -41,28 +41,28 @@ bool DefinitionLoader::LoadDefinition(const std::string& fileName, int mode) {
   form_.SetHasDropDown(false);
   definition_.SelectDefinitionFile(fileName);
   LoadFreeLabels(mode);
-  const std::optional<DefinitionRows> rows = definition_.ReadDefinition();
+  const std::optional<inventory::DefinitionRows> rows = definition_.ReadDefinition();
   if (!rows) return false;
-  for (const DefinitionRow& row : *rows) {
+  for (const inventory::DefinitionRow& row : *rows) {
     switch (row.type) {
-      case ekPicture: case ekText: case ekMoney: case ekQuantity: case ekDate: case ekTime: case ekMemo:
-      case ekDropDown:
+      case inventory::ekPicture: case inventory::ekText: case inventory::ekMoney: case inventory::ekQuantity: case inventory::ekDate: case inventory::ekTime: case inventory::ekMemo:
+      case inventory::ekDropDown:
         CreateElement(row, mode);
         break;
-      case ekButton: case ekSaveButton: case ekCancelButton:
+      case inventory::ekButton: case inventory::ekSaveButton: case inventory::ekCancelButton:
         CreateButton(row, mode);
         break;
-      case ekPictureMenu:
-        if (form_.FormMode() > mdDesignTemplate) form_.RecordRole().ShowPictureMenu({row.xLoc, row.yLoc});
+      case inventory::ekPictureMenu:
+        if (form_.FormMode() > inventory::mdDesignTemplate) form_.RecordRole().ShowPictureMenu({row.xLoc, row.yLoc});
         break;
       default:
         // Labels come with their elements; an unknown code makes nothing.
         break;
     }
   }
-  if (mode == mdDesignTemplate) form_.SetFormMode(mdDesign);
+  if (mode == inventory::mdDesignTemplate) form_.SetFormMode(inventory::mdDesign);
   // Design drop-downs were filled as they were made.
-  if (form_.HasDropDown() && mode > mdDesignTemplate) {
+  if (form_.HasDropDown() && mode > inventory::mdDesignTemplate) {
     for (const auto& element : form_.ElementList())
       if (auto* dropDown = dynamic_cast<TInventoryComboBox*>(element.get())) form_.FillDropDown(*dropDown);
   }
@@ -72,17 +72,17 @@ bool DefinitionLoader::LoadDefinition(const std::string& fileName, int mode) {
 void DefinitionLoader::LoadFreeLabels(int mode) { LoadAttachedLabel(mode, -1); }
 
 TInventoryLabel* DefinitionLoader::LoadAttachedLabel(int mode, int n) {
-  const std::optional<DefinitionRows> rows = definition_.FindLabels(n);
+  const std::optional<inventory::DefinitionRows> rows = definition_.FindLabels(n);
   if (!rows) return nullptr;
   TInventoryLabel* last = nullptr;
-  for (const DefinitionRow& row : *rows)
+  for (const inventory::DefinitionRow& row : *rows)
     last = &form_.CreateElement<TInventoryLabel>(mode, row.height, row.width, row.xLoc, row.yLoc, NameOf(row));
   return last;
 }
 
-void DefinitionLoader::CreateElement(const DefinitionRow& row, int mode) {
+void DefinitionLoader::CreateElement(const inventory::DefinitionRow& row, int mode) {
   TInventoryLabel* label = LoadAttachedLabel(mode, row.tabOrder);
-  if (row.type == ekPicture) {
+  if (row.type == inventory::ekPicture) {
     CreatePicture(row, mode, label);
     return;
   }
@@ -90,16 +90,16 @@ void DefinitionLoader::CreateElement(const DefinitionRow& row, int mode) {
   const int h = row.height, w = row.width, x = row.xLoc, y = row.yLoc, n = row.length;
   InventoryElement* element = nullptr;
   switch (row.type) {
-    case ekText: element = &form_.CreateElement<TInventoryTextField>(mode, h, w, x, y, n, name); break;
-    case ekMoney: element = &form_.CreateElement<TInventoryMoneyField>(mode, h, w, x, y, n, name); break;
-    case ekQuantity: element = &form_.CreateElement<TInventoryQtyField>(mode, h, w, x, y, n, name); break;
-    case ekDate: element = &form_.CreateElement<TInventoryDateField>(mode, h, w, x, y, n, name); break;
-    case ekTime: element = &form_.CreateElement<TInventoryTimeField>(mode, h, w, x, y, n, name); break;
-    case ekMemo: element = &form_.CreateElement<TInventoryMemo>(mode, h, w, x, y, n, name); break;
-    case ekDropDown: {
+    case inventory::ekText: element = &form_.CreateElement<TInventoryTextField>(mode, h, w, x, y, n, name); break;
+    case inventory::ekMoney: element = &form_.CreateElement<TInventoryMoneyField>(mode, h, w, x, y, n, name); break;
+    case inventory::ekQuantity: element = &form_.CreateElement<TInventoryQtyField>(mode, h, w, x, y, n, name); break;
+    case inventory::ekDate: element = &form_.CreateElement<TInventoryDateField>(mode, h, w, x, y, n, name); break;
+    case inventory::ekTime: element = &form_.CreateElement<TInventoryTimeField>(mode, h, w, x, y, n, name); break;
+    case inventory::ekMemo: element = &form_.CreateElement<TInventoryMemo>(mode, h, w, x, y, n, name); break;
+    case inventory::ekDropDown: {
       auto& dropDown = form_.CreateElement<TInventoryComboBox>(mode, h, w, x, y, n, name);
       form_.SetHasDropDown(true);
-      if (mode == mdDesignTemplate) form_.FillDropDown(dropDown);
+      if (mode == inventory::mdDesignTemplate) form_.FillDropDown(dropDown);
       element = &dropDown;
       break;
     }
@@ -107,13 +107,13 @@ void DefinitionLoader::CreateElement(const DefinitionRow& row, int mode) {
       return;
   }
   element->AttachLabel(label);
-  if (mode == mdDesignTemplate && label != nullptr) label->SetOwnerTabOrder(element->TabOrder());
+  if (mode == inventory::mdDesignTemplate && label != nullptr) label->SetOwnerTabOrder(element->TabOrder());
 }
 
-void DefinitionLoader::CreatePicture(const DefinitionRow& row, int mode, TInventoryLabel* label) {
+void DefinitionLoader::CreatePicture(const inventory::DefinitionRow& row, int mode, TInventoryLabel* label) {
   const QString name = NameOf(row);
   form_.SetHasPicture(true);
-  if (mode == mdDesignTemplate) {
+  if (mode == inventory::mdDesignTemplate) {
     auto& picture =
         form_.CreateElement<TInventoryPicture>(mode, kPictureHeight, kPictureWidth, row.xLoc, row.yLoc, name);
     auto& menu = form_.CreateElement<TInventoryMenu>(mode, kMenuHeight, kMenuWidth, row.xLoc,
@@ -131,7 +131,7 @@ void DefinitionLoader::CreatePicture(const DefinitionRow& row, int mode, TInvent
   form_.RecordRole().PictureDisplayCreated(display);
 }
 
-void DefinitionLoader::CreateButton(const DefinitionRow& row, int mode) {
+void DefinitionLoader::CreateButton(const inventory::DefinitionRow& row, int mode) {
   auto& button = form_.CreateElement<TInventoryButton>(mode, row.height, row.width, row.xLoc, row.yLoc, NameOf(row));
   if (button.ElementName() == QStringLiteral("Cancel")) form_.SetCancelButton(&button);
   if (button.ElementName() == QStringLiteral("Save")) form_.SetSaveButton(&button);

@@ -6,17 +6,20 @@
 
 #include <string>
 
-#include "designer/DefinitionRow.h"
+#include "inventory/DefinitionRow.h"
+
+namespace inventory {
+class InventoryDefinition;
+}
 
 namespace designer {
 
-class InventoryDefinition;
 class TInventoryLabel;
 class TfrmInventory;
 
 class DefinitionLoader {
  public:
-  DefinitionLoader(TfrmInventory& form, InventoryDefinition& definition);
+  DefinitionLoader(TfrmInventory& form, inventory::InventoryDefinition& definition);
 
   // Clears the has-picture and has-drop-down flags and creates the elements of the connected
   // folder's definition in the given mode (2: for design, the form then in mode 1).
@@ -26,14 +29,14 @@ class DefinitionLoader {
   // Creates the label rows of tab order n; the last one created, or none.
   TInventoryLabel* LoadAttachedLabel(int mode, int n);
   // The element factories: one element (with its label) or one button from a row.
-  void CreateElement(const DefinitionRow& row, int mode);
-  void CreateButton(const DefinitionRow& row, int mode);
+  void CreateElement(const inventory::DefinitionRow& row, int mode);
+  void CreateButton(const inventory::DefinitionRow& row, int mode);
 
  private:
-  void CreatePicture(const DefinitionRow& row, int mode, TInventoryLabel* label);
+  void CreatePicture(const inventory::DefinitionRow& row, int mode, TInventoryLabel* label);
 
   TfrmInventory& form_;
-  InventoryDefinition& definition_;
+  inventory::InventoryDefinition& definition_;
 };
 
 }  // namespace designer

@@ -4,7 +4,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryElement.h"
 #include "designer/InventoryLabel.h"
@@ -25,7 +25,7 @@ std::string Stored(const QString& text) {
 
 }  // namespace
 
-DesignModel TakeDesignSnapshot(const std::vector<std::unique_ptr<InventoryElement>>& elements,
+inventory::DesignModel TakeDesignSnapshot(const std::vector<std::unique_ptr<InventoryElement>>& elements,
                                const TabOrderModel& tabOrders, const InventoryElement* saveButton,
                                const InventoryElement* cancelButton) {
   std::map<const InventoryElement*, int> indexOf;
@@ -35,10 +35,10 @@ DesignModel TakeDesignSnapshot(const std::vector<std::unique_ptr<InventoryElemen
     return it == indexOf.end() ? -1 : it->second;
   };
 
-  DesignModel design;
+  inventory::DesignModel design;
   for (const auto& owned : elements) {
     const InventoryElement& element = *owned;
-    DesignItem item;
+    inventory::DesignItem item;
     item.kind = element.Kind();
     item.name = Stored(element.ElementName());
     item.length = element.FieldLength();

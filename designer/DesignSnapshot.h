@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "designer/DesignModel.h"
+#include "inventory/DesignModel.h"
 
 namespace designer {
 
@@ -14,7 +14,7 @@ class TabOrderModel;
 // Takes every element in list order with its place in the tab sequence, its label and picture
 // menu links, and a drop-down's items; saveButton and cancelButton are the form's. Raises when a
 // name holds a character the tables cannot store.
-DesignModel TakeDesignSnapshot(const std::vector<std::unique_ptr<InventoryElement>>& elements,
+inventory::DesignModel TakeDesignSnapshot(const std::vector<std::unique_ptr<InventoryElement>>& elements,
                                const TabOrderModel& tabOrders, const InventoryElement* saveButton,
                                const InventoryElement* cancelButton);
 

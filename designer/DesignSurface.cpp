@@ -7,7 +7,7 @@
 #include "designer/ComponentSetup.h"
 #include "designer/DesignGeometry.h"
 #include "designer/DesignGrid.h"
-#include "designer/DesignModel.h"
+#include "inventory/DesignModel.h"
 #include "designer/DesignPainting.h"
 #include "designer/ElementDeletion.h"
 #include "designer/ElementPlacing.h"
@@ -58,7 +58,7 @@ void DesignSurface::Select(InventoryElement* element) {
 void DesignSurface::SizeAndPlaceForm() {
   form_.setMinimumSize(0, 0);
   form_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  const QRect place = FormGeometry::Place(mdDesign, PrimaryScreenSize(), form_.Main().MainWindowHeight(), std::nullopt,
+  const QRect place = FormGeometry::Place(inventory::mdDesign, PrimaryScreenSize(), form_.Main().MainWindowHeight(), std::nullopt,
                                           form_.size());
   // The sizes are the window's outer ones; its frame is known once it is on screen.
   const QSize frame = form_.frameGeometry().size() - form_.size();
@@ -85,10 +85,10 @@ void DesignSurface::StartBlankDesign() {
   UpdateCaption();
   form_.SetHasPicture(false);
   using P = ElementPlacing;
-  auto& save = form_.CreateElement<TInventoryButton>(mdDesign, P::kButtonHeight, P::kButtonWidth, 1, 1,
+  auto& save = form_.CreateElement<TInventoryButton>(inventory::mdDesign, P::kButtonHeight, P::kButtonWidth, 1, 1,
                                                      QStringLiteral("Save"));
   form_.SetSaveButton(&save);
-  auto& cancel = form_.CreateElement<TInventoryButton>(mdDesign, P::kButtonHeight, P::kButtonWidth, 1, 1,
+  auto& cancel = form_.CreateElement<TInventoryButton>(inventory::mdDesign, P::kButtonHeight, P::kButtonWidth, 1, 1,
                                                        QStringLiteral("Cancel"));
   form_.SetCancelButton(&cancel);
   ShowForm();
@@ -102,7 +102,7 @@ void DesignSurface::TemplateLoaded() {
   for (int position = 0; position < order.Count(); ++position) {
     QWidget* widget = order.At(position);
     for (const auto& element : form_.ElementList()) {
-      if (&element->Widget() == widget && HasColumn(element->Kind())) {
+      if (&element->Widget() == widget && inventory::HasColumn(element->Kind())) {
         widget->setFocus(Qt::OtherFocusReason);
         return;
       }
@@ -171,7 +171,7 @@ void DesignSurface::PlaceElement(int x, int y) {
   outline_.Remove();
   armed_ = false;
   const std::optional<ElementPlacing::Creation> creation = ElementPlacing::CreationFor(armedKind_);
-  if (creation && creation->elementKind == ekPicture && form_.HasPicture()) {
+  if (creation && creation->elementKind == inventory::ekPicture && form_.HasPicture()) {
     platform::Messages().ShowMessage(QStringLiteral("Only one Picture element is allowed."));
   } else if (creation) {
     InventoryElement& element = CreatePlacedElement(at.x(), at.y());
@@ -187,20 +187,20 @@ InventoryElement& DesignSurface::CreatePlacedElement(int x, int y) {
   using P = ElementPlacing;
   const P::Creation creation = *P::CreationFor(armedKind_);
   const QString name = P::NameFor(armedKind_, static_cast<int>(form_.ElementList().size()));
-  auto& label = form_.CreateElement<TInventoryLabel>(mdDesign, P::kLabelHeight, P::kLabelWidth, x, y, name);
+  auto& label = form_.CreateElement<TInventoryLabel>(inventory::mdDesign, P::kLabelHeight, P::kLabelWidth, x, y, name);
   const int top = y + P::kLabelGap;
   const int w = creation.size.width(), h = creation.size.height(), n = creation.fieldLength;
   InventoryElement* element = nullptr;
   switch (creation.elementKind) {
-    case ekText: element = &form_.CreateElement<TInventoryTextField>(mdDesign, h, w, x, top, n, name); break;
-    case ekMoney: element = &form_.CreateElement<TInventoryMoneyField>(mdDesign, h, w, x, top, n, name); break;
-    case ekQuantity: element = &form_.CreateElement<TInventoryQtyField>(mdDesign, h, w, x, top, n, name); break;
-    case ekDate: element = &form_.CreateElement<TInventoryDateField>(mdDesign, h, w, x, top, n, name); break;
-    case ekTime: element = &form_.CreateElement<TInventoryTimeField>(mdDesign, h, w, x, top, n, name); break;
-    case ekMemo: element = &form_.CreateElement<TInventoryMemo>(mdDesign, h, w, x, top, n, name); break;
-    case ekPicture: {
-      auto& picture = form_.CreateElement<TInventoryPicture>(mdDesign, h, w, x, top, name);
-      auto& menu = form_.CreateElement<TInventoryMenu>(mdDesign, P::kPictureMenuHeight, P::kPictureMenuWidth, x,
+    case inventory::ekText: element = &form_.CreateElement<TInventoryTextField>(inventory::mdDesign, h, w, x, top, n, name); break;
+    case inventory::ekMoney: element = &form_.CreateElement<TInventoryMoneyField>(inventory::mdDesign, h, w, x, top, n, name); break;
+    case inventory::ekQuantity: element = &form_.CreateElement<TInventoryQtyField>(inventory::mdDesign, h, w, x, top, n, name); break;
+    case inventory::ekDate: element = &form_.CreateElement<TInventoryDateField>(inventory::mdDesign, h, w, x, top, n, name); break;
+    case inventory::ekTime: element = &form_.CreateElement<TInventoryTimeField>(inventory::mdDesign, h, w, x, top, n, name); break;
+    case inventory::ekMemo: element = &form_.CreateElement<TInventoryMemo>(inventory::mdDesign, h, w, x, top, n, name); break;
+    case inventory::ekPicture: {
+      auto& picture = form_.CreateElement<TInventoryPicture>(inventory::mdDesign, h, w, x, top, name);
+      auto& menu = form_.CreateElement<TInventoryMenu>(inventory::mdDesign, P::kPictureMenuHeight, P::kPictureMenuWidth, x,
                                                        top + P::kPictureMenuGap, name);
       picture.AttachMenu(&menu);
       form_.SetHasPicture(true);
@@ -208,9 +208,9 @@ InventoryElement& DesignSurface::CreatePlacedElement(int x, int y) {
       break;
     }
     default: {
-      auto& dropDown = form_.CreateElement<TInventoryComboBox>(mdDesign, h, w, x, top, n, name);
+      auto& dropDown = form_.CreateElement<TInventoryComboBox>(inventory::mdDesign, h, w, x, top, n, name);
       dropDown.SetListKind(armedKind_);
-      armedKind_ = ekDropDown;
+      armedKind_ = inventory::ekDropDown;
       form_.SetHasDropDown(true);
       element = &dropDown;
       break;
@@ -223,7 +223,7 @@ InventoryElement& DesignSurface::CreatePlacedElement(int x, int y) {
 // --- dragging ---
 
 void DesignSurface::BeginMove(InventoryElement& element) {
-  if (!IsDesignMode(form_.FormMode())) return;
+  if (!inventory::IsDesignMode(form_.FormMode())) return;
   Select(&element);
   armedKind_ = element.Kind();
   // A press on an element ends an armed placing: the element is dragged instead.
@@ -251,13 +251,13 @@ void DesignSurface::FinishMove(int x, int y) {
 // --- setting up and deleting ---
 
 void DesignSurface::OpenSetupDialog(InventoryElement& element, QPoint screenPoint) {
-  if (!IsDesignMode(form_.FormMode())) return;
+  if (!inventory::IsDesignMode(form_.FormMode())) return;
   setup_.Open(element, screenPoint);
   form_.update();
 }
 
 void DesignSurface::DeleteSelectedElement() {
-  if (form_.FormMode() != mdDesign) return;
+  if (form_.FormMode() != inventory::mdDesign) return;
   InventoryElement* element = SelectedElement();
   const std::optional<QString> refusal =
       ElementDeletion::Refusal(element != nullptr ? std::optional<int>(element->Kind()) : std::nullopt);

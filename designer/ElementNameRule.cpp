@@ -1,6 +1,6 @@
 #include "designer/ElementNameRule.h"
 
-#include "designer/NameRule.h"
+#include "inventory/NameRule.h"
 
 namespace designer {
 
@@ -16,7 +16,7 @@ QString ColumnKey(const QString& name) {
 }  // namespace
 
 std::optional<QString> ElementNameRule::CharacterProblem(const QString& name) {
-  const std::optional<char32_t> refused = FirstRefusedCharacter(name.toStdU32String());
+  const std::optional<char32_t> refused = inventory::FirstRefusedCharacter(name.toStdU32String());
   if (!refused) return std::nullopt;
   const char32_t c = *refused;
   return QStringLiteral("This is not a valid field name.\nThe character \"") + QString::fromUcs4(&c, 1) +

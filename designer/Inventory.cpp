@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "app/InventoryDatabase.h"
+#include "inventory/InventoryDatabase.h"
 #include "designer/DefinitionLoader.h"
 #include "designer/DesignSnapshot.h"
-#include "designer/FieldName.h"
+#include "inventory/FieldName.h"
 #include "designer/FormGeometry.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryComboBox.h"
@@ -52,7 +52,7 @@ void TfrmInventory::SetDesignRole(std::unique_ptr<InventoryDesignRole> role) { d
 void TfrmInventory::SetRecordRole(std::unique_ptr<InventoryRecordRole> role) { recordRole_ = std::move(role); }
 
 InventoryFormRole& TfrmInventory::ActiveRole() {
-  if (IsDesignMode(formMode_)) return *designRole_;
+  if (inventory::IsDesignMode(formMode_)) return *designRole_;
   return *recordRole_;
 }
 
@@ -84,19 +84,19 @@ void TfrmInventory::SetCancelButton(TInventoryButton* button) {
 }
 
 void TfrmInventory::SaveClicked() {
-  if (formMode_ == mdDesign) emit NamingDialogRequested();
-  else if (!IsDesignMode(formMode_)) recordRole_->SaveClicked();
+  if (formMode_ == inventory::mdDesign) emit NamingDialogRequested();
+  else if (!inventory::IsDesignMode(formMode_)) recordRole_->SaveClicked();
 }
 
 void TfrmInventory::CancelClicked() {
-  if (IsDesignMode(formMode_)) CloseDiscarding();
+  if (inventory::IsDesignMode(formMode_)) CloseDiscarding();
   else recordRole_->CancelClicked();
 }
 
 void TfrmInventory::CloseDiscarding() {
   main_.Data().ffdbInventory.CloseDataSets();
   main_.ShowClosedState();
-  formMode_ = mdNone;
+  formMode_ = inventory::mdNone;
   close();
 }
 
@@ -113,7 +113,7 @@ void TfrmInventory::MakeSizeable() {
 }
 
 bool TfrmInventory::LoadDefinition(const std::string& fileName, int mode) {
-  InventoryDefinition definition = main_.Data().Definition(platform::QtUserMessages());
+  inventory::InventoryDefinition definition = main_.Data().Definition(platform::QtUserMessages());
   DefinitionLoader loader(*this, definition);
   if (!loader.LoadDefinition(fileName, mode)) return false;
   std::optional<QRect> save;
@@ -133,7 +133,7 @@ bool TfrmInventory::OpenInventory(const QString& name, int mode) {
   recordRole_->HidePictureMenu();
   main_.SetMainCaption(name);
   setWindowTitle(name);
-  app::InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
+  inventory::InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
   SetInventoryNames(name, catalogue.InventoryFolderOf(name.toStdString()));
   ClearElements();
   if (!main_.Data().ConnectInventoryFolder(inventoryFolder_)) return false;
@@ -141,12 +141,12 @@ bool TfrmInventory::OpenInventory(const QString& name, int mode) {
   setFixedSize(size());
   update();
   recordRole_->InventoryOpened();
-  if (mode == mdEdit) main_.ShowOpenState();
+  if (mode == inventory::mdEdit) main_.ShowOpenState();
   return true;
 }
 
 void TfrmInventory::StartBlankDesign() {
-  formMode_ = mdDesign;
+  formMode_ = inventory::mdDesign;
   MakeSizeable();
   ClearElements();
   hasPicture_ = false;
@@ -155,29 +155,29 @@ void TfrmInventory::StartBlankDesign() {
 }
 
 bool TfrmInventory::OpenTemplateForDesign(const QString& name) {
-  formMode_ = mdDesignTemplate;
+  formMode_ = inventory::mdDesignTemplate;
   MakeSizeable();
   ClearElements();
-  app::InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
+  inventory::InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
   if (!main_.Data().ConnectInventoryFolder(catalogue.TemplateFolderOf(name.toStdString()))) return false;
-  if (!LoadDefinition(kDefinitionFile, mdDesignTemplate)) return false;
+  if (!LoadDefinition(kDefinitionFile, inventory::mdDesignTemplate)) return false;
   update();
   main_.ShowDesignState();
   designRole_->TemplateLoaded();
   return true;
 }
 
-DesignModel TfrmInventory::TakeDesignSnapshot() const {
+inventory::DesignModel TfrmInventory::TakeDesignSnapshot() const {
   return designer::TakeDesignSnapshot(elements_, tabOrders_, saveButton_, cancelButton_);
 }
 
-app::SaveOutcome TfrmInventory::SaveDesignAsInventory(const QString& name) {
-  app::InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
-  const app::SaveOutcome outcome = catalogue.SaveDesignAsInventory(name.toStdString(), TakeDesignSnapshot());
-  if (outcome == app::SaveOutcome::Saved) {
-    formMode_ = mdNone;
+inventory::SaveOutcome TfrmInventory::SaveDesignAsInventory(const QString& name) {
+  inventory::InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
+  const inventory::SaveOutcome outcome = catalogue.SaveDesignAsInventory(name.toStdString(), TakeDesignSnapshot());
+  if (outcome == inventory::SaveOutcome::Saved) {
+    formMode_ = inventory::mdNone;
     close();
-  } else if (outcome == app::SaveOutcome::Declined && saveButton_ != nullptr) {
+  } else if (outcome == inventory::SaveOutcome::Declined && saveButton_ != nullptr) {
     activateWindow();
     saveButton_->setFocus();
   }
@@ -185,7 +185,7 @@ app::SaveOutcome TfrmInventory::SaveDesignAsInventory(const QString& name) {
 }
 
 bool TfrmInventory::FillDropDown(TInventoryComboBox& element) {
-  InventoryDefinition definition = main_.Data().Definition(platform::QtUserMessages());
+  inventory::InventoryDefinition definition = main_.Data().Definition(platform::QtUserMessages());
   const std::optional<std::vector<std::string>> items = definition.Lists().ReadItems(Stored(element.ElementName()));
   if (!items) return false;
   QStringList texts;
@@ -200,7 +200,7 @@ bool TfrmInventory::AppendListItem(TInventoryComboBox& element, const QString& t
     platform::QtUserMessages().ShowMessage("The entry \"" + text.toStdString() + "\" holds a character that cannot be stored.");
     return false;
   }
-  InventoryDefinition definition = main_.Data().Definition(platform::QtUserMessages());
+  inventory::InventoryDefinition definition = main_.Data().Definition(platform::QtUserMessages());
   return definition.Lists().AppendItem(Stored(element.ElementName()), *item);
 }
 

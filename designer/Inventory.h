@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/InventoryCatalogue.h"
-#include "designer/DesignModel.h"
-#include "designer/FormMode.h"
+#include "inventory/InventoryCatalogue.h"
+#include "inventory/DesignModel.h"
+#include "inventory/FormMode.h"
 #include "designer/InventoryElement.h"
 #include "designer/InventoryFormHost.h"
 #include "designer/InventoryFormRoles.h"
@@ -88,10 +88,10 @@ class TfrmInventory : public QWidget, public InventoryFormHost {
   // Loads the template of that name for design.
   bool OpenTemplateForDesign(const QString& name);
   // The current design as plain values, in element order.
-  DesignModel TakeDesignSnapshot() const;
+  inventory::DesignModel TakeDesignSnapshot() const;
   // Saves the current design as an inventory and a template of that name; on success the form
   // closes, when the overwrite question is declined the focus goes to the Save button.
-  app::SaveOutcome SaveDesignAsInventory(const QString& name);
+  inventory::SaveOutcome SaveDesignAsInventory(const QString& name);
   // Closes every open table and query, leaves the mode and closes the form: the design, or the
   // record work, is discarded.
   void CloseDiscarding();
@@ -132,7 +132,7 @@ class TfrmInventory : public QWidget, public InventoryFormHost {
   void MakeSizeable();
 
   MainWindowLink& main_;
-  int formMode_ = mdNone;
+  int formMode_ = inventory::mdNone;
   // Declared before the elements, so the tab sequence outlives them.
   TabOrderModel tabOrders_;
   std::vector<std::unique_ptr<InventoryElement>> elements_;

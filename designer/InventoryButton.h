@@ -4,7 +4,7 @@
 
 #include <QPushButton>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
 
 namespace designer {
@@ -14,7 +14,7 @@ class TInventoryButton : public QPushButton, public InventoryElement {
   TInventoryButton(InventoryFormHost& owner, int elementMode, int height, int width, int left, int top,
                    const QString& name);
 
-  int Kind() const override { return ekButton; }
+  int Kind() const override { return inventory::ekButton; }
   void SetElementName(const QString& name) override;
 
  protected:

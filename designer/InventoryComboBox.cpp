@@ -7,8 +7,8 @@
 #include <QScopedValueRollback>
 
 #include "designer/Clock.h"
-#include "designer/DesignPlacement.h"
-#include "designer/FormMode.h"
+#include "inventory/DesignPlacement.h"
+#include "inventory/FormMode.h"
 #include "designer/InventoryFormHost.h"
 #include "platform/MessageService.h"
 
@@ -39,12 +39,12 @@ void TInventoryComboBox::SetFieldLength(int n) {
 
 void TInventoryComboBox::SetListKind(int kind) {
   QStringList items;
-  for (const std::string& item : DesignPlacement::StartingList(kind, Today().year()))
+  for (const std::string& item : inventory::DesignPlacement::StartingList(kind, Today().year()))
     items.append(QString::fromStdString(item));
   // The days and months replace what is there; the years are added to it, newest first.
-  if (kind == ekDropDownDays || kind == ekDropDownMonths) SetItems(items);
-  else if (kind == ekDropDownYears) for (const QString& year : items) AddItem(year);
-  setEditText(QString::fromStdString(DesignPlacement::StartingText(kind)));
+  if (kind == inventory::ekDropDownDays || kind == inventory::ekDropDownMonths) SetItems(items);
+  else if (kind == inventory::ekDropDownYears) for (const QString& year : items) AddItem(year);
+  setEditText(QString::fromStdString(inventory::DesignPlacement::StartingText(kind)));
 }
 
 QStringList TInventoryComboBox::Items() const {
@@ -99,7 +99,7 @@ void TInventoryComboBox::HandleFocusOut(const QFocusEvent& event) {
 }
 
 void TInventoryComboBox::CheckListEntry() {
-  if (ElementMode() <= mdDesignTemplate || checking_) return;
+  if (ElementMode() <= inventory::mdDesignTemplate || checking_) return;
   const QString typed = currentText();
   const QString key = ListKey(typed);
   if (key.isEmpty()) return;

@@ -12,7 +12,7 @@
 #include <QComboBox>
 #include <QStringList>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
 
 namespace designer {
@@ -22,7 +22,7 @@ class TInventoryComboBox : public QComboBox, public InventoryElement {
   TInventoryComboBox(InventoryFormHost& owner, int elementMode, int height, int width, int left, int top,
                      int fieldLength, const QString& name);
 
-  int Kind() const override { return ekDropDown; }
+  int Kind() const override { return inventory::ekDropDown; }
 
   // At most n characters, n * 85 / 10 pixels wide.
   void SetFieldLength(int n);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "designer/DateEntryField.h"
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
 
 namespace designer {
@@ -18,7 +18,7 @@ class TInventoryDateField : public DateEntryField, public InventoryElement {
   TInventoryDateField(InventoryFormHost& owner, int elementMode, int height, int width, int left,
                       int top, int fieldLength, const QString& name);
 
-  int Kind() const override { return ekDate; }
+  int Kind() const override { return inventory::ekDate; }
   QSize Extent() const override { return {keptWidth_, keptHeight_}; }
   int KeptWidth() const { return keptWidth_; }
   int KeptHeight() const { return keptHeight_; }

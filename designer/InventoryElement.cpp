@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 #include "designer/InventoryFormHost.h"
 #include "designer/InventoryLabel.h"
 #include "designer/TabOrderModel.h"
@@ -57,7 +57,7 @@ void InventoryElement::WatchTree(QObject& object) {
   }
 }
 
-bool InventoryElement::InDesign() const { return IsDesignMode(elementMode_); }
+bool InventoryElement::InDesign() const { return inventory::IsDesignMode(elementMode_); }
 
 void InventoryElement::MoveTo(int x, int y) {
   xLoc_ = x;

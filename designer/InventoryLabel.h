@@ -3,7 +3,7 @@
 
 #include <QLabel>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
 
 namespace designer {
@@ -13,7 +13,7 @@ class TInventoryLabel : public QLabel, public InventoryElement {
   TInventoryLabel(InventoryFormHost& owner, int elementMode, int height, int width, int left, int top,
                   const QString& name);
 
-  int Kind() const override { return ekLabel; }
+  int Kind() const override { return inventory::ekLabel; }
   void SetElementName(const QString& name) override;
 
   // The tab position of the element this label belongs to; -1 while it belongs to none.

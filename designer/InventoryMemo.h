@@ -3,7 +3,7 @@
 
 #include <QPlainTextEdit>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
 
 namespace designer {
@@ -13,7 +13,7 @@ class TInventoryMemo : public QPlainTextEdit, public InventoryElement {
   TInventoryMemo(InventoryFormHost& owner, int elementMode, int height, int width, int left, int top,
                  int fieldLength, const QString& name);
 
-  int Kind() const override { return ekMemo; }
+  int Kind() const override { return inventory::ekMemo; }
 };
 
 }  // namespace designer

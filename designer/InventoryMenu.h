@@ -4,7 +4,7 @@
 
 #include <QTabWidget>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
 
 namespace designer {
@@ -14,7 +14,7 @@ class TInventoryMenu : public QTabWidget, public InventoryElement {
   TInventoryMenu(InventoryFormHost& owner, int elementMode, int height, int width, int left, int top,
                  const QString& name);
 
-  int Kind() const override { return ekPictureMenu; }
+  int Kind() const override { return inventory::ekPictureMenu; }
   // The "Picture Menu" page, where the picture buttons go.
   QWidget& Page() { return page_; }
 

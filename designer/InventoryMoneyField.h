@@ -2,7 +2,7 @@
 // counts the decimal point and the two decimals.
 #pragma once
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
 #include "designer/NumericEntryField.h"
 
@@ -13,7 +13,7 @@ class TInventoryMoneyField : public NumericEntryField, public InventoryElement {
   TInventoryMoneyField(InventoryFormHost& owner, int elementMode, int height, int width, int left,
                        int top, int fieldLength, const QString& name);
 
-  int Kind() const override { return ekMoney; }
+  int Kind() const override { return inventory::ekMoney; }
   // n * 85 / 10 pixels wide; 0.00 up to n - 3 nines and ".99".
   void SetFieldLength(int n);
 };

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
 
 namespace designer {
@@ -17,7 +17,7 @@ class TInventoryPicture : public QWidget, public InventoryElement {
   TInventoryPicture(InventoryFormHost& owner, int elementMode, int height, int width, int left, int top,
                     const QString& name);
 
-  int Kind() const override { return ekPicture; }
+  int Kind() const override { return inventory::ekPicture; }
   TInventoryMenu* PictureMenu() const;
   void AttachMenu(TInventoryMenu* menu);
 

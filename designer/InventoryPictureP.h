@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QLabel>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
 
 namespace designer {
@@ -15,7 +15,7 @@ class TInventoryPictureP : public QLabel, public InventoryElement {
   TInventoryPictureP(InventoryFormHost& owner, int elementMode, int height, int width, int left, int top,
                      const QString& name);
 
-  int Kind() const override { return ekPicture; }
+  int Kind() const override { return inventory::ekPicture; }
   // Shows the picture fitted into the display, aspect kept.
   void ShowPicture(const QImage& picture);
   void FillWhite();

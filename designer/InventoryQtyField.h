@@ -1,7 +1,7 @@
 // A quantity: a 32-bit integer without decimals whose range and mask follow the field length.
 #pragma once
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
 #include "designer/NumericEntryField.h"
 
@@ -12,7 +12,7 @@ class TInventoryQtyField : public NumericEntryField, public InventoryElement {
   TInventoryQtyField(InventoryFormHost& owner, int elementMode, int height, int width, int left, int top,
                      int fieldLength, const QString& name);
 
-  int Kind() const override { return ekQuantity; }
+  int Kind() const override { return inventory::ekQuantity; }
   // n * 85 / 10 pixels wide; 0 up to n nines.
   void SetFieldLength(int n);
 };

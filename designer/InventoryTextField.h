@@ -3,7 +3,7 @@
 
 #include <QLineEdit>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
 
 namespace designer {
@@ -13,7 +13,7 @@ class TInventoryTextField : public QLineEdit, public InventoryElement {
   TInventoryTextField(InventoryFormHost& owner, int elementMode, int height, int width, int left,
                       int top, int fieldLength, const QString& name);
 
-  int Kind() const override { return ekText; }
+  int Kind() const override { return inventory::ekText; }
   // At most n characters, n * 85 / 10 pixels wide.
   void SetFieldLength(int n);
 };

@@ -1,7 +1,7 @@
 // A time-of-day value.
 #pragma once
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
 #include "designer/TimeEntryField.h"
 
@@ -12,7 +12,7 @@ class TInventoryTimeField : public TimeEntryField, public InventoryElement {
   TInventoryTimeField(InventoryFormHost& owner, int elementMode, int height, int width, int left,
                       int top, int fieldLength, const QString& name);
 
-  int Kind() const override { return ekTime; }
+  int Kind() const override { return inventory::ekTime; }
 };
 
 }  // namespace designer

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace app {
+namespace inventory {
 class InventoryDatabase;
 }
 
@@ -14,7 +14,7 @@ class MainWindowLink {
  public:
   virtual ~MainWindowLink() = default;
 
-  virtual app::InventoryDatabase& Data() = 0;
+  virtual inventory::InventoryDatabase& Data() = 0;
   virtual int MainWindowHeight() const = 0;
   virtual void SetMainCaption(const QString& caption) = 0;
 

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 
@@ -26,7 +26,7 @@ TfrmSetDLType::TfrmSetDLType(std::function<void(int)> arm) : QDialog(nullptr), a
   const char* const captions[] = {"Empty", "Days", "Months", "Years"};
   for (int i = 0; i < 4; ++i) {
     items_[i] = new QRadioButton(captions[i], rgDLType_);
-    group_->addButton(items_[i], ekDropDownEmpty + i);
+    group_->addButton(items_[i], inventory::ekDropDownEmpty + i);
     list->addWidget(items_[i]);
   }
   items_[0]->setChecked(true);
@@ -57,7 +57,7 @@ void TfrmSetDLType::Open(QPoint topLeft) {
 
 int TfrmSetDLType::ChosenKind() const {
   const int checked = group_->checkedId();
-  return checked >= ekDropDownEmpty ? checked : ekDropDownEmpty;
+  return checked >= inventory::ekDropDownEmpty ? checked : inventory::ekDropDownEmpty;
 }
 
 void TfrmSetDLType::Ok() {

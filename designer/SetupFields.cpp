@@ -1,18 +1,18 @@
 #include "designer/SetupFields.h"
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 
 SetupFields SetupFields::For(int kind) {
   switch (kind) {
-    case ekButton: case ekSaveButton: case ekCancelButton:
+    case inventory::ekButton: case inventory::ekSaveButton: case inventory::ekCancelButton:
       return {.nameEnabled = false, .lengthEnabled = false, .tabOrderEnabled = true, .showsLength = false};
-    case ekText: case ekDropDown:
+    case inventory::ekText: case inventory::ekDropDown:
       return {.nameEnabled = true, .lengthEnabled = true, .tabOrderEnabled = true, .showsLength = true};
-    case ekMoney: case ekQuantity:
+    case inventory::ekMoney: case inventory::ekQuantity:
       return {.nameEnabled = true, .lengthEnabled = false, .tabOrderEnabled = true, .showsLength = true};
-    case ekDate: case ekTime: case ekMemo: case ekPicture:
+    case inventory::ekDate: case inventory::ekTime: case inventory::ekMemo: case inventory::ekPicture:
       return {.nameEnabled = true, .lengthEnabled = false, .tabOrderEnabled = true, .showsLength = false};
     default:
       return {};

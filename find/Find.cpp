@@ -9,9 +9,9 @@
 
 #include <exception>
 
-#include "app/InventoryDatabase.h"
-#include "designer/FieldName.h"
-#include "designer/FormMode.h"
+#include "inventory/InventoryDatabase.h"
+#include "inventory/FieldName.h"
+#include "inventory/FormMode.h"
 #include "designer/Inventory.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryDateField.h"
@@ -219,7 +219,7 @@ void TfrmFind::KeepInSight() {
 }
 
 bool TfrmFind::EmptyMatchTable() {
-  app::InventoryDatabase& data = form_.Main().Data();
+  inventory::InventoryDatabase& data = form_.Main().Data();
   try {
     if (!data.ffdbInventory.TableExists("Match")) return true;
     data.fftMatch.Close();
@@ -282,7 +282,7 @@ void TfrmFind::FieldSearch() {
 }
 
 void TfrmFind::WordSearch() {
-  app::InventoryDatabase& data = form_.Main().Data();
+  inventory::InventoryDatabase& data = form_.Main().Data();
   rb::InventoryWordIndex& index = data.wordIndex;
   const std::optional<std::string> phrase = StoredText(sfSearchPhrase_->text());
   if (!phrase) {
@@ -318,7 +318,7 @@ void TfrmFind::WordSearch() {
         designer::InventoryElement* e = element.get();
         if (dynamic_cast<designer::TInventoryTextField*>(e) || dynamic_cast<designer::TInventoryComboBox*>(e) ||
             dynamic_cast<designer::TInventoryDateField*>(e))
-          fields.push_back(designer::StoredFieldNameOf(
+          fields.push_back(inventory::StoredFieldNameOf(
               platform::Utf8ToWin1252(e->ElementName().toStdString()).value_or(std::string())));
       }
       // The Match table is scratch: one commit for the whole fill rather than one per row, so the

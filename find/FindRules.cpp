@@ -1,7 +1,7 @@
 #include "find/FindRules.h"
 
-#include "designer/FieldName.h"
-#include "designer/FormMode.h"
+#include "inventory/FieldName.h"
+#include "inventory/FormMode.h"
 #include "engine/sql/SqlText.h"
 #include "platform/Win1252.h"
 
@@ -9,21 +9,21 @@ namespace find {
 
 QString FindCaption(int mode) {
   switch (mode) {
-    case designer::mdEdit: return "Find Records for Edit";
-    case designer::mdView: return "Find Records for VIEW";
-    case designer::mdDelete: return "Find Records for Delete";
-    case designer::mdReport: return "Find Records for Reports";
+    case inventory::mdEdit: return "Find Records for Edit";
+    case inventory::mdView: return "Find Records for VIEW";
+    case inventory::mdDelete: return "Find Records for Delete";
+    case inventory::mdReport: return "Find Records for Reports";
     default: return "Find Records";
   }
 }
 
 FindButtonStates FindButtonsFor(int mode) {
-  if (mode == designer::mdReport) return {false, false, false, false, true};
+  if (mode == inventory::mdReport) return {false, false, false, false, true};
   return {};
 }
 
 FoundList FoundListFor(int mode, bool hasPicture) {
-  return mode == designer::mdReport || !hasPicture ? FoundList::kGrid : FoundList::kWhichList;
+  return mode == inventory::mdReport || !hasPicture ? FoundList::kGrid : FoundList::kWhichList;
 }
 
 QRect FindPlacement(int mainWindowTop, const QRect& screen) {
@@ -44,11 +44,11 @@ std::optional<std::string> FieldSearchStatement(const std::vector<FoundColumn>& 
   std::optional<std::string> searched;
   for (const FoundColumn& column : columns) {
     const std::optional<std::string> quoted =
-        ff::sql::SqlQuotedName(designer::StoredFieldNameOf(column.elementName));
+        ff::sql::SqlQuotedName(inventory::StoredFieldNameOf(column.elementName));
     if (!quoted) continue;
     selected += ", " + *quoted;
     if (column.searchable && !searched &&
-        SameIgnoringCase(designer::FieldNameOf(column.elementName), designer::FieldNameOf(where)))
+        SameIgnoringCase(inventory::FieldNameOf(column.elementName), inventory::FieldNameOf(where)))
       searched = *quoted;
   }
   if (!searched) return std::nullopt;

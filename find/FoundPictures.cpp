@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/InventoryDatabase.h"
-#include "designer/FormMode.h"
+#include "inventory/InventoryDatabase.h"
+#include "inventory/FormMode.h"
 #include "designer/Inventory.h"
 #include "designer/MainWindowLink.h"
 #include "engine/client/DataSet.h"
@@ -17,8 +17,8 @@ namespace find {
 namespace {
 
 QString CaptionFor(int mode) {
-  if (mode == designer::mdView) return "Picture List for View";
-  if (mode == designer::mdDelete) return "Picture List for Delete";
+  if (mode == inventory::mdView) return "Picture List for View";
+  if (mode == inventory::mdDelete) return "Picture List for Delete";
   return "Picture List for Edit";
 }
 
@@ -35,7 +35,7 @@ TfrmFoundPictures::TfrmFoundPictures(QWidget& mainWindow, designer::TfrmInventor
       thumbnails_(form.Main().Data().fftImages, tileClass_) {
   setObjectName("frmFoundPictures");
   setModal(false);
-  setWindowTitle(CaptionFor(designer::mdEdit));
+  setWindowTitle(CaptionFor(inventory::mdEdit));
   const std::pair<QPushButton*, const char*> buttons[] = {
       {&btnClose, "btnClose"}, {&btnNext, "btnNext"}, {&btnPrevious, "btnPrevious"}, {&btnDeleteAll, "btnDeleteAll"}};
   for (const auto& [button, name] : buttons) {
@@ -58,7 +58,7 @@ bool TfrmFoundPictures::ShowFoundPictures(ff::TDataSet& found, int mode) {
   found_ = &found;
   mode_ = mode;
   setWindowTitle(CaptionFor(mode));
-  btnDeleteAll.setVisible(mode == designer::mdDelete);
+  btnDeleteAll.setVisible(mode == inventory::mdDelete);
   int64_t count = 0;
   try {
     if (!found.Active()) found.Open();
@@ -83,7 +83,7 @@ bool TfrmFoundPictures::ShowFoundPictures(ff::TDataSet& found, int mode) {
 void TfrmFoundPictures::Arrange() {
   const PictureWindowLayout layout =
       pages_->Layout({btnClose.width(), btnNext.width(), btnPrevious.width(), btnDeleteAll.width(), btnClose.height(),
-                      mode_ == designer::mdDelete});
+                      mode_ == inventory::mdDelete});
   setFixedSize(layout.client);
   btnClose.setGeometry(layout.close);
   btnNext.setGeometry(layout.next);
@@ -133,7 +133,7 @@ void TfrmFoundPictures::ApplyButtons() {
 
 void TfrmFoundPictures::TileDoubleClicked(int32_t id) {
   if (id <= 0) return;
-  if (mode_ == designer::mdView) {
+  if (mode_ == inventory::mdView) {
     // The viewer shows the current picture: the record's first once it is loaded.
     if (records_.LoadRecord(id)) records_.OpenPictureViewer();
     return;

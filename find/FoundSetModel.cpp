@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "engine/client/DataSet.h"
 #include "engine/client/Field.h"
 #include "platform/Win1252.h"
@@ -71,7 +71,7 @@ QVariant FoundSetModel::data(const QModelIndex& index, int role) const {
 QVariant FoundSetModel::Alignment(int column) const {
   // Amounts and counts line up on their last digit, as in the form's own boxes.
   const auto kind = kinds_.find(found_.Fields(column).FieldName());
-  const bool figure = kind != kinds_.end() && (kind->second == designer::ekMoney || kind->second == designer::ekQuantity);
+  const bool figure = kind != kinds_.end() && (kind->second == inventory::ekMoney || kind->second == inventory::ekQuantity);
   return QVariant::fromValue(Qt::Alignment(figure ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
 }
 

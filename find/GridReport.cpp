@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "app/InventoryDatabase.h"
-#include "designer/ElementKind.h"
+#include "inventory/InventoryDatabase.h"
+#include "inventory/ElementKind.h"
 #include "designer/Inventory.h"
 #include "designer/MainWindowLink.h"
 #include "find/FoundSetModel.h"
@@ -66,7 +66,7 @@ void TfrmGridReport::ShowFoundGrid(ff::TDataSet& found, int mode) {
   FoundSetModel::ColumnKinds kinds;
   for (const auto& element : form_.ElementList()) {
     const int kind = element->Kind();
-    if (kind == designer::ekMoney || kind == designer::ekDate || kind == designer::ekTime)
+    if (kind == inventory::ekMoney || kind == inventory::ekDate || kind == inventory::ekTime)
       kinds[reports::ReportColumnName(element->ElementName())] = kind;
   }
   model_ = std::make_unique<FoundSetModel>(found, std::move(kinds));

@@ -1,6 +1,6 @@
 #include "records/BulkLoadPictures.h"
 
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 #include "designer/Inventory.h"
 #include "platform/MessageService.h"
 #include "records/BulkLoadNote.h"
@@ -15,7 +15,7 @@ BulkLoadPictures::BulkLoadPictures(designer::TfrmInventory& form, RecordControll
     : form_(form), records_(records), pictures_(pictures), noteWindow_(noteWindow), message_(message) {}
 
 int BulkLoadPictures::Run() {
-  form_.SetFormMode(designer::mdAdd);
+  form_.SetFormMode(inventory::mdAdd);
   pictures_.SetPendingPictureFile(QString());
   platform::FileDialogRequest request;
   request.title = "Open";

@@ -3,8 +3,8 @@
 #include <QDate>
 #include <QTime>
 
-#include "designer/DesignModel.h"
-#include "designer/FieldName.h"
+#include "inventory/DesignModel.h"
+#include "inventory/FieldName.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryDateField.h"
 #include "designer/InventoryMemo.h"
@@ -21,6 +21,7 @@
 namespace records {
 
 using namespace designer;
+using namespace inventory;
 
 namespace {
 
@@ -57,7 +58,7 @@ int CapacityOf(ff::TField& field) { return field.IsBlob() ? kUnlimited : field.S
 
 }  // namespace
 
-bool ElementValues::HasColumn(const InventoryElement& element) { return designer::HasColumn(element.Kind()); }
+bool ElementValues::HasColumn(const InventoryElement& element) { return inventory::HasColumn(element.Kind()); }
 
 std::string ElementValues::ColumnOf(const InventoryElement& element) {
   return StoredFieldNameOf(platform::Utf8ToWin1252(element.ElementName().toStdString()).value_or(std::string()));

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "app/InventoryDatabase.h"
-#include "designer/FormMode.h"
+#include "inventory/InventoryDatabase.h"
+#include "inventory/FormMode.h"
 #include "designer/Inventory.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryPictureP.h"
@@ -19,6 +19,7 @@
 namespace records {
 
 using namespace designer;
+using namespace inventory;
 
 FormPictures::FormPictures(TfrmInventory& form, RecordController& records)
     : form_(form),

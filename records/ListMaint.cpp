@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/InventoryDatabase.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/MessageService.h"
 #include "platform/QtUserMessages.h"
 #include "platform/Win1252.h"
@@ -32,7 +32,7 @@ class EntryLengthValidator : public QValidator {
   int limit_ = 0;
 };
 
-TfrmListMaint::TfrmListMaint(app::InventoryDatabase& data, QWidget& mainWindow)
+TfrmListMaint::TfrmListMaint(inventory::InventoryDatabase& data, QWidget& mainWindow)
     : QDialog(nullptr), data_(data), mainWindow_(mainWindow) {
   SetUpListWindow(*this, "frmListMaint");
   lbList_ = NewListBox(*this, "lbList");

@@ -15,7 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace app {
+namespace inventory {
 class InventoryDatabase;
 }
 
@@ -30,7 +30,7 @@ class TfrmListMaint : public QDialog {
   // The entries the list picker allows.
   static constexpr int kPickerMaxLength = 30;
 
-  TfrmListMaint(app::InventoryDatabase& data, QWidget& mainWindow);
+  TfrmListMaint(inventory::InventoryDatabase& data, QWidget& mainWindow);
 
   // Loads the list kept in the file named fileName (its name less the last four characters) and
   // shows the editor below the main window with "Add" focused. The entry keeps at most maxLength
@@ -67,7 +67,7 @@ class TfrmListMaint : public QDialog {
   void OnSort();
   void OnSave();
 
-  app::InventoryDatabase& data_;
+  inventory::InventoryDatabase& data_;
   QWidget& mainWindow_;
   QString listName_;
   std::string tableName_;  // the list name as the engine keeps it (Windows-1252)

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "designer/InventoryTableLayouts.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "engine/client/TffDatabase.h"
 #include "engine/client/TffTable.h"
 #include "platform/UserMessages.h"
@@ -24,7 +24,7 @@ ListTable::ListTable(ff::TffBaseDatabase& database, ff::TffTable& fftList, platf
 std::optional<LoadedList> ListTable::Load(const std::string& listName) {
   if (!lists_.OpenListTable(listName)) return std::nullopt;
   LoadedList list;
-  ff::TField& item = fftList_.FieldByName(designer::kListItemField);
+  ff::TField& item = fftList_.FieldByName(inventory::kListItemField);
   list.itemLength = item.Size();
   for (fftList_.First(); !fftList_.Eof(); fftList_.Next()) list.items.push_back(item.AsString());
   lists_.CloseListTable();
@@ -33,7 +33,7 @@ std::optional<LoadedList> ListTable::Load(const std::string& listName) {
 
 bool ListTable::Replace(const std::string& listName, const std::vector<std::string>& items) {
   if (!lists_.OpenListTable(listName)) return false;
-  const int length = fftList_.FieldByName(designer::kListItemField).Size();
+  const int length = fftList_.FieldByName(inventory::kListItemField).Size();
   for (const std::string& item : items) {
     if (Fits(item, length)) continue;
     lists_.CloseListTable();
@@ -64,7 +64,7 @@ void ListTable::WriteRows(const std::vector<std::string>& items) {
   size_t written = 0;
   for (fftList_.First(); !fftList_.Eof() && written < items.size(); fftList_.Next(), ++written) {
     fftList_.Edit();
-    fftList_.FieldByName(designer::kListItemField).SetAsString(items[written]);
+    fftList_.FieldByName(inventory::kListItemField).SetAsString(items[written]);
     fftList_.Post();
   }
   while (fftList_.RecordCount() > static_cast<int64_t>(items.size())) {
@@ -73,7 +73,7 @@ void ListTable::WriteRows(const std::vector<std::string>& items) {
   }
   for (; written < items.size(); ++written) {
     fftList_.Append();
-    fftList_.FieldByName(designer::kListItemField).SetAsString(items[written]);
+    fftList_.FieldByName(inventory::kListItemField).SetAsString(items[written]);
     fftList_.Post();
   }
 }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "designer/DropDownLists.h"
+#include "inventory/DropDownLists.h"
 
 namespace ff {
 class TffBaseDatabase;
@@ -52,7 +52,7 @@ class ListTable {
   ff::TffBaseDatabase& database_;
   ff::TffTable& fftList_;
   platform::UserMessages& messages_;
-  designer::DropDownLists lists_;
+  inventory::DropDownLists lists_;
 };
 
 }  // namespace records

@@ -9,6 +9,7 @@
 namespace records {
 
 using namespace designer;
+using namespace inventory;
 
 QString PictureNote::NoteText(const QString& current, const QString& fileName, const QString& note, Placing placing,
                               const QString& lineBreak) {

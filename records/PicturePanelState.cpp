@@ -1,11 +1,11 @@
 #include "records/PicturePanelState.h"
 
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 
 namespace records {
 
-using designer::mdAdd;
-using designer::mdView;
+using inventory::mdAdd;
+using inventory::mdView;
 
 void PicturePanelState::SetBackward(bool enabled) {
   first = enabled;

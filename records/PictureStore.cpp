@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "designer/DatabaseErrors.h"
+#include "inventory/DatabaseErrors.h"
 #include "engine/client/TffQuery.h"
 #include "engine/client/TffTable.h"
 #include "platform/PathResolver.h"
@@ -44,7 +44,7 @@ std::string PictureStore::DeleteRecordPicturesStatement(int32_t id) {
 
 bool PictureStore::QueryRecordPictures(int32_t id) {
   bool found = false;
-  const bool ran = designer::WithoutDatabaseError([&] {
+  const bool ran = inventory::WithoutDatabaseError([&] {
     query_.Close();
     query_.Unprepare();
     query_.SetSQLText(reports::ImagesQueryPictures::PicturesStatement(id));
@@ -97,7 +97,7 @@ std::optional<std::string> PictureStore::PictureFile(int32_t id, int32_t secID, 
 // Storing
 
 bool PictureStore::OpenImagesTable(bool showError) {
-  const bool opened = designer::WithoutDatabaseError([&] {
+  const bool opened = inventory::WithoutDatabaseError([&] {
     images_.SetIndexName(kInvIDIndex);
     images_.Open();
   });
@@ -106,7 +106,7 @@ bool PictureStore::OpenImagesTable(bool showError) {
 }
 
 void PictureStore::CloseImagesTable() {
-  designer::WithoutDatabaseError([&] { images_.Close(); });
+  inventory::WithoutDatabaseError([&] { images_.Close(); });
 }
 
 bool PictureStore::StorePicture(const std::string& path, int32_t id, int32_t secID,
@@ -137,7 +137,7 @@ bool PictureStore::StorePicture(const std::string& path, int32_t id, int32_t sec
 
 bool PictureStore::PostRow(int32_t id, int32_t secID, const std::string& graphicType,
                            const std::vector<uint8_t>& thumbnail) {
-  return designer::WithoutDatabaseError([&] {
+  return inventory::WithoutDatabaseError([&] {
     images_.Append();
     try {
       images_.FieldByName("Thumbnail").SetAsString(std::string(thumbnail.begin(), thumbnail.end()));
@@ -161,7 +161,7 @@ bool PictureStore::DeleteFile(const PictureRow& picture) const {
 }
 
 bool PictureStore::RunStatement(const std::string& statement) {
-  return designer::WithoutDatabaseError([&] {
+  return inventory::WithoutDatabaseError([&] {
     query_.Close();
     query_.SetSQLText(statement);
     query_.Prepare();
@@ -185,7 +185,7 @@ bool PictureStore::DeleteRecordPictures(int32_t id) {
   CloseQuery();
   if (!OpenImagesTable(false)) return false;
   bool found = false;
-  const bool deleted = designer::WithoutDatabaseError([&] {
+  const bool deleted = inventory::WithoutDatabaseError([&] {
     images_.SetKey();
     images_.FieldByName("ID").SetAsInteger(id);
     found = images_.GotoKey();
@@ -201,7 +201,7 @@ bool PictureStore::DeleteRecordPictures(int32_t id) {
 bool PictureStore::CleanUpOrphanPictures(const std::function<bool(int32_t)>& recordExists) {
   if (!OpenImagesTable(false)) return true;
   std::optional<int32_t> highest;
-  designer::WithoutDatabaseError([&] {
+  inventory::WithoutDatabaseError([&] {
     images_.Last();
     if (!images_.IsEmpty()) highest = images_.FieldByName("ID").AsInteger();
   });

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/InventoryDatabase.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/MessageService.h"
 #include "wordindex/EScrivel.h"
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace app {
+namespace inventory {
 class InventoryDatabase;
 }
 
@@ -24,13 +24,13 @@ enum class ChangeResult {
 
 class RecordChange {
  public:
-  explicit RecordChange(app::InventoryDatabase& data) : data_(data) {}
+  explicit RecordChange(inventory::InventoryDatabase& data) : data_(data) {}
   ChangeResult Run(const std::function<void()>& change);
 
  private:
   void RollBack();
 
-  app::InventoryDatabase& data_;
+  inventory::InventoryDatabase& data_;
 };
 
 }  // namespace records

@@ -2,9 +2,9 @@
 
 #include <QPainter>
 
-#include "app/InventoryDatabase.h"
-#include "designer/ElementKind.h"
-#include "designer/FormMode.h"
+#include "inventory/InventoryDatabase.h"
+#include "inventory/ElementKind.h"
+#include "inventory/FormMode.h"
 #include "designer/Inventory.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryPictureP.h"
@@ -18,6 +18,7 @@
 namespace records {
 
 using namespace designer;
+using namespace inventory;
 
 namespace {
 
@@ -51,7 +52,7 @@ void RecordController::SetPictures(RecordPictures* pictures) {
 
 const ElementList& RecordController::Elements() const { return form_.ElementList(); }
 
-app::InventoryDatabase& RecordController::Data() { return form_.Main().Data(); }
+inventory::InventoryDatabase& RecordController::Data() { return form_.Main().Data(); }
 
 // ---------------------------------------------------------------------------------------------
 // Modes and showing records

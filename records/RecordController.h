@@ -16,7 +16,7 @@
 #include "records/RecordKeys.h"
 #include "records/RecordTable.h"
 
-namespace app {
+namespace inventory {
 class InventoryDatabase;
 }
 namespace ff {
@@ -113,7 +113,7 @@ class RecordController : public designer::InventoryRecordRole {
   void UpdateCaption(int32_t number, int64_t count);
   void ShowWindow();
   void EndRecordWork();
-  app::InventoryDatabase& Data();
+  inventory::InventoryDatabase& Data();
 
   designer::TfrmInventory& form_;
   RecordTable records_;

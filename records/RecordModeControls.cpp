@@ -1,10 +1,10 @@
 #include "records/RecordModeControls.h"
 
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 
 namespace records {
 
-using namespace designer;
+using namespace inventory;
 
 ModeControls ModeControlsFor(int mode) {
   switch (mode) {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "designer/DatabaseErrors.h"
+#include "inventory/DatabaseErrors.h"
 #include "engine/client/TffTable.h"
 #include "platform/UserMessages.h"
 
@@ -12,7 +12,7 @@ RecordTable::RecordTable(ff::TffTable& table, platform::UserMessages& messages)
     : table_(table), messages_(messages) {}
 
 bool RecordTable::Open() {
-  const bool opened = designer::WithoutDatabaseError([&] {
+  const bool opened = inventory::WithoutDatabaseError([&] {
     table_.SetIndexName(kIdIndex);
     table_.Open();
   });

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/InventoryDatabase.h"
-#include "designer/DatabaseErrors.h"
+#include "inventory/InventoryDatabase.h"
+#include "inventory/DatabaseErrors.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryMemo.h"
 #include "designer/InventoryTextField.h"
@@ -13,6 +13,7 @@
 namespace records {
 
 using namespace designer;
+using namespace inventory;
 
 std::vector<std::string> WordIndexRebuild::IndexedColumns(const ElementList& elements) {
   std::vector<std::string> columns;
@@ -28,7 +29,7 @@ std::vector<std::string> WordIndexRebuild::IndexedColumns(const ElementList& ele
   return columns;
 }
 
-void WordIndexRebuild::Run(app::InventoryDatabase& data, const ElementList& elements,
+void WordIndexRebuild::Run(inventory::InventoryDatabase& data, const ElementList& elements,
                            [[maybe_unused]] platform::UserMessages& messages) {
   const std::vector<std::string> columns = IndexedColumns(elements);
   if (columns.empty()) return;

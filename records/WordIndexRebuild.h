@@ -8,7 +8,7 @@
 
 #include "records/ElementValues.h"
 
-namespace app {
+namespace inventory {
 class InventoryDatabase;
 }
 namespace platform {
@@ -25,7 +25,7 @@ class WordIndexRebuild {
   // Empties the Words table when there is one ("Error, Cannot open Words table." when it cannot
   // be opened; the make runs all the same), then makes the index. An inventory with nothing to
   // index gets no index. Errors of the make itself are raised.
-  static void Run(app::InventoryDatabase& data, const ElementList& elements, platform::UserMessages& messages);
+  static void Run(inventory::InventoryDatabase& data, const ElementList& elements, platform::UserMessages& messages);
 };
 
 }  // namespace records

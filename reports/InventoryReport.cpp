@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "app/InventoryDatabase.h"
+#include "inventory/InventoryDatabase.h"
 #include "imaging/ProcessImage.h"
 #include "imaging/QtPicture.h"
 #include "platform/MessageService.h"
@@ -14,8 +14,6 @@
 namespace reports {
 
 namespace {
-
-void ShowMessage(const char* text) { platform::Messages().ShowMessage(QString::fromUtf8(text)); }
 
 bool Ask(const char* text) {
   return platform::Messages().AskYesNo(QString::fromUtf8(kQuestionTitle), QString::fromUtf8(text));
@@ -59,14 +57,14 @@ const char* TInventoryReport::LabelStatement() {
          "(InventoryDef.Type < 9)) OR (InventoryDef.Type = 14)";
 }
 
-TInventoryReport::TInventoryReport(app::InventoryDatabase& data, bool includePictures, ReportPictures* pictures)
+TInventoryReport::TInventoryReport(inventory::InventoryDatabase& data, bool includePictures, ReportPictures* pictures)
     : data_(data), includePictures_(includePictures), pictures_(pictures) {
   ReadLabels();
   page_ = std::make_unique<TGraphicsPrint>();
   columns_ = page_->Columns();
 }
 
-std::unique_ptr<TInventoryReport> TInventoryReport::Create(app::InventoryDatabase& data, bool includePictures,
+std::unique_ptr<TInventoryReport> TInventoryReport::Create(inventory::InventoryDatabase& data, bool includePictures,
                                                            ReportPictures* pictures) {
   try {
     return std::make_unique<TInventoryReport>(data, includePictures, pictures);
@@ -173,7 +171,7 @@ bool TInventoryReport::PrintCurrentRecord(RecordPrinter& printer, int32_t record
   return printer.Print(record);
 }
 
-void PrintRecordReport(app::InventoryDatabase& data, ff::TffQuery& recordQuery, int32_t recordID, bool hasPicture,
+void PrintRecordReport(inventory::InventoryDatabase& data, ff::TffQuery& recordQuery, int32_t recordID, bool hasPicture,
                        ReportPictures* pictures, std::unique_ptr<TInventoryReport>& report) {
   report.reset();
   const bool includePictures = TInventoryReport::AskIncludePictures(hasPicture);
@@ -189,7 +187,7 @@ void PrintRecordReport(app::InventoryDatabase& data, ff::TffQuery& recordQuery, 
   report->RunReport(&source);
 }
 
-void PrintFoundReport(app::InventoryDatabase& data, ff::TDataSet& foundSet, bool hasPicture,
+void PrintFoundReport(inventory::InventoryDatabase& data, ff::TDataSet& foundSet, bool hasPicture,
                       ReportPictures* pictures, std::unique_ptr<TInventoryReport>& report) {
   report.reset();
   const bool includePictures = TInventoryReport::AskIncludePictures(hasPicture);
@@ -199,7 +197,7 @@ void PrintFoundReport(app::InventoryDatabase& data, ff::TDataSet& foundSet, bool
   report->RunReport(&source);
 }
 
-void PrintAllRecordsReport(app::InventoryDatabase& data, bool hasPicture, ReportPictures* pictures,
+void PrintAllRecordsReport(inventory::InventoryDatabase& data, bool hasPicture, ReportPictures* pictures,
                            std::unique_ptr<TInventoryReport>& report) {
   if (!Ask(kAskPrintAllRecords)) return;
   report.reset();

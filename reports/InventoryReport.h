@@ -17,7 +17,7 @@
 #include "reports/RecordPrinter.h"
 #include "reports/ReportRecordSource.h"
 
-namespace app {
+namespace inventory {
 class InventoryDatabase;
 }
 namespace ff {
@@ -30,10 +30,10 @@ namespace reports {
 class TInventoryReport {
  public:
   // pictures is where the records' pictures are found; it is used only when includePictures.
-  TInventoryReport(app::InventoryDatabase& data, bool includePictures, ReportPictures* pictures);
+  TInventoryReport(inventory::InventoryDatabase& data, bool includePictures, ReportPictures* pictures);
 
   // The report, or nothing after "Error creating report".
-  static std::unique_ptr<TInventoryReport> Create(app::InventoryDatabase& data, bool includePictures,
+  static std::unique_ptr<TInventoryReport> Create(inventory::InventoryDatabase& data, bool includePictures,
                                                   ReportPictures* pictures);
 
   // With a Picture element in the inventory, asks whether to print the pictures; without, no.
@@ -54,7 +54,7 @@ class TInventoryReport {
   bool PrintCurrentRecord(RecordPrinter& printer, int32_t recordID);
   std::optional<int> PrepareRecordPicture(int32_t recordID);
 
-  app::InventoryDatabase& data_;
+  inventory::InventoryDatabase& data_;
   bool includePictures_;
   ReportPictures* pictures_;
   std::vector<LabelEntry> labels_;
@@ -67,15 +67,15 @@ class TInventoryReport {
 
 // The record form's "Print" in Report mode: the record recordID, read through the record query
 // ("Select * From Inventory WHERE Inventory.ID = <id>"); nothing is printed when it finds none.
-void PrintRecordReport(app::InventoryDatabase& data, ff::TffQuery& recordQuery, int32_t recordID,
+void PrintRecordReport(inventory::InventoryDatabase& data, ff::TffQuery& recordQuery, int32_t recordID,
                        bool hasPicture, ReportPictures* pictures, std::unique_ptr<TInventoryReport>& report);
 
 // The found-records grid's "Print": every row of the found set.
-void PrintFoundReport(app::InventoryDatabase& data, ff::TDataSet& foundSet, bool hasPicture,
+void PrintFoundReport(inventory::InventoryDatabase& data, ff::TDataSet& foundSet, bool hasPicture,
                       ReportPictures* pictures, std::unique_ptr<TInventoryReport>& report);
 
 // The Find dialog's "All": every record, after the person confirms.
-void PrintAllRecordsReport(app::InventoryDatabase& data, bool hasPicture, ReportPictures* pictures,
+void PrintAllRecordsReport(inventory::InventoryDatabase& data, bool hasPicture, ReportPictures* pictures,
                            std::unique_ptr<TInventoryReport>& report);
 
 }  // namespace reports

@@ -15,8 +15,6 @@ namespace reports {
 
 namespace {
 
-void ShowMessage(const char* text) { platform::Messages().ShowMessage(QString::fromUtf8(text)); }
-
 // Draws image fitted and centred band by band; false when it could not or the person cancelled.
 bool DrawFitted(QPainter& painter, const QImage& image, const QRect& area, TPrintAbortDialog& abortWindow) {
   if (image.isNull()) return false;

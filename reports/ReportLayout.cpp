@@ -3,13 +3,13 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 
 namespace reports {
 
 LabelEntry MakeLabelEntry(int type, const QString& name, int length) {
   LabelEntry entry{type, name, length};
-  if (type == designer::ekDate || type == designer::ekTime) entry.width = 12;
+  if (type == inventory::ekDate || type == inventory::ekTime) entry.width = 12;
   if (entry.width < name.size()) entry.width = static_cast<int>(name.size()) + 2;
   return entry;
 }
@@ -18,7 +18,7 @@ std::vector<ReportLine> PackLines(const std::vector<LabelEntry>& labels, int col
                                   std::optional<int> pictureLines) {
   std::vector<ReportLine> lines;
   const size_t count = labels.size();
-  auto isMemo = [&](size_t i) { return labels[i].type == designer::ekMemo; };
+  auto isMemo = [&](size_t i) { return labels[i].type == inventory::ekMemo; };
   size_t i = 0;
   while (i < count) {
     const bool besidePicture =

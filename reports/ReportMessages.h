@@ -1,6 +1,10 @@
 // The texts the printing layer shows, exactly as the user sees them.
 #pragma once
 
+#include <QString>
+
+#include "platform/MessageService.h"
+
 namespace reports {
 
 inline constexpr const char* kMsgAlreadyPrinting = "Already printing... Please try again later!";
@@ -20,5 +24,8 @@ inline constexpr const char* kAskPrintAllRecords =
 
 inline constexpr const char* kAbortWindowCaption = "Printing";
 inline constexpr const char* kAbortWindowCancel = "&Cancel";
+
+// Shows one of the texts above through the program's message service.
+inline void ShowMessage(const char* text) { platform::Messages().ShowMessage(QString::fromUtf8(text)); }
 
 }  // namespace reports

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QTime>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "engine/client/DataSet.h"
 #include "engine/client/Field.h"
 #include "engine/client/FieldValue.h"
@@ -40,15 +40,15 @@ QString FromStored(const std::string& bytes) { return QString::fromStdString(pla
 QString ReportValueText(int type, const ff::TField& field) {
   if (field.IsNull()) return {};
   switch (type) {
-    case designer::ekMoney:
+    case inventory::ekMoney:
       return QString::number(field.AsCurrency(), 'f', 2);
-    case designer::ekDate: {
+    case inventory::ekDate: {
       const ff::value::DateTimeParts p = ff::value::DecodeDateTime(field.AsDateTime());
       // The time of day a date may carry (a picture file's stamp) is not shown by the date field
       // either, and would run into the next cell.
       return QDate(p.year, p.month, p.day).toString(kDateFormat);
     }
-    case designer::ekTime: {
+    case inventory::ekTime: {
       const ff::value::DateTimeParts p = ff::value::DecodeDateTime(field.AsDateTime());
       return QTime(p.hour, p.minute, p.second).toString(SystemTimeFormat());
     }

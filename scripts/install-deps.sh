@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev libvips-tools clang
   libarchive-dev libssl-dev
   librsvg2-bin dpkg-dev desktop-file-utils
-  poppler-utils time
+  poppler-utils time python3
 )
 
 missing=()

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "tools/InventoryBackupCommands.h"
-#include "app/InventoryCatalogue.h"
-#include "app/InventoryDatabase.h"
-#include "app/InventoryName.h"
-#include "designer/DesignPlacement.h"
-#include "designer/ElementKind.h"
-#include "designer/NameRule.h"
+#include "inventory/InventoryCatalogue.h"
+#include "inventory/InventoryDatabase.h"
+#include "inventory/InventoryName.h"
+#include "inventory/DesignPlacement.h"
+#include "inventory/ElementKind.h"
+#include "inventory/NameRule.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserMessages.h"
@@ -27,8 +27,8 @@
 
 namespace {
 
-using designer::DesignModel;
-using designer::DesignPlacement;
+using inventory::DesignModel;
+using inventory::DesignPlacement;
 
 const char* kUsage =
     "inventory list DATA_DIR\n"
@@ -74,12 +74,12 @@ int WithExistingFolder(const std::vector<std::string>& args, Action action) {
 int Show(const std::vector<std::string>& args) {
   return WithExistingFolder(args, [](Catalogue& c, const std::string& folder) {
     if (!c.data.ConnectInventoryFolder(folder)) return tool::Fail("The folder " + folder + " cannot be connected.");
-    designer::InventoryDefinition definition = c.data.Definition(c.messages);
+    inventory::InventoryDefinition definition = c.data.Definition(c.messages);
     definition.SelectDefinitionFile("InventoryDef.FF2");
-    const std::optional<designer::DefinitionRows> rows = definition.ReadDefinition();
+    const std::optional<inventory::DefinitionRows> rows = definition.ReadDefinition();
     if (!rows) return 1;
     std::printf("Type\tName\tLength\tXLoc\tYLoc\tWidth\tHeight\tTabOrder\n");
-    for (const designer::DefinitionRow& row : *rows)
+    for (const inventory::DefinitionRow& row : *rows)
       std::printf("%d\t%s\t%d\t%d\t%d\t%d\t%d\t%d\n", row.type,
                   tool::EscapeCell(platform::Win1252ToUtf8(row.name)).c_str(), row.length, row.xLoc, row.yLoc,
                   row.width, row.height, row.tabOrder);
@@ -105,16 +105,16 @@ struct ElementSpec {
 };
 
 const std::map<std::string, int> kKinds = {
-    {"text", designer::ekText},   {"money", designer::ekMoney}, {"qty", designer::ekQuantity},
-    {"date", designer::ekDate},   {"time", designer::ekTime},   {"memo", designer::ekMemo},
-    {"dropdown", designer::ekDropDownEmpty}, {"picture", designer::ekPicture},
+    {"text", inventory::ekText},   {"money", inventory::ekMoney}, {"qty", inventory::ekQuantity},
+    {"date", inventory::ekDate},   {"time", inventory::ekTime},   {"memo", inventory::ekMemo},
+    {"dropdown", inventory::ekDropDownEmpty}, {"picture", inventory::ekPicture},
 };
 
 const std::map<std::string, int> kLists = {
-    {"empty", designer::ekDropDownEmpty},
-    {"days", designer::ekDropDownDays},
-    {"months", designer::ekDropDownMonths},
-    {"years", designer::ekDropDownYears},
+    {"empty", inventory::ekDropDownEmpty},
+    {"days", inventory::ekDropDownDays},
+    {"months", inventory::ekDropDownMonths},
+    {"years", inventory::ekDropDownYears},
 };
 
 std::vector<std::string> SplitColons(const std::string& text) {
@@ -139,8 +139,8 @@ std::optional<ElementSpec> ReadElement(const std::string& text, std::string& pro
     return std::nullopt;
   }
   ElementSpec spec{kind->second, "", std::nullopt};
-  const std::string name = app::InventoryName::Trimmed(parts[1]);
-  if (auto refused = app::InventoryName::CharacterProblem(name)) {
+  const std::string name = inventory::InventoryName::Trimmed(parts[1]);
+  if (auto refused = inventory::InventoryName::CharacterProblem(name)) {
     problem = "This is not a valid field name." + refused->substr(refused->find('\n'));
     return std::nullopt;
   }
@@ -153,14 +153,14 @@ std::optional<ElementSpec> ReadElement(const std::string& text, std::string& pro
     auto list = kLists.find(parts[i]);
     if (IsNumber(parts[i]) && i == 2 && !spec.length) {
       spec.length = std::stoi(parts[i]);
-    } else if (list != kLists.end() && spec.kind == designer::ekDropDownEmpty) {
+    } else if (list != kLists.end() && spec.kind == inventory::ekDropDownEmpty) {
       spec.kind = list->second;
     } else {
       problem = "\"" + parts[i] + "\" is neither a length nor a list of the element \"" + name + "\".";
       return std::nullopt;
     }
   }
-  const bool lengthAllowed = spec.kind == designer::ekText || designer::IsDropDownPlacingKind(spec.kind);
+  const bool lengthAllowed = spec.kind == inventory::ekText || inventory::IsDropDownPlacingKind(spec.kind);
   if (spec.length && (!lengthAllowed || *spec.length < 1 || *spec.length > 80)) {
     problem = lengthAllowed ? "The length of \"" + name + "\" must be 1 to 80."
                             : "Only text and drop-down elements take a length: \"" + name + "\".";
@@ -172,8 +172,8 @@ std::optional<ElementSpec> ReadElement(const std::string& text, std::string& pro
 // The duplicate-name rule of the setup dialog: no two elements (the buttons included) share a
 // name, whatever its letter case.
 std::optional<std::string> DuplicateOf(const DesignModel& design, const std::string& name) {
-  for (const designer::DesignItem& item : design.Items())
-    if (item.kind != designer::ekLabel && platform::SameNameNoCase(item.name, name))
+  for (const inventory::DesignItem& item : design.Items())
+    if (item.kind != inventory::ekLabel && platform::SameNameNoCase(item.name, name))
       return "A field named \"" + item.name + "\" alread exists.\nDuplicate field names are not allowed.";
   return std::nullopt;
 }
@@ -202,7 +202,7 @@ std::optional<DesignModel> LayOut(const std::vector<ElementSpec>& specs, std::st
     }
     const int element = DesignPlacement::PlaceElement(design, spec.kind, kLeft, y, thisYear);
     DesignPlacement::NameElement(design, element, spec.name);
-    designer::DesignItem& item = design.Item(element);
+    inventory::DesignItem& item = design.Item(element);
     if (spec.length) {
       item.length = *spec.length;
       item.width = *spec.length * 85 / 10;
@@ -233,20 +233,20 @@ int Create(const std::vector<std::string>& args) {
       return Usage();
     }
   }
-  if (auto problem = app::InventoryName::Problem(args[1])) return tool::Fail(*problem);
+  if (auto problem = inventory::InventoryName::Problem(args[1])) return tool::Fail(*problem);
   std::string problem;
   std::optional<DesignModel> design = LayOut(specs, problem);
   if (!design) return tool::Fail(problem);
   auto root = DataRoot(args[0]);
   if (!root) return 1;
   Catalogue c(*root, overwrite);
-  const std::string name = app::InventoryName::Trimmed(args[1]);
+  const std::string name = inventory::InventoryName::Trimmed(args[1]);
   switch (c.catalogue.SaveDesignAsInventory(name, *design)) {
-    case app::SaveOutcome::Saved:
+    case inventory::SaveOutcome::Saved:
       return 0;
-    case app::SaveOutcome::Declined:
+    case inventory::SaveOutcome::Declined:
       return tool::Fail("An inventory named \"" + name + "\" exists; give --overwrite to replace it.");
-    case app::SaveOutcome::Failed:
+    case inventory::SaveOutcome::Failed:
       return 1;
   }
   return 1;

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/InventoryName.h"
+#include "inventory/InventoryName.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramFolder.h"
 #include "tools/ToolCommand.h"
@@ -20,11 +20,11 @@ std::optional<std::string> DataRoot(const std::string& dir) {
 }
 
 std::optional<std::string> ExistingFolder(Catalogue& c, const std::string& name, bool isTemplate) {
-  if (auto problem = app::InventoryName::Problem(name)) {
+  if (auto problem = inventory::InventoryName::Problem(name)) {
     Fail(*problem);
     return std::nullopt;
   }
-  const std::string trimmed = app::InventoryName::Trimmed(name);
+  const std::string trimmed = inventory::InventoryName::Trimmed(name);
   const std::vector<std::string> names = isTemplate ? c.catalogue.Templates() : c.catalogue.Inventories();
   for (const std::string& existing : names)
     if (platform::SameNameNoCase(existing, trimmed))

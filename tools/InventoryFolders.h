@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/InventoryCatalogue.h"
-#include "app/InventoryDatabase.h"
+#include "inventory/InventoryCatalogue.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/UserMessages.h"
 
 namespace tool {
@@ -29,9 +29,9 @@ class ConsoleMessages : public platform::UserMessages {
 // The data root's engine and catalogue, as the program has them.
 struct Catalogue {
   Catalogue(const std::string& root, bool yes) : data(root), messages(yes), catalogue(data, messages) {}
-  app::InventoryDatabase data;
+  inventory::InventoryDatabase data;
   ConsoleMessages messages;
-  app::InventoryCatalogue catalogue;
+  inventory::InventoryCatalogue catalogue;
 };
 
 // The data root as an absolute path (releasing the database makes it the current folder), its

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "engine/client/Field.h"
 #include "engine/client/FieldValue.h"
 #include "platform/Win1252.h"
@@ -15,7 +15,7 @@ namespace transfer {
 namespace {
 
 namespace value = ff::value;
-using designer::TElementKind;
+using inventory::TElementKind;
 
 constexpr size_t kQuotedCellLimit = 60;
 // Beyond these, a money amount in hundredths or a quantity no longer fits what the fields store.
@@ -118,7 +118,7 @@ std::optional<CellValue> ParseTime(std::string_view text, std::string& problem) 
 std::optional<CellValue> ParseText(const RecordColumn& column, std::string_view cell, std::string& problem) {
   std::optional<std::string> text = TableText(cell, problem);
   if (!text) return std::nullopt;
-  if (column.kind != designer::ekMemo) {
+  if (column.kind != inventory::ekMemo) {
     if (text->find_first_of("\r\n") != std::string::npos) {
       problem = "holds a line break, which a one-line element cannot show";
       return std::nullopt;
@@ -160,16 +160,16 @@ std::optional<std::string> TableText(std::string_view cell, std::string& problem
 
 std::optional<CellValue> ParseCell(const RecordColumn& column, std::string_view cell, std::string& problem) {
   problem.clear();
-  const bool isText = column.kind == designer::ekText || column.kind == designer::ekMemo ||
-                      column.kind == designer::ekDropDown;
+  const bool isText = column.kind == inventory::ekText || column.kind == inventory::ekMemo ||
+                      column.kind == inventory::ekDropDown;
   if (isText) return cell.empty() ? CellValue{CellValue::Kind::kText, {}, 0, 0} : ParseText(column, cell, problem);
   const std::string_view text = TrimBlanks(cell);
   if (text.empty()) return CellValue{};
   switch (column.kind) {
-    case designer::ekMoney: return ParseMoney(column, text, problem);
-    case designer::ekQuantity: return ParseQuantity(column, text, problem);
-    case designer::ekDate: return ParseDate(text, problem);
-    case designer::ekTime: return ParseTime(text, problem);
+    case inventory::ekMoney: return ParseMoney(column, text, problem);
+    case inventory::ekQuantity: return ParseQuantity(column, text, problem);
+    case inventory::ekDate: return ParseDate(text, problem);
+    case inventory::ekTime: return ParseTime(text, problem);
     default:
       problem = "belongs to an element the tables have no column for";
       return std::nullopt;
@@ -189,7 +189,7 @@ void StoreCell(const CellValue& value, ff::TField& field) {
 std::string FormatCell(const RecordColumn& column, const ff::TField& field) {
   if (field.IsNull()) return {};
   switch (column.kind) {
-    case designer::ekMoney: {
+    case inventory::ekMoney: {
       const int64_t stored = value::CurrencyToStored(field.AsCurrency()).value_or(0);
       // Hundredths, rounded half away from zero as the entry control shows them.
       const int64_t cents = (stored >= 0 ? stored + 50 : stored - 50) / 100;
@@ -199,14 +199,14 @@ std::string FormatCell(const RecordColumn& column, const ff::TField& field) {
                     static_cast<unsigned>(magnitude % 100));
       return text;
     }
-    case designer::ekQuantity: return std::to_string(field.AsInteger());
-    case designer::ekDate: {
+    case inventory::ekQuantity: return std::to_string(field.AsInteger());
+    case inventory::ekDate: {
       const value::DateTimeParts p = value::DecodeDateTime(field.AsDateTime());
       char text[24];
       std::snprintf(text, sizeof text, "%04d-%02d-%02d", p.year, p.month, p.day);
       return text;
     }
-    case designer::ekTime: {
+    case inventory::ekTime: {
       const value::DateTimeParts p = value::DecodeDateTime(field.AsDateTime());
       return TwoDigits(p.hour) + ":" + TwoDigits(p.minute) + ":" + TwoDigits(p.second);
     }

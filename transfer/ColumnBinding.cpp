@@ -1,6 +1,6 @@
 #include "transfer/ColumnBinding.h"
 
-#include "designer/FieldName.h"
+#include "inventory/FieldName.h"
 #include "transfer/CellValues.h"
 #include "transfer/ImportRefused.h"
 
@@ -23,7 +23,7 @@ ColumnBinding::ColumnBinding(const std::vector<std::string>& header, int64_t lin
     std::string problem;
     const std::optional<std::string> name = TableText(header[cell], problem);
     if (!name) Refuse(line, cell, header[cell], problem);
-    if (designer::FieldNameOf(*name).empty()) {
+    if (inventory::FieldNameOf(*name).empty()) {
       targets_.push_back(kUnnamed);
       continue;
     }

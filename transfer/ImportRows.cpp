@@ -12,7 +12,7 @@ bool AllEmpty(const std::vector<std::string>& cells) {
   return true;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
+std::string_view TrimSpaces(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
@@ -44,7 +44,7 @@ std::vector<std::string> ImportRows::SplitPictures(const std::string& cell) cons
   size_t start = 0;
   for (;;) {
     const size_t end = std::min(cell.find(';', start), cell.size());
-    const std::string_view name = TrimBlanks(std::string_view(cell).substr(start, end - start));
+    const std::string_view name = TrimSpaces(std::string_view(cell).substr(start, end - start));
     if (!name.empty()) names.emplace_back(name);
     if (end == cell.size()) return names;
     start = end + 1;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/InventoryDatabase.h"
+#include "inventory/InventoryDatabase.h"
 #include "csv/CsvWriter.h"
-#include "designer/InventoryTableLayouts.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "platform/Win1252.h"
 #include "transfer/CellValues.h"
 #include "transfer/PictureFiles.h"
@@ -25,10 +25,10 @@ std::string Trimmed(std::string text) {
 // The pictures of each record in turn, read alongside the records: both go up by ID.
 class PictureNames {
  public:
-  explicit PictureNames(app::InventoryDatabase& data) {
+  explicit PictureNames(inventory::InventoryDatabase& data) {
     images_.SetDatabaseName(data.ffdbInventory.DatabaseName());
     images_.SetSessionName(data.ffsInventory.SessionName());
-    images_.SetTableName(designer::kImagesTable);
+    images_.SetTableName(inventory::kImagesTable);
     images_.SetIndexName("ImageID");
     images_.Open();
     images_.First();
@@ -52,22 +52,18 @@ class PictureNames {
   ff::TffTable images_;
 };
 
-class NoProgress : public TransferProgress {
- public:
-  void Rows(TransferStep, int64_t, int64_t) override {}
-};
 
 }  // namespace
 
-InventoryExport::InventoryExport(app::InventoryDatabase& data, platform::UserMessages& messages)
+InventoryExport::InventoryExport(inventory::InventoryDatabase& data, platform::UserMessages& messages)
     : data_(data), messages_(messages) {}
 
 int64_t InventoryExport::Write(std::ostream& out, char delimiter, TransferProgress* progress) {
   NoProgress quiet;
   TransferProgress& report = progress ? *progress : quiet;
-  designer::InventoryDefinition definition = data_.Definition(messages_);
+  inventory::InventoryDefinition definition = data_.Definition(messages_);
   definition.SelectDefinitionFile("InventoryDef.FF2");
-  const std::optional<designer::DefinitionRows> rows = definition.ReadDefinition();
+  const std::optional<inventory::DefinitionRows> rows = definition.ReadDefinition();
   if (!rows) throw std::runtime_error("The inventory's definition cannot be read.");
   const RecordColumns columns(*rows);
 

@@ -8,7 +8,7 @@
 
 #include "transfer/TransferProgress.h"
 
-namespace app {
+namespace inventory {
 class InventoryDatabase;
 }
 namespace platform {
@@ -20,14 +20,14 @@ namespace transfer {
 class InventoryExport {
  public:
   // The program's database objects, connected to the inventory's folder.
-  InventoryExport(app::InventoryDatabase& data, platform::UserMessages& messages);
+  InventoryExport(inventory::InventoryDatabase& data, platform::UserMessages& messages);
 
   // Writes every record; returns how many. Raises std::runtime_error when the definition cannot
   // be read or the stream fails, and the engine's errors as the engine raises them.
   int64_t Write(std::ostream& out, char delimiter, TransferProgress* progress = nullptr);
 
  private:
-  app::InventoryDatabase& data_;
+  inventory::InventoryDatabase& data_;
   platform::UserMessages& messages_;
 };
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "app/InventoryDatabase.h"
-#include "designer/InventoryTableLayouts.h"
+#include "inventory/InventoryDatabase.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "platform/PathResolver.h"
 #include "platform/UserMessages.h"
 #include "transfer/ImportRefused.h"
@@ -14,25 +14,16 @@
 
 namespace transfer {
 
-namespace {
-
-class NoProgress : public TransferProgress {
- public:
-  void Rows(TransferStep, int64_t, int64_t) override {}
-};
-
-}  // namespace
-
-InventoryImport::InventoryImport(app::InventoryDatabase& data, std::string inventoryFolder,
+InventoryImport::InventoryImport(inventory::InventoryDatabase& data, std::string inventoryFolder,
                                  platform::UserMessages& messages)
     : data_(data), folder_(std::move(inventoryFolder)), messages_(messages) {}
 
 std::string InventoryImport::ImagesFolder() const { return platform::JoinPath(folder_, "Images"); }
 
 RecordColumns InventoryImport::ReadColumns() {
-  designer::InventoryDefinition definition = data_.Definition(messages_);
+  inventory::InventoryDefinition definition = data_.Definition(messages_);
   definition.SelectDefinitionFile("InventoryDef.FF2");
-  std::optional<designer::DefinitionRows> rows = definition.ReadDefinition();
+  std::optional<inventory::DefinitionRows> rows = definition.ReadDefinition();
   if (!rows) throw ImportRefused("The inventory's definition cannot be read.");
   return RecordColumns(*rows);
 }
@@ -77,7 +68,7 @@ void InventoryImport::SettleStagedPictures() {
   ff::TffTable images;
   images.SetDatabaseName(data_.ffdbInventory.DatabaseName());
   images.SetSessionName(data_.ffsInventory.SessionName());
-  images.SetTableName(designer::kImagesTable);
+  images.SetTableName(inventory::kImagesTable);
   bool opened = false;
   PictureStaging::Recover(ImagesFolder(), [&](int32_t id, int32_t secId) {
     if (!opened) {

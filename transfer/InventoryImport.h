@@ -22,7 +22,7 @@
 #include "transfer/RecordColumns.h"
 #include "transfer/TransferProgress.h"
 
-namespace app {
+namespace inventory {
 class InventoryDatabase;
 }
 namespace platform {
@@ -50,7 +50,7 @@ class InventoryImport {
  public:
   // The program's database objects, connected to the inventory's folder. Notes (a picture stored
   // with a plain thumbnail) go to messages.
-  InventoryImport(app::InventoryDatabase& data, std::string inventoryFolder, platform::UserMessages& messages);
+  InventoryImport(inventory::InventoryDatabase& data, std::string inventoryFolder, platform::UserMessages& messages);
 
   // Raises ImportRefused for a fault of the file, EScrivel when the word index no longer matches
   // the records, and the engine's or the file system's error otherwise; in every case nothing of
@@ -68,7 +68,7 @@ class InventoryImport {
                  int64_t rows, class PictureStaging& staging, ImportSummary& summary, TransferProgress& progress);
   std::string ImagesFolder() const;
 
-  app::InventoryDatabase& data_;
+  inventory::InventoryDatabase& data_;
   std::string folder_;
   platform::UserMessages& messages_;
 };

@@ -1,7 +1,7 @@
 #include "transfer/RecordColumns.h"
 
-#include "designer/ElementKind.h"
-#include "designer/FieldName.h"
+#include "inventory/ElementKind.h"
+#include "inventory/FieldName.h"
 #include "platform/PathResolver.h"
 
 namespace transfer {
@@ -10,13 +10,13 @@ namespace {
 
 bool HasColumn(int kind) {
   switch (kind) {
-    case designer::ekText:
-    case designer::ekMoney:
-    case designer::ekQuantity:
-    case designer::ekDate:
-    case designer::ekTime:
-    case designer::ekMemo:
-    case designer::ekDropDown:
+    case inventory::ekText:
+    case inventory::ekMoney:
+    case inventory::ekQuantity:
+    case inventory::ekDate:
+    case inventory::ekTime:
+    case inventory::ekMemo:
+    case inventory::ekDropDown:
       return true;
     default:
       return false;
@@ -26,20 +26,20 @@ bool HasColumn(int kind) {
 }  // namespace
 
 bool SameColumnName(std::string_view a, std::string_view b) {
-  return platform::SameNameNoCase(designer::FieldNameOf(a), designer::FieldNameOf(b));
+  return platform::SameNameNoCase(inventory::FieldNameOf(a), inventory::FieldNameOf(b));
 }
 
-RecordColumns::RecordColumns(const designer::DefinitionRows& rowsInTabOrder) {
-  for (const designer::DefinitionRow& row : rowsInTabOrder) {
-    if (row.type == designer::ekPicture) hasPicture_ = true;
-    if (HasColumn(row.type)) columns_.push_back({row.type, row.name, designer::StoredFieldNameOf(row.name), row.length});
+RecordColumns::RecordColumns(const inventory::DefinitionRows& rowsInTabOrder) {
+  for (const inventory::DefinitionRow& row : rowsInTabOrder) {
+    if (row.type == inventory::ekPicture) hasPicture_ = true;
+    if (HasColumn(row.type)) columns_.push_back({row.type, row.name, inventory::StoredFieldNameOf(row.name), row.length});
   }
 }
 
 std::vector<std::string> RecordColumns::IndexedFields() const {
   std::vector<std::string> fields;
   for (const RecordColumn& column : columns_)
-    if (column.kind == designer::ekText || column.kind == designer::ekMemo || column.kind == designer::ekDropDown)
+    if (column.kind == inventory::ekText || column.kind == inventory::ekMemo || column.kind == inventory::ekDropDown)
       fields.push_back(column.field);
   return fields;
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "designer/DefinitionRow.h"
+#include "inventory/DefinitionRow.h"
 
 namespace transfer {
 
@@ -25,7 +25,7 @@ struct RecordColumn {
 class RecordColumns {
  public:
   // From the definition's rows in ascending TabOrder.
-  explicit RecordColumns(const designer::DefinitionRows& rowsInTabOrder);
+  explicit RecordColumns(const inventory::DefinitionRows& rowsInTabOrder);
 
   const std::vector<RecordColumn>& Columns() const { return columns_; }
   bool HasPicture() const { return hasPicture_; }

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "app/InventoryDatabase.h"
-#include "designer/ElementKind.h"
-#include "designer/InventoryTableLayouts.h"
+#include "inventory/InventoryDatabase.h"
+#include "inventory/ElementKind.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "imaging/PictureKind.h"
 #include "imaging/PictureLoading.h"
 #include "imaging/Thumbnail.h"
@@ -23,18 +23,18 @@ std::string ListKey(std::string_view item) {
 
 }  // namespace
 
-RecordWriter::RecordWriter(app::InventoryDatabase& data, const RecordColumns& columns,
+RecordWriter::RecordWriter(inventory::InventoryDatabase& data, const RecordColumns& columns,
                            std::optional<std::string> picturesFrom, PictureStaging& staging,
                            platform::UserMessages& messages)
     : data_(data), columns_(columns), picturesFrom_(std::move(picturesFrom)), staging_(staging), messages_(messages) {
   ff::TffTable& inventory = data_.rbfftCurInventory;
   if (!inventory.Active()) inventory.Open();
   idField_ = &inventory.FieldByName(rb::InventoryWordIndex::kKeyFieldName);
-  designer::InventoryDefinition definition = data_.Definition(messages_);
+  inventory::InventoryDefinition definition = data_.Definition(messages_);
   for (const RecordColumn& column : columns_.Columns()) {
     fields_.push_back(&inventory.FieldByName(column.field));
     std::unordered_set<std::string>& list = lists_.emplace_back();
-    if (column.kind != designer::ekDropDown) continue;
+    if (column.kind != inventory::ekDropDown) continue;
     std::optional<std::vector<std::string>> items = definition.Lists().ReadItems(column.name);
     if (!items) throw std::runtime_error("The list of \"" + platform::Win1252ToUtf8(column.name) + "\" cannot be read.");
     for (const std::string& item : *items) list.insert(ListKey(item));
@@ -42,7 +42,7 @@ RecordWriter::RecordWriter(app::InventoryDatabase& data, const RecordColumns& co
   if (picturesFrom_) {
     images_.SetDatabaseName(data_.ffdbInventory.DatabaseName());
     images_.SetSessionName(data_.ffsInventory.SessionName());
-    images_.SetTableName(designer::kImagesTable);
+    images_.SetTableName(inventory::kImagesTable);
     images_.Open();
   }
 }
@@ -66,10 +66,10 @@ void RecordWriter::Write(const ImportRow& row, int32_t id, const ImportRows& row
 }
 
 void RecordWriter::AddToLists(const ImportRow& row) {
-  designer::DropDownLists lists = data_.Definition(messages_).Lists();
+  inventory::DropDownLists lists = data_.Definition(messages_).Lists();
   for (size_t i = 0; i < fields_.size(); ++i) {
     const RecordColumn& column = columns_.Columns()[i];
-    if (column.kind != designer::ekDropDown || !row.values[i]) continue;
+    if (column.kind != inventory::ekDropDown || !row.values[i]) continue;
     const std::string& text = row.values[i]->text;
     std::string key = ListKey(text);
     if (key.empty() || lists_[i].count(key)) continue;

@@ -15,7 +15,7 @@
 #include "transfer/PictureFiles.h"
 #include "transfer/RecordColumns.h"
 
-namespace app {
+namespace inventory {
 class InventoryDatabase;
 }
 namespace ff {
@@ -34,7 +34,7 @@ inline constexpr int kThumbnailHeight = 116;
 class RecordWriter {
  public:
   // Opens the record table (and, with a pictures folder, the Images table).
-  RecordWriter(app::InventoryDatabase& data, const RecordColumns& columns, std::optional<std::string> picturesFrom,
+  RecordWriter(inventory::InventoryDatabase& data, const RecordColumns& columns, std::optional<std::string> picturesFrom,
                PictureStaging& staging, platform::UserMessages& messages);
   ~RecordWriter();
   RecordWriter(const RecordWriter&) = delete;
@@ -50,7 +50,7 @@ class RecordWriter {
   void AddToLists(const ImportRow& row);
   void StorePictures(const ImportRow& row, int32_t id, const ImportRows& rows);
 
-  app::InventoryDatabase& data_;
+  inventory::InventoryDatabase& data_;
   const RecordColumns& columns_;
   std::optional<std::string> picturesFrom_;
   PictureStaging& staging_;

@@ -15,6 +15,12 @@ class TransferProgress {
   virtual void Rows(TransferStep step, int64_t done, int64_t total) = 0;
 };
 
+// For a caller that shows nothing.
+class NoProgress final : public TransferProgress {
+ public:
+  void Rows(TransferStep, int64_t, int64_t) override {}
+};
+
 // Passes the figures on at most once a second, and only once a file has more rows than a person
 // would wait for; the last figures of a step are passed on when the step ends.
 class ThrottledProgress : public TransferProgress {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/InventoryCatalogue.h"
+#include "inventory/InventoryCatalogue.h"
 #include "app/Windows.h"
 #include "bench/support/BenchReport.h"
 #include "bench/support/PeerProgram.h"
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 #include "platform/PendingEvents.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtUserMessages.h"
@@ -25,6 +25,7 @@
 namespace {
 
 using namespace designer;
+using namespace inventory;
 
 constexpr const char* kInventory = "Photos";
 // The record form's picture display.
@@ -102,8 +103,8 @@ int main(int argc, char** argv) {
   mainOptions.programFolder = root.Path();
   mainOptions.screenDpi = 96;
   app::AppWindows windows(mainOptions);
-  app::InventoryCatalogue catalogue(windows.frmMain().Data(), platform::QtUserMessages());
-  if (catalogue.SaveDesignAsInventory(kInventory, PhotoDesign()) != app::SaveOutcome::Saved ||
+  inventory::InventoryCatalogue catalogue(windows.frmMain().Data(), platform::QtUserMessages());
+  if (catalogue.SaveDesignAsInventory(kInventory, PhotoDesign()) != inventory::SaveOutcome::Saved ||
       !windows.frmInventory().OpenInventory(kInventory, mdEdit)) {
     std::fprintf(stderr, "bench_bulkload: the inventory could not be made\n");
     return 1;

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/InventoryCatalogue.h"
-#include "app/InventoryDatabase.h"
+#include "inventory/InventoryCatalogue.h"
+#include "inventory/InventoryDatabase.h"
 #include "bench/support/BenchReport.h"
 #include "csv/CsvReader.h"
 #include "csv/CsvWriter.h"
-#include "designer/DesignPlacement.h"
-#include "designer/ElementKind.h"
+#include "inventory/DesignPlacement.h"
+#include "inventory/ElementKind.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserMessages.h"
 #include "transfer/InventoryExport.h"
@@ -36,9 +36,9 @@ struct Column {
   int length;
 };
 const Column kColumns[] = {
-    {designer::ekText, "Serial No", 20},  {designer::ekText, "Name", 40},         {designer::ekMoney, "Price", 9},
-    {designer::ekQuantity, "Count", 6},   {designer::ekDate, "Bought On", 0},     {designer::ekMemo, "Notes", 0},
-    {designer::ekDropDownEmpty, "Category", 20},
+    {inventory::ekText, "Serial No", 20},  {inventory::ekText, "Name", 40},         {inventory::ekMoney, "Price", 9},
+    {inventory::ekQuantity, "Count", 6},   {inventory::ekDate, "Bought On", 0},     {inventory::ekMemo, "Notes", 0},
+    {inventory::ekDropDownEmpty, "Category", 20},
 };
 
 class Words {
@@ -99,17 +99,17 @@ class QuietMessages : public platform::UserMessages {
   bool AskYesNo(const std::string&, const std::string&) override { return true; }
 };
 
-designer::DesignModel Design() {
-  designer::DesignModel design;
-  designer::DesignPlacement::StartBlankDesign(design);
+inventory::DesignModel Design() {
+  inventory::DesignModel design;
+  inventory::DesignPlacement::StartBlankDesign(design);
   int y = 8;
   for (const Column& column : kColumns) {
-    const int element = designer::DesignPlacement::PlaceElement(design, column.kind, 8, y, 2024);
-    designer::DesignPlacement::NameElement(design, element, column.name);
+    const int element = inventory::DesignPlacement::PlaceElement(design, column.kind, 8, y, 2024);
+    inventory::DesignPlacement::NameElement(design, element, column.name);
     if (column.length > 0) design.Item(element).length = column.length;
     y += 100;
   }
-  designer::DesignPlacement::PlaceButtons(design, 600, y + 66);
+  inventory::DesignPlacement::PlaceButtons(design, 600, y + 66);
   return design;
 }
 
@@ -121,10 +121,10 @@ struct Timings {
 Timings Ours(const std::string& scratch, const std::string& file, int rows) {
   const std::string root = scratch + "/ours";
   platform::ProgramFolder::EnsureLayout(root, nullptr);
-  app::InventoryDatabase data(root);
+  inventory::InventoryDatabase data(root);
   QuietMessages messages;
-  app::InventoryCatalogue catalogue(data, messages);
-  if (catalogue.SaveDesignAsInventory("Bench", Design()) != app::SaveOutcome::Saved)
+  inventory::InventoryCatalogue catalogue(data, messages);
+  if (catalogue.SaveDesignAsInventory("Bench", Design()) != inventory::SaveOutcome::Saved)
     throw std::runtime_error("the inventory cannot be made");
   const std::string folder = catalogue.InventoryFolderOf("Bench");
   if (!data.ConnectInventoryFolder(folder)) throw std::runtime_error("the inventory cannot be connected");

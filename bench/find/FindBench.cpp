@@ -23,7 +23,7 @@
 #include "app/Windows.h"
 #include "bench/support/BenchProgram.h"
 #include "bench/support/BenchReport.h"
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 #include "find/FoundSetModel.h"
 #include "imaging/PictureLoading.h"
 #include "tests/support/DesignBuilder.h"
@@ -31,6 +31,7 @@
 namespace {
 
 using namespace designer;
+using namespace inventory;
 
 constexpr const char* kInventory = "Gallery";
 // Every kPictured-th record has this word in its title and a picture; one record has kRareWord.
@@ -95,7 +96,7 @@ std::string StoredThumbnail(const std::string& photosFolder) {
 
 // The records go straight into the tables in transactions, without index updates (the index is
 // made afterwards in one run); the peer gets the same rows.
-void Fill(app::InventoryDatabase& data, int records, const std::string& thumbnail, benchfind::FtsPeer& peer) {
+void Fill(inventory::InventoryDatabase& data, int records, const std::string& thumbnail, benchfind::FtsPeer& peer) {
   Words words(20240601);
   rb::TrbffTable& table = data.rbfftCurInventory;
   ff::TffTable& images = data.fftImages;
@@ -189,7 +190,7 @@ int main(int argc, char** argv) {
   const std::string label = " (" + std::to_string(sizes.records) + " records)";
 
   app::AppWindows& windows = program.Windows();
-  app::InventoryDatabase& data = program.Data();
+  inventory::InventoryDatabase& data = program.Data();
   TfrmInventory& form = windows.frmInventory();
   if (!program.OpenNewInventory(kInventory, BenchDesign())) Fail("the inventory could not be made");
 

@@ -13,7 +13,7 @@
 #include "app/Windows.h"
 #include "bench/support/BenchProgram.h"
 #include "bench/support/BenchReport.h"
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryMemo.h"
@@ -24,6 +24,7 @@
 namespace {
 
 using namespace designer;
+using namespace inventory;
 
 constexpr const char* kInventory = "Bench";
 const std::vector<std::string> kColours = {"Red", "Green", "Blue", "Amber", "Black", "White",
@@ -89,7 +90,7 @@ Element& Find(TfrmInventory& form, const char* name) {
 
 // Fills the inventory straight through the table, in transactions, without index updates; the
 // index is made afterwards in one run.
-void FillInventory(app::InventoryDatabase& data, int records, Words& words) {
+void FillInventory(inventory::InventoryDatabase& data, int records, Words& words) {
   rb::TrbffTable& table = data.rbfftCurInventory;
   table.SetIndexName("ID");
   table.Open();
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
   const std::string label = " (" + std::to_string(sizes.records) + " records)";
 
   app::AppWindows& windows = program.Windows();
-  app::InventoryDatabase& data = program.Data();
+  inventory::InventoryDatabase& data = program.Data();
   TfrmInventory& form = windows.frmInventory();
   records::RecordController& recordForm = windows.RecordForm();
 

@@ -15,8 +15,8 @@
 namespace {
 
 const std::vector<reports::testing::DefinitionRow> kDefinition = {
-    {designer::ekText, "Name", 30, 1},  {designer::ekMoney, "Price", 10, 2}, {designer::ekDate, "Purchase Date", 0, 3},
-    {designer::ekQuantity, "Count", 4, 4}, {designer::ekMemo, "Notes", 0, 5},
+    {inventory::ekText, "Name", 30, 1},  {inventory::ekMoney, "Price", 10, 2}, {inventory::ekDate, "Purchase Date", 0, 3},
+    {inventory::ekQuantity, "Count", 4, 4}, {inventory::ekMemo, "Notes", 0, 5},
 };
 
 // Adds records first..last.

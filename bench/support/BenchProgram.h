@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/InventoryCatalogue.h"
+#include "inventory/InventoryCatalogue.h"
 #include "app/Windows.h"
 #include "bench/support/BenchReport.h"
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 #include "platform/PendingEvents.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtUserMessages.h"
@@ -28,10 +28,10 @@ class BenchProgram {
   }
 
   // Saves the design as the inventory and opens it in the record form; false when either fails.
-  bool OpenNewInventory(const std::string& name, designer::DesignModel design) {
-    app::InventoryCatalogue catalogue(Data(), platform::QtUserMessages());
-    return catalogue.SaveDesignAsInventory(name, std::move(design)) == app::SaveOutcome::Saved &&
-           windows_.frmInventory().OpenInventory(QString::fromStdString(name), designer::mdEdit);
+  bool OpenNewInventory(const std::string& name, inventory::DesignModel design) {
+    inventory::InventoryCatalogue catalogue(Data(), platform::QtUserMessages());
+    return catalogue.SaveDesignAsInventory(name, std::move(design)) == inventory::SaveOutcome::Saved &&
+           windows_.frmInventory().OpenInventory(QString::fromStdString(name), inventory::mdEdit);
   }
 
   // Prints every message and error the program showed; returns the exit status: 1 when it showed
@@ -44,7 +44,7 @@ class BenchProgram {
   }
 
   app::AppWindows& Windows() { return windows_; }
-  app::InventoryDatabase& Data() { return windows_.frmMain().Data(); }
+  inventory::InventoryDatabase& Data() { return windows_.frmMain().Data(); }
   const std::string& Root() const { return root_.Path(); }
 
  private:

@@ -15,7 +15,6 @@ using namespace blob;
 
 namespace {
 
-bool IsNone(uint64_t link) { return (link & 0xFFFFFFFFull) == 0xFFFFFFFFull; }
 uint32_t RoundUp(uint64_t size) { return uint32_t((size + kAlign - 1) / kAlign * kAlign); }
 uint32_t Low(uint64_t v) { return uint32_t(v); }
 uint32_t High(uint64_t v) { return uint32_t(v >> 32); }

@@ -42,6 +42,8 @@ constexpr uint64_t kNoSegment = 0xFFFFFFFFull;             // "none": low half -
 constexpr uint64_t kChainEnd = 0xFFFFFFFFFFFFFFFFull;      // end of the deleted chain
 // A BLOB's length is kept in 32 bits; beyond this it could not be addressed by offsets.
 constexpr uint64_t kMaxLength = 0x7FFFFFFF;
+// A link whose low half is -1 points nowhere.
+constexpr bool IsNone(uint64_t link) { return (link & 0xFFFFFFFFull) == 0xFFFFFFFFull; }
 }  // namespace blob
 
 class BlobStore {

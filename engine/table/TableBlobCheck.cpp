@@ -19,8 +19,6 @@ std::string Hex(uint64_t v) {
   return text;
 }
 
-bool IsNone(uint64_t link) { return (link & 0xFFFFFFFFull) == 0xFFFFFFFFull; }
-
 }  // namespace
 
 void TableVerifier::CheckBlobs() {
@@ -62,13 +60,13 @@ void TableVerifier::CheckBlobs() {
   header = BlockRef();
   uint64_t previous = blob::kChainEnd;
   size_t chained = 0;
-  while (!IsNone(position)) {
+  while (!blob::IsNone(position)) {
     if (!deleted.count(position) || ++chained > deleted.size())
       Fail("the deleted BLOB chain reaches " + Hex(position) + ", which is not a free segment");
     uint64_t offset = position & (table_.BlockSize() - 1);
     BlockRef ref = table_.ReadBlock(nullptr, uint32_t(position >> table_.Log2BlockSize()));
     const uint8_t* segment = ref.Data() + offset;
-    if (Get64(segment, 12) != previous && !(IsNone(previous) && IsNone(Get64(segment, 12))))
+    if (Get64(segment, 12) != previous && !(blob::IsNone(previous) && blob::IsNone(Get64(segment, 12))))
       Fail("free BLOB segment " + Hex(position) + " links back to " + Hex(Get64(segment, 12)));
     previous = position;
     position = Get64(segment, 4);
@@ -76,7 +74,7 @@ void TableVerifier::CheckBlobs() {
   if (chained != deleted.size())
     Fail("the deleted BLOB chain holds " + std::to_string(chained) + " of " + std::to_string(deleted.size()) +
          " free segments");
-  if (!(IsNone(previous) && IsNone(last)) && previous != last)
+  if (!(blob::IsNone(previous) && blob::IsNone(last)) && previous != last)
     Fail("the deleted BLOB chain ends at " + Hex(previous) + ", the header says " + Hex(last));
   if (headers.size() != blobCount)
     Fail("the file holds " + std::to_string(headers.size()) + " BLOBs, the header says " + std::to_string(blobCount));

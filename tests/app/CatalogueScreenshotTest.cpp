@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 #include <iostream>
 
-#include "app/InventoryCatalogue.h"
+#include "inventory/InventoryCatalogue.h"
 #include "app/Windows.h"
-#include "designer/DesignPlacement.h"
-#include "designer/ElementKind.h"
+#include "inventory/DesignPlacement.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryButton.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtUserMessages.h"
@@ -35,12 +35,12 @@ class CatalogueScreenshots : public ::testing::Test {
   }
 
   void Save(const std::string& name) {
-    designer::DesignModel design;
-    designer::DesignPlacement::StartBlankDesign(design);
-    designer::DesignPlacement::PlaceElement(design, designer::ekText, 8, 8, 2024);
-    designer::DesignPlacement::PlaceButtons(design, 400, 200);
-    InventoryCatalogue catalogue(windows->frmMain().Data(), platform::QtUserMessages());
-    ASSERT_EQ(catalogue.SaveDesignAsInventory(name, design), SaveOutcome::Saved);
+    inventory::DesignModel design;
+    inventory::DesignPlacement::StartBlankDesign(design);
+    inventory::DesignPlacement::PlaceElement(design, inventory::ekText, 8, 8, 2024);
+    inventory::DesignPlacement::PlaceButtons(design, 400, 200);
+    inventory::InventoryCatalogue catalogue(windows->frmMain().Data(), platform::QtUserMessages());
+    ASSERT_EQ(catalogue.SaveDesignAsInventory(name, design), inventory::SaveOutcome::Saved);
   }
 
   // Every control lies inside the window and every caption fits its control.
@@ -79,13 +79,13 @@ class CatalogueScreenshots : public ::testing::Test {
 };
 
 TEST_F(CatalogueScreenshots, InventoryChooser) {
-  windows->frmLoadInventory().ShowChooser(designer::mdEdit);
+  windows->frmLoadInventory().ShowChooser(inventory::mdEdit);
   Choose(windows->frmLoadInventory().FolderList(), "Coins");
   Shoot(windows->frmLoadInventory(), "inventory-chooser");
 }
 
 TEST_F(CatalogueScreenshots, TemplateChooser) {
-  windows->frmLoadTemplate().ShowChooser(designer::mdDelete);
+  windows->frmLoadTemplate().ShowChooser(inventory::mdDelete);
   Choose(windows->frmLoadTemplate().FolderList(), "Old Stamps");
   Shoot(windows->frmLoadTemplate(), "template-chooser");
 }

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "app/InventoryCatalogue.h"
+#include "inventory/InventoryCatalogue.h"
 #include "app/Windows.h"
-#include "designer/DesignPlacement.h"
-#include "designer/ElementKind.h"
+#include "inventory/DesignPlacement.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryButton.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtUserMessages.h"
@@ -38,13 +38,13 @@ class CatalogueWindows : public ::testing::Test {
 
   // Saves an inventory (and its template) with a text and a drop-down element.
   void SaveInventory(const std::string& name) {
-    designer::DesignModel design;
-    designer::DesignPlacement::StartBlankDesign(design);
-    designer::DesignPlacement::PlaceElement(design, designer::ekText, 8, 8, 2003);
-    designer::DesignPlacement::PlaceElement(design, designer::ekDropDownDays, 8, 80, 2003);
-    designer::DesignPlacement::PlaceButtons(design, 400, 300);
-    InventoryCatalogue catalogue(windows->frmMain().Data(), platform::QtUserMessages());
-    ASSERT_EQ(catalogue.SaveDesignAsInventory(name, design), SaveOutcome::Saved);
+    inventory::DesignModel design;
+    inventory::DesignPlacement::StartBlankDesign(design);
+    inventory::DesignPlacement::PlaceElement(design, inventory::ekText, 8, 8, 2003);
+    inventory::DesignPlacement::PlaceElement(design, inventory::ekDropDownDays, 8, 80, 2003);
+    inventory::DesignPlacement::PlaceButtons(design, 400, 300);
+    inventory::InventoryCatalogue catalogue(windows->frmMain().Data(), platform::QtUserMessages());
+    ASSERT_EQ(catalogue.SaveDesignAsInventory(name, design), inventory::SaveOutcome::Saved);
   }
 
   static std::vector<std::string> Rows(QTreeWidget& list) {
@@ -93,7 +93,7 @@ TEST_F(CatalogueWindows, TheInventoryChooserListsInventoriesAndOpensTheOneChosen
   EXPECT_FALSE(chooser.isVisible());
   EXPECT_EQ(windows->frmMain().windowTitle(), "Coins");
   EXPECT_EQ(windows->frmInventory().InventoryName(), "Coins");
-  EXPECT_EQ(windows->frmInventory().FormMode(), designer::mdEdit);
+  EXPECT_EQ(windows->frmInventory().FormMode(), inventory::mdEdit);
   EXPECT_TRUE(windows->frmMain().Button("btnAdd")->isEnabled());
   EXPECT_TRUE(windows->frmMain().Button("btnEditDropdown")->isEnabled());
   EXPECT_FALSE(windows->frmMain().Button("btnBulkLoad")->isEnabled());
@@ -150,7 +150,7 @@ TEST_F(CatalogueWindows, TheTemplateChooserStartsADesignAndDeletesTemplates) {
   ClickRow(chooser.FolderList(), "Coins");
   QTest::mouseClick(&chooser.OkButton(), Qt::LeftButton);
   EXPECT_FALSE(chooser.isVisible());
-  EXPECT_EQ(windows->frmInventory().FormMode(), designer::mdDesign);
+  EXPECT_EQ(windows->frmInventory().FormMode(), inventory::mdDesign);
   EXPECT_EQ(windows->frmInventory().ElementList().size(), 6u);
   EXPECT_EQ(windows->frmMain().nbMainMenu()->currentIndex(), TfrmMain::kPageElements);
 
@@ -249,7 +249,7 @@ TEST_F(NamingDialog, SaveAsksOnceMoreThenBuildsTheInventoryAndItsTemplate) {
   EXPECT_TRUE(fs::exists(DatabasePath() + "/New Coins/InventoryDef.FF2"));
   EXPECT_TRUE(fs::exists(DatabasePath() + "/Templates/New Coins/InventoryDef.FF2"));
   EXPECT_FALSE(windows->frmInventory().isVisible());
-  EXPECT_EQ(windows->frmInventory().FormMode(), designer::mdNone);
+  EXPECT_EQ(windows->frmInventory().FormMode(), inventory::mdNone);
   // The new inventory is a template too.
   windows->frmMain().MenuAction("mnuCreateTemplate")->trigger();
   EXPECT_NE(Row(windows->frmLoadTemplate().FolderList(), "New Coins"), nullptr);
@@ -265,7 +265,7 @@ TEST_F(NamingDialog, OverwritingAsksAndNoLeavesTheInventoryAsItWas) {
   EXPECT_EQ(messages->QuestionsAsked()[1].text,
             "You are about to overwrite\na current inventory named Coins\nDo Wish to Continue?");
   EXPECT_EQ(fs::last_write_time(DatabasePath() + "/Coins/InventoryDef.FF2"), stamp);
-  EXPECT_EQ(windows->frmInventory().FormMode(), designer::mdDesign);
+  EXPECT_EQ(windows->frmInventory().FormMode(), inventory::mdDesign);
   EXPECT_EQ(windows->frmInventory().focusWidget(), windows->frmInventory().SaveButton());
 }
 

@@ -14,10 +14,10 @@
 #include <set>
 
 #include "app/Windows.h"
-#include "designer/DefinitionRow.h"
-#include "designer/ElementKind.h"
+#include "inventory/DefinitionRow.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryButton.h"
-#include "designer/InventoryTableLayouts.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "designer/NumericEntryField.h"
 #include "engine/client/TffTable.h"
 #include "platform/ProgramFolder.h"
@@ -30,8 +30,8 @@
 namespace app {
 namespace {
 
-using designer::DefinitionRow;
-using designer::DefinitionRows;
+using inventory::DefinitionRow;
+using inventory::DefinitionRows;
 using designer::TfrmCSetup;
 using designer::TfrmSetDLType;
 namespace fs = std::filesystem;
@@ -83,7 +83,7 @@ class DesignWalkthrough : public ::testing::Test {
   DefinitionRows StoredRows(const fs::path& folder) {
     EXPECT_TRUE(Main().Data().ConnectInventoryFolder(folder.string()));
     testsupport::RecordedMessages recorded;
-    designer::InventoryDefinition definition = Main().Data().Definition(recorded);
+    inventory::InventoryDefinition definition = Main().Data().Definition(recorded);
     definition.SelectDefinitionFile("InventoryDef.FF2");
     std::optional<DefinitionRows> rows = definition.ReadDefinition();
     EXPECT_TRUE(rows.has_value());
@@ -170,6 +170,8 @@ TEST_F(DesignWalkthrough, ABlankDesignOfEveryKindIsSavedAsAnInventoryAndATemplat
   EXPECT_EQ(Entries(templ), templateFiles);
 
   using namespace designer;
+
+  using namespace inventory;
   const int saveX = outer.width() - 75, buttonY = outer.height() - 58;
   // Tab orders: the memo was moved to 2, before everything but the buttons; the buttons then
   // went after the last element.

@@ -26,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace designer;
+using namespace inventory;
 
 // The smallest of the shared photos; any that are missing are made in code.
 const char* const kPhotos[] = {"plasma-Shell-720x1440.jpg", "plasma-Flow-720x1440.jpg",

@@ -166,7 +166,7 @@ TEST_F(MainWindow, DeleteInventoryReleasesTheDatabaseBeforeTheChooserShows) {
 
 TEST_F(MainWindow, ALongRunDisablesWhatWouldCloseItsDatabaseUntilItEnds) {
   ASSERT_TRUE(window->ConnectInventoryFolder(root / "Database"));
-  InventoryDatabase& data = window->Data();
+  inventory::InventoryDatabase& data = window->Data();
   data.rbfftCurInventory.FieldDefs() = {{"ID", ff::ftAutoInc, 0, false, 0}, {"Name", ff::ftString, 40, false, 0}};
   data.rbfftCurInventory.IndexDefs() = {{"ByID", "ID", ff::ixUnique}};
   data.rbfftCurInventory.CreateTable();

@@ -8,7 +8,7 @@
 #include <QScreen>
 
 #include "DesignFixture.h"
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryMenu.h"
 #include "designer/InventoryMoneyField.h"
@@ -54,14 +54,14 @@ TEST_F(ComponentSetupTest, FieldsAreFilledAndEnabledByTheElementsClass) {
     QPoint at;
     Seen expected;
   } cases[] = {
-      {ekText, {8, 8}, {true, true, true, "Text Field 3", "30", "3"}},
-      {ekMoney, {280, 8}, {true, false, true, "Money Field 5", "9", "5"}},
-      {ekQuantity, {400, 8}, {true, false, true, "Quantity Field 7", "6", "7"}},
+      {inventory::ekText, {8, 8}, {true, true, true, "Text Field 3", "30", "3"}},
+      {inventory::ekMoney, {280, 8}, {true, false, true, "Money Field 5", "9", "5"}},
+      {inventory::ekQuantity, {400, 8}, {true, false, true, "Quantity Field 7", "6", "7"}},
       // The length field keeps what the last opening showed.
-      {ekDate, {8, 80}, {true, false, true, "Date Field 9", "6", "9"}},
-      {ekMemo, {160, 80}, {true, false, true, "Memo 11", "6", "11"}},
-      {ekDropDownYears, {8, 220}, {true, true, true, "Years List 13", "30", "13"}},
-      {ekPicture, {400, 80}, {true, false, true, "Picture 15", "30", "16"}},
+      {inventory::ekDate, {8, 80}, {true, false, true, "Date Field 9", "6", "9"}},
+      {inventory::ekMemo, {160, 80}, {true, false, true, "Memo 11", "6", "11"}},
+      {inventory::ekDropDownYears, {8, 220}, {true, true, true, "Years List 13", "30", "13"}},
+      {inventory::ekPicture, {400, 80}, {true, false, true, "Picture 15", "30", "16"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.armed);
@@ -96,8 +96,8 @@ TEST_F(ComponentSetupTest, FieldsAreFilledAndEnabledByTheElementsClass) {
 }
 
 TEST_F(ComponentSetupTest, AnotherElementsNameInOtherLetterCaseIsRefusedNamingIt) {
-  InventoryElement* first = Place(ekText, {8, 8});
-  InventoryElement* second = Place(ekText, {8, 80});
+  InventoryElement* first = Place(inventory::ekText, {8, 8});
+  InventoryElement* second = Place(inventory::ekText, {8, 80});
   ASSERT_TRUE(first && second);
   bool stayedOpen = false;
   bool cancelFocused = false;
@@ -118,8 +118,8 @@ TEST_F(ComponentSetupTest, AnotherElementsNameInOtherLetterCaseIsRefusedNamingIt
 }
 
 TEST_F(ComponentSetupTest, NamesMakingAnotherElementsFieldOrTheButtonsNamesAreRefused) {
-  InventoryElement* first = Place(ekText, {8, 8});
-  InventoryElement* second = Place(ekMoney, {8, 80});
+  InventoryElement* first = Place(inventory::ekText, {8, 8});
+  InventoryElement* second = Place(inventory::ekMoney, {8, 80});
   ASSERT_TRUE(first && second);
   struct Case {
     const char* typed;
@@ -139,8 +139,8 @@ TEST_F(ComponentSetupTest, NamesMakingAnotherElementsFieldOrTheButtonsNamesAreRe
 }
 
 TEST_F(ComponentSetupTest, AnElementKeepsItsOwnNameOrChangesOnlyItsLetterCase) {
-  InventoryElement* text = Place(ekText, {8, 8});
-  InventoryElement* picture = Place(ekPicture, {320, 8});
+  InventoryElement* text = Place(inventory::ekText, {8, 8});
+  InventoryElement* picture = Place(inventory::ekPicture, {320, 8});
   ASSERT_TRUE(text && picture);
   struct Case {
     InventoryElement* element;
@@ -159,7 +159,7 @@ TEST_F(ComponentSetupTest, AnElementKeepsItsOwnNameOrChangesOnlyItsLetterCase) {
 }
 
 TEST_F(ComponentSetupTest, ARefusedCharacterIsReportedOnLeavingTheFieldAndNeverSaved) {
-  InventoryElement* text = Place(ekText, {8, 8});
+  InventoryElement* text = Place(inventory::ekText, {8, 8});
   ASSERT_NE(text, nullptr);
   bool backInName = false;
   size_t afterTab = 0;
@@ -184,8 +184,8 @@ TEST_F(ComponentSetupTest, ARefusedCharacterIsReportedOnLeavingTheFieldAndNeverS
 }
 
 TEST_F(ComponentSetupTest, LengthTenMakesATextElement85WideAndLimitsItToTenCharacters) {
-  auto* text = static_cast<TInventoryTextField*>(Place(ekText, {8, 8}));
-  InventoryElement* money = Place(ekMoney, {8, 80});
+  auto* text = static_cast<TInventoryTextField*>(Place(inventory::ekText, {8, 8}));
+  InventoryElement* money = Place(inventory::ekMoney, {8, 80});
   ASSERT_TRUE(text && money);
   SetUpElement(*text, [&](TfrmCSetup& dialog) {
     Retype(dialog.nfLength(), "10");
@@ -201,7 +201,7 @@ TEST_F(ComponentSetupTest, LengthTenMakesATextElement85WideAndLimitsItToTenChara
 }
 
 TEST_F(ComponentSetupTest, TheLengthFieldHoldsOneToEightyAndAnEmptyOneIsRefused) {
-  auto* text = static_cast<TInventoryTextField*>(Place(ekText, {8, 8}));
+  auto* text = static_cast<TInventoryTextField*>(Place(inventory::ekText, {8, 8}));
   ASSERT_NE(text, nullptr);
   struct Case {
     const char* typed;
@@ -224,8 +224,8 @@ TEST_F(ComponentSetupTest, TheLengthFieldHoldsOneToEightyAndAnEmptyOneIsRefused)
 }
 
 TEST_F(ComponentSetupTest, ANewTabOrderMovesTheOthersOnAndReachesTheLabel) {
-  InventoryElement* first = Place(ekText, {8, 8});
-  InventoryElement* second = Place(ekMemo, {8, 80});
+  InventoryElement* first = Place(inventory::ekText, {8, 8});
+  InventoryElement* second = Place(inventory::ekMemo, {8, 80});
   ASSERT_TRUE(first && second);
   ASSERT_EQ(second->TabOrder(), 5);
   SetUpElement(*second, [&](TfrmCSetup& dialog) {
@@ -241,7 +241,7 @@ TEST_F(ComponentSetupTest, ANewTabOrderMovesTheOthersOnAndReachesTheLabel) {
 }
 
 TEST_F(ComponentSetupTest, CancelChangesNothing) {
-  auto* text = static_cast<TInventoryTextField*>(Place(ekText, {8, 8}));
+  auto* text = static_cast<TInventoryTextField*>(Place(inventory::ekText, {8, 8}));
   ASSERT_NE(text, nullptr);
   SetUpElement(*text, [&](TfrmCSetup& dialog) {
     Retype(dialog.sfName(), "Serial No");
@@ -255,7 +255,7 @@ TEST_F(ComponentSetupTest, CancelChangesNothing) {
 }
 
 TEST_F(ComponentSetupTest, EnterMovesToTheNextControlAndPressesNothing) {
-  InventoryElement* text = Place(ekText, {8, 8});
+  InventoryElement* text = Place(inventory::ekText, {8, 8});
   ASSERT_NE(text, nullptr);
   std::vector<QWidget*> focused;
   bool open = false;
@@ -276,7 +276,7 @@ TEST_F(ComponentSetupTest, EnterMovesToTheNextControlAndPressesNothing) {
 }
 
 TEST_F(ComponentSetupTest, NearTheScreensBottomRightCornerTheDialogEndsAtItsEdges) {
-  InventoryElement* text = Place(ekText, {8, 8});
+  InventoryElement* text = Place(inventory::ekText, {8, 8});
   ASSERT_NE(text, nullptr);
   const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
   QRect placed;

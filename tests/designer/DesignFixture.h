@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/InventoryDatabase.h"
+#include "inventory/InventoryDatabase.h"
 #include "designer/ComponentSetup.h"
 #include "designer/DesignSurface.h"
 #include "designer/Inventory.h"
@@ -27,9 +27,9 @@ class StandInMainWindow : public MainWindowLink {
  public:
   StandInMainWindow() {
     platform::ProgramFolder::EnsureLayout(root.Path(), nullptr);
-    data = std::make_unique<app::InventoryDatabase>(root.Path());
+    data = std::make_unique<inventory::InventoryDatabase>(root.Path());
   }
-  app::InventoryDatabase& Data() override { return *data; }
+  inventory::InventoryDatabase& Data() override { return *data; }
   int MainWindowHeight() const override { return 120; }
   void SetMainCaption(const QString& text) override { caption = text; }
   void ShowClosedState() override { state = "closed"; }
@@ -39,7 +39,7 @@ class StandInMainWindow : public MainWindowLink {
   void ShowOpenState() override { state = "open"; }
 
   testsupport::TempFolder root;
-  std::unique_ptr<app::InventoryDatabase> data;
+  std::unique_ptr<inventory::InventoryDatabase> data;
   QString caption;
   std::string state;
 };

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 
 #include "DesignFixture.h"
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/NumericEntryField.h"
 #include "designer/SetDLType.h"
 
@@ -60,14 +60,14 @@ class DesignScreenshot : public DesignFixture {
 
 TEST_F(DesignScreenshot, ADesignInProgress) {
   StartBlank();
-  InventoryElement* title = PlaceNamed(ekText, {24, 24}, "Title", "24");
-  PlaceNamed(ekDropDownMonths, {24, 96}, "Month", "12");
-  PlaceNamed(ekMoney, {24, 168}, "Price");
-  PlaceNamed(ekQuantity, {160, 168}, "Count");
-  PlaceNamed(ekDate, {24, 240}, "Bought");
-  PlaceNamed(ekTime, {176, 240}, "At");
-  PlaceNamed(ekMemo, {24, 312}, "Notes");
-  PlaceNamed(ekPicture, {400, 24}, "Photo");
+  InventoryElement* title = PlaceNamed(inventory::ekText, {24, 24}, "Title", "24");
+  PlaceNamed(inventory::ekDropDownMonths, {24, 96}, "Month", "12");
+  PlaceNamed(inventory::ekMoney, {24, 168}, "Price");
+  PlaceNamed(inventory::ekQuantity, {160, 168}, "Count");
+  PlaceNamed(inventory::ekDate, {24, 240}, "Bought");
+  PlaceNamed(inventory::ekTime, {176, 240}, "At");
+  PlaceNamed(inventory::ekMemo, {24, 312}, "Notes");
+  PlaceNamed(inventory::ekPicture, {400, 24}, "Photo");
   ASSERT_TRUE(messages->MessagesShown().empty());
   // The title is dragged a little to the right of its label: it is selected, and shows its frame.
   Drag(*title, {104, 48});
@@ -79,7 +79,7 @@ TEST_F(DesignScreenshot, ADesignInProgress) {
 
 TEST_F(DesignScreenshot, TheSetupDialog) {
   StartBlank();
-  InventoryElement* text = PlaceNamed(ekText, {24, 24}, "Title", "24");
+  InventoryElement* text = PlaceNamed(inventory::ekText, {24, 24}, "Title", "24");
   testsupport::WhenModal<TfrmCSetup>([](TfrmCSetup& dialog) {
     ExpectInside(dialog);
     Save(dialog, "setup-dialog");

@@ -10,7 +10,7 @@
 #include "DesignFixture.h"
 #include "designer/DesignGrid.h"
 #include "designer/DesignPainting.h"
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryDateField.h"
 #include "designer/InventoryMemo.h"
@@ -52,7 +52,7 @@ class DesignSurfaceTest : public DesignFixture {
 };
 
 TEST_F(DesignSurfaceTest, ABlankDesignFillsTheScreenWithItsButtonsAtTheBottomRight) {
-  EXPECT_EQ(form.FormMode(), mdDesign);
+  EXPECT_EQ(form.FormMode(), inventory::mdDesign);
   ASSERT_EQ(Count(), 2u);
   EXPECT_EQ(form.SaveButton(), &At(0));
   EXPECT_EQ(form.CancelButton(), &At(1));
@@ -71,7 +71,7 @@ TEST_F(DesignSurfaceTest, ABlankDesignFillsTheScreenWithItsButtonsAtTheBottomRig
 TEST_F(DesignSurfaceTest, TheFirstTextElementIsTextField3WithItsLabel24PixelsAbove) {
   QPoint setupAt;
   InventoryElement* opened = nullptr;
-  design->ArmElement(ekText);
+  design->ArmElement(inventory::ekText);
   testsupport::WhenModal<TfrmCSetup>([&](TfrmCSetup& dialog) {
     setupAt = dialog.frameGeometry().topLeft();
     opened = dialog.Element();
@@ -96,7 +96,7 @@ TEST_F(DesignSurfaceTest, TheFirstTextElementIsTextField3WithItsLabel24PixelsAbo
   EXPECT_EQ(design->ArmedKind(), 0);
   EXPECT_FALSE(design->Armed());
 
-  InventoryElement* second = Place(ekMoney, {12, 300});
+  InventoryElement* second = Place(inventory::ekMoney, {12, 300});
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->ElementName(), "Money Field 5");
   EXPECT_EQ(second->AttachedLabel()->TopLeft(), QPoint(8, 296));
@@ -111,10 +111,10 @@ TEST_F(DesignSurfaceTest, EachKindIsPlacedWithItsSizeAndLength) {
     QSize extent;
     int length;
   } cases[] = {
-      {ekText, {8, 8}, ekText, {255, 24}, 30},       {ekMoney, {280, 8}, ekMoney, {76, 24}, 9},
-      {ekQuantity, {400, 8}, ekQuantity, {51, 24}, 6}, {ekDate, {8, 80}, ekDate, {130, 24}, 0},
-      {ekTime, {160, 80}, ekTime, {130, 24}, 0},     {ekMemo, {8, 152}, ekMemo, {210, 89}, 0},
-      {ekDropDownMonths, {240, 152}, ekDropDown, {255, 24}, 30}, {ekPicture, {520, 8}, ekPicture, {174, 116}, 0},
+      {inventory::ekText, {8, 8}, inventory::ekText, {255, 24}, 30},       {inventory::ekMoney, {280, 8}, inventory::ekMoney, {76, 24}, 9},
+      {inventory::ekQuantity, {400, 8}, inventory::ekQuantity, {51, 24}, 6}, {inventory::ekDate, {8, 80}, inventory::ekDate, {130, 24}, 0},
+      {inventory::ekTime, {160, 80}, inventory::ekTime, {130, 24}, 0},     {inventory::ekMemo, {8, 152}, inventory::ekMemo, {210, 89}, 0},
+      {inventory::ekDropDownMonths, {240, 152}, inventory::ekDropDown, {255, 24}, 30}, {inventory::ekPicture, {520, 8}, inventory::ekPicture, {174, 116}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.armed);
@@ -143,9 +143,9 @@ TEST_F(DesignSurfaceTest, EachKindIsPlacedWithItsSizeAndLength) {
 }
 
 TEST_F(DesignSurfaceTest, ASecondPictureIsRefused) {
-  ASSERT_NE(Place(ekPicture, {8, 8}), nullptr);
+  ASSERT_NE(Place(inventory::ekPicture, {8, 8}), nullptr);
   const size_t count = Count();
-  design->ArmElement(ekPicture);
+  design->ArmElement(inventory::ekPicture);
   Press({400, 8});
   Release({400, 8});
   EXPECT_EQ(Count(), count);
@@ -156,8 +156,8 @@ TEST_F(DesignSurfaceTest, ASecondPictureIsRefused) {
 }
 
 TEST_F(DesignSurfaceTest, DeletingAPictureRemovesItsLabelAndMenuAndAllowsANewPicture) {
-  ASSERT_NE(Place(ekText, {8, 8}), nullptr);
-  InventoryElement* picture = Place(ekPicture, {320, 8});
+  ASSERT_NE(Place(inventory::ekText, {8, 8}), nullptr);
+  InventoryElement* picture = Place(inventory::ekPicture, {320, 8});
   ASSERT_NE(picture, nullptr);
   ASSERT_EQ(Count(), 7u);
   Select(*picture);
@@ -168,15 +168,15 @@ TEST_F(DesignSurfaceTest, DeletingAPictureRemovesItsLabelAndMenuAndAllowsANewPic
   EXPECT_EQ(messages->QuestionsAsked()[0].title, "Are You Sure?");
   EXPECT_EQ(messages->QuestionsAsked()[0].text, "You have requested to delete Picture 5.\nAre You Sure?");
   ASSERT_EQ(Count(), 4u);
-  for (size_t i = 0; i < Count(); ++i) EXPECT_NE(At(i).Kind(), ekPictureMenu);
+  for (size_t i = 0; i < Count(); ++i) EXPECT_NE(At(i).Kind(), inventory::ekPictureMenu);
   EXPECT_FALSE(form.HasPicture());
   EXPECT_EQ(design->SelectedElement(), nullptr);
-  EXPECT_NE(Place(ekPicture, {320, 8}), nullptr);
+  EXPECT_NE(Place(inventory::ekPicture, {320, 8}), nullptr);
   EXPECT_TRUE(messages->MessagesShown().empty());
 }
 
 TEST_F(DesignSurfaceTest, DeleteRefusesNothingLabelsAndMenusAndKeepsAnElementOnNo) {
-  InventoryElement* picture = Place(ekPicture, {8, 8});
+  InventoryElement* picture = Place(inventory::ekPicture, {8, 8});
   ASSERT_NE(picture, nullptr);
   InventoryElement* label = picture->AttachedLabel();
   InventoryElement* menu = static_cast<TInventoryPicture*>(picture)->PictureMenu();
@@ -199,7 +199,7 @@ TEST_F(DesignSurfaceTest, DeleteRefusesNothingLabelsAndMenusAndKeepsAnElementOnN
 }
 
 TEST_F(DesignSurfaceTest, ADragMovesOnlyThePressedElementToTheGridPointOfTheRelease) {
-  InventoryElement* picture = Place(ekPicture, {16, 16});
+  InventoryElement* picture = Place(inventory::ekPicture, {16, 16});
   ASSERT_NE(picture, nullptr);
   InventoryElement* label = picture->AttachedLabel();
   InventoryElement* menu = static_cast<TInventoryPicture*>(picture)->PictureMenu();
@@ -232,23 +232,23 @@ TEST_F(DesignSurfaceTest, ADragMovesOnlyThePressedElementToTheGridPointOfTheRele
 }
 
 TEST_F(DesignSurfaceTest, AfterADragAPressOnTheEmptyFormPlacesNothingUntilTheNextArming) {
-  design->ArmElement(ekMoney);
-  InventoryElement* text = Place(ekText, {16, 16});
+  design->ArmElement(inventory::ekMoney);
+  InventoryElement* text = Place(inventory::ekText, {16, 16});
   ASSERT_NE(text, nullptr);
   Drag(*text, {200, 200});
-  EXPECT_EQ(design->ArmedKind(), ekText);
+  EXPECT_EQ(design->ArmedKind(), inventory::ekText);
   EXPECT_TRUE(design->PlacingBlocked());
   const size_t count = Count();
   Press({400, 300});
   Release({400, 300});
   EXPECT_EQ(Count(), count);
-  EXPECT_NE(Place(ekMoney, {400, 300}), nullptr);
+  EXPECT_NE(Place(inventory::ekMoney, {400, 300}), nullptr);
 }
 
 TEST_F(DesignSurfaceTest, APressOnAnElementWhileArmedDragsItAndPlacesNothing) {
-  InventoryElement* text = Place(ekText, {16, 16});
+  InventoryElement* text = Place(inventory::ekText, {16, 16});
   ASSERT_NE(text, nullptr);
-  design->ArmElement(ekMemo);
+  design->ArmElement(inventory::ekMemo);
   const size_t count = Count();
   Drag(*text, {96, 200});
   EXPECT_EQ(Count(), count);
@@ -257,7 +257,7 @@ TEST_F(DesignSurfaceTest, APressOnAnElementWhileArmedDragsItAndPlacesNothing) {
 }
 
 TEST_F(DesignSurfaceTest, TheOutlineFollowsTheMouseAndLeavesNothingBehind) {
-  design->ArmElement(ekText);
+  design->ArmElement(inventory::ekText);
   MoveMouse({101, 101});
   ASSERT_TRUE(design->Outline().Showing());
   EXPECT_EQ(design->Outline().Outline(), QRect(101, 101, 216, 50));
@@ -273,7 +273,7 @@ TEST_F(DesignSurfaceTest, TheOutlineFollowsTheMouseAndLeavesNothingBehind) {
   EXPECT_TRUE(Dark(shot, 350, 253));
   EXPECT_TRUE(Dark(shot, 301 + 215, 260));
 
-  InventoryElement* text = Place(ekText, {301, 253});
+  InventoryElement* text = Place(inventory::ekText, {301, 253});
   ASSERT_NE(text, nullptr);
   EXPECT_FALSE(design->Outline().Showing());
 
@@ -287,9 +287,9 @@ TEST_F(DesignSurfaceTest, TheOutlineFollowsTheMouseAndLeavesNothingBehind) {
 }
 
 TEST_F(DesignSurfaceTest, PaintsTheGridPictureFramesAndTheSelection) {
-  InventoryElement* picture = Place(ekPicture, {200, 40});
+  InventoryElement* picture = Place(inventory::ekPicture, {200, 40});
   ASSERT_NE(picture, nullptr);
-  InventoryElement* text = Place(ekText, {16, 320});
+  InventoryElement* text = Place(inventory::ekText, {16, 320});
   ASSERT_NE(text, nullptr);
   Select(*text);
   form.repaint();
@@ -341,7 +341,7 @@ TEST_F(DesignSurfaceTest, ResizingMovesTheButtonsToTheBottomRightAndUpdatesTheCa
 }
 
 TEST_F(DesignSurfaceTest, ARightPressOpensTheSetupDialogBelowRightOfTheElement) {
-  InventoryElement* dropDown = Place(ekDropDownDays, {16, 16});
+  InventoryElement* dropDown = Place(inventory::ekDropDownDays, {16, 16});
   ASSERT_NE(dropDown, nullptr);
   auto* combo = static_cast<TInventoryComboBox*>(dropDown);
   EXPECT_TRUE(combo->PressInterceptionArmed());
@@ -361,7 +361,7 @@ TEST_F(DesignSurfaceTest, ARightPressOpensTheSetupDialogBelowRightOfTheElement) 
 }
 
 TEST_F(DesignSurfaceTest, SaveAsksForTheNamingDialogAndCancelDiscardsTheDesign) {
-  ASSERT_NE(Place(ekText, {16, 16}), nullptr);
+  ASSERT_NE(Place(inventory::ekText, {16, 16}), nullptr);
   QSignalSpy naming(&form, &TfrmInventory::NamingDialogRequested);
   const QPoint save = form.SaveButton()->Widget().geometry().center();
   Press(save);
@@ -373,20 +373,20 @@ TEST_F(DesignSurfaceTest, SaveAsksForTheNamingDialogAndCancelDiscardsTheDesign) 
   Press(cancel);
   Release(cancel);
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(form.FormMode(), mdNone);
+  EXPECT_EQ(form.FormMode(), inventory::mdNone);
   EXPECT_EQ(main.state, "closed");
 }
 
 TEST_F(DesignSurfaceTest, ASavedDesignOpensAgainFromItsTemplateInDesignMode) {
-  InventoryElement* text = Place(ekText, {16, 16});
+  InventoryElement* text = Place(inventory::ekText, {16, 16});
   ASSERT_NE(text, nullptr);
-  ASSERT_NE(Place(ekDropDownMonths, {16, 96}), nullptr);
-  ASSERT_EQ(form.SaveDesignAsInventory("Jugs"), app::SaveOutcome::Saved);
+  ASSERT_NE(Place(inventory::ekDropDownMonths, {16, 96}), nullptr);
+  ASSERT_EQ(form.SaveDesignAsInventory("Jugs"), inventory::SaveOutcome::Saved);
   EXPECT_FALSE(form.isVisible());
 
   ASSERT_TRUE(form.OpenTemplateForDesign("Jugs"));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  EXPECT_EQ(form.FormMode(), mdDesign);
+  EXPECT_EQ(form.FormMode(), inventory::mdDesign);
   EXPECT_EQ(main.state, "designing");
   EXPECT_TRUE(form.windowTitle().startsWith("Design an Inventory    Current Width = "));
   ASSERT_NE(form.SaveButton(), nullptr);
@@ -397,9 +397,9 @@ TEST_F(DesignSurfaceTest, ASavedDesignOpensAgainFromItsTemplateInDesignMode) {
   // placed ones are.
   InventoryElement* first = nullptr;
   for (const auto& element : form.ElementList())
-    if (element->Kind() == ekText) first = element.get();
+    if (element->Kind() == inventory::ekText) first = element.get();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->ElementMode(), mdDesignTemplate);
+  EXPECT_EQ(first->ElementMode(), inventory::mdDesignTemplate);
   EXPECT_TRUE(first->Widget().hasFocus());
   Drag(*first, {200, 200});
   EXPECT_EQ(first->TopLeft(), QPoint(200, 200));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 namespace {
@@ -16,17 +16,17 @@ TEST(ElementPlacing, EachArmedKindMakesItsElementWithItsNameSizeAndLength) {
     int length;
     QSize placingOutline;
   } cases[] = {
-      {ekText, ekText, "Text Field 3", {130, 24}, 30, {216, 50}},
-      {ekMoney, ekMoney, "Money Field 3", {75, 24}, 9, {130, 50}},
-      {ekQuantity, ekQuantity, "Quantity Field 3", {60, 24}, 6, {130, 50}},
-      {ekDate, ekDate, "Date Field 3", {130, 24}, 0, {130, 50}},
-      {ekTime, ekTime, "Time Field 3", {130, 24}, 0, {130, 50}},
-      {ekMemo, ekMemo, "Memo 3", {210, 89}, 0, {209, 113}},
-      {ekPicture, ekPicture, "Picture 3", {174, 116}, -1, {210, 200}},
-      {ekDropDownEmpty, ekDropDown, "Drop Down List 3", {145, 24}, 30, {255, 50}},
-      {ekDropDownDays, ekDropDown, "Days List 3", {145, 24}, 30, {255, 50}},
-      {ekDropDownMonths, ekDropDown, "Months List 3", {145, 24}, 30, {255, 50}},
-      {ekDropDownYears, ekDropDown, "Years List 3", {145, 24}, 30, {255, 50}},
+      {inventory::ekText, inventory::ekText, "Text Field 3", {130, 24}, 30, {216, 50}},
+      {inventory::ekMoney, inventory::ekMoney, "Money Field 3", {75, 24}, 9, {130, 50}},
+      {inventory::ekQuantity, inventory::ekQuantity, "Quantity Field 3", {60, 24}, 6, {130, 50}},
+      {inventory::ekDate, inventory::ekDate, "Date Field 3", {130, 24}, 0, {130, 50}},
+      {inventory::ekTime, inventory::ekTime, "Time Field 3", {130, 24}, 0, {130, 50}},
+      {inventory::ekMemo, inventory::ekMemo, "Memo 3", {210, 89}, 0, {209, 113}},
+      {inventory::ekPicture, inventory::ekPicture, "Picture 3", {174, 116}, -1, {210, 200}},
+      {inventory::ekDropDownEmpty, inventory::ekDropDown, "Drop Down List 3", {145, 24}, 30, {255, 50}},
+      {inventory::ekDropDownDays, inventory::ekDropDown, "Days List 3", {145, 24}, 30, {255, 50}},
+      {inventory::ekDropDownMonths, inventory::ekDropDown, "Months List 3", {145, 24}, 30, {255, 50}},
+      {inventory::ekDropDownYears, inventory::ekDropDown, "Years List 3", {145, 24}, 30, {255, 50}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -41,15 +41,15 @@ TEST(ElementPlacing, EachArmedKindMakesItsElementWithItsNameSizeAndLength) {
 }
 
 TEST(ElementPlacing, KindsThatArePlacedByNothingMakeNothing) {
-  for (const int kind : {0, 7, int(ekButton), int(ekLabel), int(ekPictureMenu), int(ekDropDown), 19}) {
+  for (const int kind : {0, 7, int(inventory::ekButton), int(inventory::ekLabel), int(inventory::ekPictureMenu), int(inventory::ekDropDown), 19}) {
     EXPECT_FALSE(ElementPlacing::CreationFor(kind).has_value()) << kind;
     EXPECT_TRUE(ElementPlacing::PlacingOutline(kind).isEmpty()) << kind;
   }
 }
 
 TEST(ElementPlacing, TheNumberCountsEveryEntryOfTheElementList) {
-  EXPECT_EQ(ElementPlacing::NameFor(ekText, 8), "Text Field 9");
-  EXPECT_EQ(ElementPlacing::NameFor(ekMemo, 0), "Memo 1");
+  EXPECT_EQ(ElementPlacing::NameFor(inventory::ekText, 8), "Text Field 9");
+  EXPECT_EQ(ElementPlacing::NameFor(inventory::ekMemo, 0), "Memo 1");
 }
 
 TEST(ElementPlacing, ADraggedPictureOrMenuShowsItsFixedOutlineTheOthersTheirExtent) {
@@ -58,8 +58,8 @@ TEST(ElementPlacing, ADraggedPictureOrMenuShowsItsFixedOutlineTheOthersTheirExte
     int kind;
     QSize outline;
   } cases[] = {
-      {ekPicture, {210, 200}}, {ekPictureMenu, {210, 65}}, {ekText, extent}, {ekMoney, extent},
-      {ekDate, extent},        {ekMemo, extent},          {ekLabel, extent}, {ekDropDown, extent},
+      {inventory::ekPicture, {210, 200}}, {inventory::ekPictureMenu, {210, 65}}, {inventory::ekText, extent}, {inventory::ekMoney, extent},
+      {inventory::ekDate, extent},        {inventory::ekMemo, extent},          {inventory::ekLabel, extent}, {inventory::ekDropDown, extent},
   };
   for (const Case& c : cases) EXPECT_EQ(ElementPlacing::DragOutline(c.kind, extent), c.outline) << c.kind;
 }

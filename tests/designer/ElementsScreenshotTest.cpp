@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "ElementFactory.h"
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 
 namespace designer {
 namespace {
@@ -41,7 +41,7 @@ std::vector<Placed> BuildForm(FakeFormHost& host, int mode) {
   placed.push_back(Place<TInventoryTimeField>(host, mode, 144, 144, "Time", 24, 127, 144, 168, 0));
   placed.push_back(Place<TInventoryComboBox>(host, mode, 16, 208, "Colour", 24, 145, 16, 232, 20));
   placed.push_back(Place<TInventoryMemo>(host, mode, 16, 272, "Notes", 89, 255, 16, 296, 0));
-  if (IsDesignMode(mode)) {
+  if (inventory::IsDesignMode(mode)) {
     const Placed picture = Place<TInventoryPicture>(host, mode, 320, 16, "Picture", 116, 174, 320, 40);
     auto& menu = host.Add<TInventoryMenu>(mode, 57, 210, 320, 162, "Picture");
     static_cast<TInventoryPicture*>(picture.element)->AttachMenu(&menu);
@@ -112,14 +112,14 @@ void ExpectTidyLayout(const std::vector<Placed>& placed) {
 
 TEST(ElementsScreenshot, DesignForm) {
   FakeFormHost host;
-  const std::vector<Placed> placed = BuildForm(host, mdDesign);
+  const std::vector<Placed> placed = BuildForm(host, inventory::mdDesign);
   ExpectTidyLayout(placed);
   SaveScreenshot(host.FormWidget(), "elements_design.png");
 }
 
 TEST(ElementsScreenshot, RecordForm) {
   FakeFormHost host;
-  const std::vector<Placed> placed = BuildForm(host, mdEdit);
+  const std::vector<Placed> placed = BuildForm(host, inventory::mdEdit);
   FillRecord(placed);
   ExpectTidyLayout(placed);
   SaveScreenshot(host.FormWidget(), "elements_record.png");

@@ -8,7 +8,7 @@
 
 #include "FakeFormHost.h"
 #include "designer/Clock.h"
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 #include "designer/InventoryTextField.h"
 #include "platform/ScriptedMessageService.h"
 
@@ -19,7 +19,7 @@ using testing::FakeFormHost;
 
 TEST(InventoryComboBox, CreationFollowsTheFieldLength) {
   FakeFormHost host;
-  auto& combo = host.Add<TInventoryComboBox>(mdDesign, 24, 145, 8, 8, 30, "Drop Down List 3");
+  auto& combo = host.Add<TInventoryComboBox>(inventory::mdDesign, 24, 145, 8, 8, 30, "Drop Down List 3");
   EXPECT_EQ(combo.width(), 255);
   EXPECT_EQ(combo.lineEdit()->maxLength(), 30);
   combo.SetFieldLength(12);
@@ -38,19 +38,19 @@ TEST(InventoryComboBox, EachStartingListHasItsItemsAndText) {
     QStringList items;
   };
   const Case cases[] = {
-      {ekDropDownEmpty, "Empty List", {"kept"}},
-      {ekDropDownDays, "Days List",
+      {inventory::ekDropDownEmpty, "Empty List", {"kept"}},
+      {inventory::ekDropDownDays, "Days List",
        {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}},
-      {ekDropDownMonths, "Months List",
+      {inventory::ekDropDownMonths, "Months List",
        {"Jan", "Feb", "Mar", "April", "May", "June", "July", "Aug", "Sept", "Oct", "Nov", "Dec"}},
       // The Years list is added to what is there.
-      {ekDropDownYears, "Years List", QStringList{"kept"} + years},
-      {ekText, "Empty List", {"kept"}},
+      {inventory::ekDropDownYears, "Years List", QStringList{"kept"} + years},
+      {inventory::ekText, "Empty List", {"kept"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     FakeFormHost host;
-    auto& combo = host.Add<TInventoryComboBox>(mdDesign, 24, 145, 8, 8, 30, "List");
+    auto& combo = host.Add<TInventoryComboBox>(inventory::mdDesign, 24, 145, 8, 8, 30, "List");
     combo.AddItem("kept");
     combo.SetListKind(c.kind);
     EXPECT_EQ(combo.currentText(), c.text);
@@ -62,8 +62,8 @@ TEST(InventoryComboBox, EachStartingListHasItsItemsAndText) {
 class ListCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    combo_ = &host_.Add<TInventoryComboBox>(mdAdd, 24, 145, 8, 8, 30, "Colour");
-    other_ = &host_.Add<TInventoryTextField>(mdAdd, 24, 130, 8, 48, 30, "Note");
+    combo_ = &host_.Add<TInventoryComboBox>(inventory::mdAdd, 24, 145, 8, 8, 30, "Colour");
+    other_ = &host_.Add<TInventoryTextField>(inventory::mdAdd, 24, 130, 8, 48, 30, "Note");
     combo_->SetItems({"WORD ", "Other"});
     host_.FormWidget().show();
     host_.FormWidget().activateWindow();
@@ -127,16 +127,16 @@ TEST_F(ListCheckTest, OpeningItsOwnListIsNotLeavingTheField) {
 TEST(InventoryComboBox, ADesignDropDownNeverChecksItsList) {
   platform::ScopedScriptedMessages script;
   FakeFormHost host;
-  auto& combo = host.Add<TInventoryComboBox>(mdDesign, 24, 145, 8, 8, 30, "Days List 3");
-  combo.SetListKind(ekDropDownDays);
+  auto& combo = host.Add<TInventoryComboBox>(inventory::mdDesign, 24, 145, 8, 8, 30, "Days List 3");
+  combo.SetListKind(inventory::ekDropDownDays);
   combo.CheckListEntry();
   EXPECT_TRUE(script->QuestionsAsked().empty());
 }
 
 TEST(InventoryComboBox, InDesignModeEveryPressIsTakenUntilTheInterceptionRunsOut) {
   FakeFormHost host;
-  auto& combo = host.Add<TInventoryComboBox>(mdDesign, 24, 145, 24, 40, 30, "Days List 3");
-  combo.SetListKind(ekDropDownDays);
+  auto& combo = host.Add<TInventoryComboBox>(inventory::mdDesign, 24, 145, 24, 40, 30, "Days List 3");
+  combo.SetListKind(inventory::ekDropDownDays);
   host.FormWidget().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.FormWidget()));
   QWindow* window = host.FormWidget().windowHandle();
@@ -160,7 +160,7 @@ TEST(InventoryComboBox, InDesignModeEveryPressIsTakenUntilTheInterceptionRunsOut
 
 TEST(InventoryComboBox, InRecordModesTheFirstPressIsTheComboBoxsOwn) {
   FakeFormHost host;
-  auto& combo = host.Add<TInventoryComboBox>(mdEdit, 24, 145, 24, 40, 30, "Weekday");
+  auto& combo = host.Add<TInventoryComboBox>(inventory::mdEdit, 24, 145, 24, 40, 30, "Weekday");
   combo.SetItems({"Sunday", "Monday"});
   host.FormWidget().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.FormWidget()));
@@ -172,7 +172,7 @@ TEST(InventoryComboBox, InRecordModesTheFirstPressIsTheComboBoxsOwn) {
 
 TEST(InventoryComboBox, ChangingTheItemsKeepsTheTextShown) {
   FakeFormHost host;
-  auto& combo = host.Add<TInventoryComboBox>(mdAdd, 24, 145, 8, 8, 30, "Weekday");
+  auto& combo = host.Add<TInventoryComboBox>(inventory::mdAdd, 24, 145, 8, 8, 30, "Weekday");
   combo.setEditText("typed");
   combo.SetItems({"Sunday", "Monday"});
   combo.AddItem("Tuesday");

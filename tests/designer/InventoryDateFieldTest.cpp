@@ -7,7 +7,7 @@
 
 #include "FakeFormHost.h"
 #include "Typing.h"
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 
 namespace designer {
 namespace {
@@ -23,7 +23,7 @@ TEST(InventoryDateField, TwoDigitYearsTypedAreReadFrom1925To2024) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     FakeFormHost host;
-    auto& date = host.Add<TInventoryDateField>(mdAdd, 24, 130, 8, 8, 0, "Bought");
+    auto& date = host.Add<TInventoryDateField>(inventory::mdAdd, 24, 130, 8, 8, 0, "Bought");
     testing::TypeInto(date, c.typed);
     testing::PressReturn(date);
     EXPECT_EQ(date.Date(), c.date);
@@ -33,7 +33,7 @@ TEST(InventoryDateField, TwoDigitYearsTypedAreReadFrom1925To2024) {
 // In design mode the calendar button is part of the element being dragged, so it opens nothing;
 // in the record modes it opens the calendar.
 TEST(InventoryDateField, TheCalendarButtonOpensTheCalendarOnlyInRecordModes) {
-  for (const int mode : {int(mdDesign), int(mdAdd)}) {
+  for (const int mode : {int(inventory::mdDesign), int(inventory::mdAdd)}) {
     SCOPED_TRACE(mode);
     FakeFormHost host;
     auto& date = host.Add<TInventoryDateField>(mode, 24, 130, 24, 40, 0, "Bought");
@@ -42,8 +42,8 @@ TEST(InventoryDateField, TheCalendarButtonOpensTheCalendarOnlyInRecordModes) {
     const QPoint onButton(date.geometry().right() - 8, date.geometry().center().y());
     QTest::mouseClick(host.FormWidget().windowHandle(), Qt::LeftButton, {}, onButton);
     const bool opened = date.Calendar() != nullptr && date.Calendar()->isVisible();
-    EXPECT_EQ(opened, mode == mdAdd);
-    EXPECT_EQ(host.moves.size(), mode == mdDesign ? 1u : 0u);
+    EXPECT_EQ(opened, mode == inventory::mdAdd);
+    EXPECT_EQ(host.moves.size(), mode == inventory::mdDesign ? 1u : 0u);
     if (opened) date.Calendar()->hide();
   }
 }

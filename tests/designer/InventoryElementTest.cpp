@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "ElementFactory.h"
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 
 namespace designer {
 namespace {
@@ -47,10 +47,10 @@ TEST(InventoryElement, CreationPlacesAndSizesEachKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(ClassName(c.c));
     FakeFormHost host;
-    InventoryElement& element = MakeElement(host, c.c, mdDesign, 16, 48, "Thing 3");
+    InventoryElement& element = MakeElement(host, c.c, inventory::mdDesign, 16, 48, "Thing 3");
     EXPECT_EQ(element.Widget().parentWidget(), &host.FormWidget());
     EXPECT_EQ(element.ElementName(), "Thing 3");
-    EXPECT_EQ(element.ElementMode(), mdDesign);
+    EXPECT_EQ(element.ElementMode(), inventory::mdDesign);
     EXPECT_EQ(element.TopLeft(), QPoint(16, 48));
     EXPECT_EQ(element.Widget().pos(), QPoint(16, 48));
     EXPECT_EQ(element.Extent(), c.extent);
@@ -62,7 +62,7 @@ TEST(InventoryElement, CreationPlacesAndSizesEachKind) {
 
 TEST(InventoryElement, TheDateControlKeepsItsOwnSizeButReportsTheKeptOne) {
   FakeFormHost host;
-  auto& date = host.Add<TInventoryDateField>(mdDesign, 30, 200, 8, 8, 0, "Bought");
+  auto& date = host.Add<TInventoryDateField>(inventory::mdDesign, 30, 200, 8, 8, 0, "Bought");
   EXPECT_EQ(date.Extent(), QSize(200, 30));
   EXPECT_EQ(date.BottomRight(), QPoint(208, 38));
   EXPECT_EQ(date.Widget().size(), QSize(TInventoryDateField::kControlWidth, TInventoryDateField::kControlHeight));
@@ -70,8 +70,8 @@ TEST(InventoryElement, TheDateControlKeepsItsOwnSizeButReportsTheKeptOne) {
 
 TEST(InventoryElement, MoveToMovesTheElementAloneAndNamingReachesItsLabel) {
   FakeFormHost host;
-  auto& label = host.Add<TInventoryLabel>(mdDesign, 16, 65, 16, 24, "Text Field 3");
-  auto& text = host.Add<TInventoryTextField>(mdDesign, 24, 130, 16, 48, 30, "Text Field 3");
+  auto& label = host.Add<TInventoryLabel>(inventory::mdDesign, 16, 65, 16, 24, "Text Field 3");
+  auto& text = host.Add<TInventoryTextField>(inventory::mdDesign, 24, 130, 16, 48, 30, "Text Field 3");
   text.AttachLabel(&label);
   text.MoveTo(104, 200);
   EXPECT_EQ(text.TopLeft(), QPoint(104, 200));
@@ -84,7 +84,7 @@ TEST(InventoryElement, MoveToMovesTheElementAloneAndNamingReachesItsLabel) {
   EXPECT_EQ(label.text(), "Serial No");
   EXPECT_EQ(label.ElementName(), "Serial No");
 
-  auto& button = host.Add<TInventoryButton>(mdDesign, 25, 65, 1, 1, "Save");
+  auto& button = host.Add<TInventoryButton>(inventory::mdDesign, 25, 65, 1, 1, "Save");
   button.SetElementName("Store");
   EXPECT_EQ(button.text(), "Store");
 }
@@ -92,10 +92,10 @@ TEST(InventoryElement, MoveToMovesTheElementAloneAndNamingReachesItsLabel) {
 TEST(InventoryElement, TabOrdersFollowCreationAndRenumberWhenOneIsSet) {
   // A blank design: Save and Cancel first, then a text element placed with its label.
   FakeFormHost host;
-  auto& save = host.Add<TInventoryButton>(mdDesign, 25, 65, 1, 1, "Save");
-  auto& cancel = host.Add<TInventoryButton>(mdDesign, 25, 65, 1, 1, "Cancel");
-  auto& label = host.Add<TInventoryLabel>(mdDesign, 16, 65, 16, 24, "Text Field 3");
-  auto& text = host.Add<TInventoryTextField>(mdDesign, 24, 130, 16, 48, 30, "Text Field 3");
+  auto& save = host.Add<TInventoryButton>(inventory::mdDesign, 25, 65, 1, 1, "Save");
+  auto& cancel = host.Add<TInventoryButton>(inventory::mdDesign, 25, 65, 1, 1, "Cancel");
+  auto& label = host.Add<TInventoryLabel>(inventory::mdDesign, 16, 65, 16, 24, "Text Field 3");
+  auto& text = host.Add<TInventoryTextField>(inventory::mdDesign, 24, 130, 16, 48, 30, "Text Field 3");
   text.AttachLabel(&label);
   EXPECT_EQ(save.TabOrder(), 0);
   EXPECT_EQ(cancel.TabOrder(), 1);
@@ -129,8 +129,8 @@ TEST(InventoryElement, TheTabKeyWalksTheElementsInTabOrder) {
   std::vector<InventoryElement*> elements;
   for (const ElementClass c : {ElementClass::Text, ElementClass::ComboBox, ElementClass::Memo,
                                ElementClass::Date, ElementClass::Qty, ElementClass::Button}) {
-    host.Add<TInventoryLabel>(mdAdd, 16, 65, 8, 8 + 100 * static_cast<int>(elements.size()), "Label");
-    elements.push_back(&MakeElement(host, c, mdAdd, 8, 32 + 100 * static_cast<int>(elements.size())));
+    host.Add<TInventoryLabel>(inventory::mdAdd, 16, 65, 8, 8 + 100 * static_cast<int>(elements.size()), "Label");
+    elements.push_back(&MakeElement(host, c, inventory::mdAdd, 8, 32 + 100 * static_cast<int>(elements.size())));
   }
   // Reorder: the quantity first, the memo last.
   elements[4]->SetElementTabOrder(0);
@@ -151,10 +151,10 @@ TEST(InventoryElement, TheTabKeyWalksTheElementsInTabOrder) {
 
 TEST(InventoryElement, APictureKeepsItsTabOrderOnItsMenu) {
   FakeFormHost host;
-  host.Add<TInventoryButton>(mdDesign, 25, 65, 1, 1, "Save");
-  auto& label = host.Add<TInventoryLabel>(mdDesign, 16, 65, 8, 8, "Picture 2");
-  auto& picture = host.Add<TInventoryPicture>(mdDesign, 116, 174, 8, 32, "Picture 2");
-  auto& menu = host.Add<TInventoryMenu>(mdDesign, 57, 210, 8, 154, "Picture 2");
+  host.Add<TInventoryButton>(inventory::mdDesign, 25, 65, 1, 1, "Save");
+  auto& label = host.Add<TInventoryLabel>(inventory::mdDesign, 16, 65, 8, 8, "Picture 2");
+  auto& picture = host.Add<TInventoryPicture>(inventory::mdDesign, 116, 174, 8, 32, "Picture 2");
+  auto& menu = host.Add<TInventoryMenu>(inventory::mdDesign, 57, 210, 8, 154, "Picture 2");
   picture.AttachLabel(&label);
   picture.AttachMenu(&menu);
   EXPECT_EQ(picture.PictureMenu(), &menu);
@@ -179,7 +179,7 @@ TEST(InventoryElement, DesignPressesStartAMoveOrOpenTheSetupDialogByKind) {
       {ElementClass::Label, true, false},   {ElementClass::Menu, true, false},
       {ElementClass::Button, false, true},
   };
-  for (const int mode : {int(mdDesign), int(mdDesignTemplate)}) {
+  for (const int mode : {int(inventory::mdDesign), int(inventory::mdDesignTemplate)}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(ClassName(c.c) + " in mode " + std::to_string(mode));
       FakeFormHost host;
@@ -203,7 +203,7 @@ TEST(InventoryElement, RecordModePressesAreTheControlsOwn) {
                                ElementClass::Label, ElementClass::Menu, ElementClass::Button}) {
     SCOPED_TRACE(ClassName(c));
     FakeFormHost host;
-    InventoryElement& element = MakeElement(host, c, mdEdit, 24, 40);
+    InventoryElement& element = MakeElement(host, c, inventory::mdEdit, 24, 40);
     ShowForm(host);
     PressOn(host, element, Qt::LeftButton);
     PressOn(host, element, Qt::RightButton);
@@ -251,7 +251,7 @@ TEST(InventoryElement, NoContextMenuOnTheEntryElementsLabelsAndMenusInAnyMode) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(RightClickOpensAMenu(window, {30, 20}));
   }
-  for (const int mode : {int(mdDesign), int(mdAdd), int(mdView)}) {
+  for (const int mode : {int(inventory::mdDesign), int(inventory::mdAdd), int(inventory::mdView)}) {
     for (const ElementClass c : {ElementClass::Text, ElementClass::Money, ElementClass::Qty,
                                  ElementClass::Date, ElementClass::Time, ElementClass::Memo,
                                  ElementClass::Label, ElementClass::Menu}) {
@@ -266,7 +266,7 @@ TEST(InventoryElement, NoContextMenuOnTheEntryElementsLabelsAndMenusInAnyMode) {
 
 TEST(InventoryElement, NoContextMenuOnADesignDropDownAfterItsSetupDialog) {
   FakeFormHost host;
-  InventoryElement& combo = MakeElement(host, ElementClass::ComboBox, mdDesign, 24, 40);
+  InventoryElement& combo = MakeElement(host, ElementClass::ComboBox, inventory::mdDesign, 24, 40);
   ShowForm(host);
   EXPECT_FALSE(RightClickOpensAMenu(host.FormWidget(), combo.Widget().geometry().topLeft() + QPoint(10, 10)));
   EXPECT_EQ(host.setups.size(), 1u);
@@ -274,7 +274,7 @@ TEST(InventoryElement, NoContextMenuOnADesignDropDownAfterItsSetupDialog) {
 
 TEST(InventoryElement, ADoubleClickOnTheRecordPictureOpensTheViewer) {
   FakeFormHost host;
-  auto& picture = host.Add<TInventoryPictureP>(mdView, 116, 174, 8, 8, "Picture 2");
+  auto& picture = host.Add<TInventoryPictureP>(inventory::mdView, 116, 174, 8, 8, "Picture 2");
   EXPECT_EQ(picture.TabOrder(), -1);
   QTest::mouseDClick(&picture, Qt::LeftButton);
   EXPECT_EQ(host.viewerOpenings, 1);

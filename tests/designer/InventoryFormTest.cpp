@@ -4,10 +4,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/InventoryCatalogue.h"
-#include "app/InventoryDatabase.h"
-#include "designer/DesignPlacement.h"
-#include "designer/ElementKind.h"
+#include "inventory/InventoryCatalogue.h"
+#include "inventory/InventoryDatabase.h"
+#include "inventory/DesignPlacement.h"
+#include "inventory/ElementKind.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryLabel.h"
@@ -26,7 +26,7 @@ namespace {
 // The main window as the form sees it: the database objects, a caption and the states it was put in.
 struct MainStub : MainWindowLink {
   explicit MainStub(const std::string& root) : data(root) {}
-  app::InventoryDatabase& Data() override { return data; }
+  inventory::InventoryDatabase& Data() override { return data; }
   int MainWindowHeight() const override { return 120; }
   void SetMainCaption(const QString& text) override { caption = text; }
   void ShowClosedState() override { states.push_back("closed"); }
@@ -35,7 +35,7 @@ struct MainStub : MainWindowLink {
   void ShowDesignState() override { states.push_back("designing"); }
   void ShowOpenState() override { states.push_back("open"); }
 
-  app::InventoryDatabase data;
+  inventory::InventoryDatabase data;
   QString caption;
   std::vector<std::string> states;
 };
@@ -45,14 +45,14 @@ struct FormFixture : ::testing::Test {
 
   // Saves "Coins": a free label, Serial No (text, 20), Price (money), Month (months list) and a
   // picture, as the naming dialog saves a design.
-  DesignModel SaveCoins() {
-    DesignModel design;
-    DesignPlacement::StartBlankDesign(design);
-    design.Add({ekLabel, "Loose note", 0, 300, 8, 65, 16});
-    const int text = DesignPlacement::PlaceElement(design, ekText, 8, 8, 2003);
-    const int money = DesignPlacement::PlaceElement(design, ekMoney, 8, 80, 2003);
-    const int month = DesignPlacement::PlaceElement(design, ekDropDownMonths, 8, 160, 2003);
-    const int picture = DesignPlacement::PlaceElement(design, ekPicture, 300, 80, 2003);
+  inventory::DesignModel SaveCoins() {
+    inventory::DesignModel design;
+    inventory::DesignPlacement::StartBlankDesign(design);
+    design.Add({inventory::ekLabel, "Loose note", 0, 300, 8, 65, 16});
+    const int text = inventory::DesignPlacement::PlaceElement(design, inventory::ekText, 8, 8, 2003);
+    const int money = inventory::DesignPlacement::PlaceElement(design, inventory::ekMoney, 8, 80, 2003);
+    const int month = inventory::DesignPlacement::PlaceElement(design, inventory::ekDropDownMonths, 8, 160, 2003);
+    const int picture = inventory::DesignPlacement::PlaceElement(design, inventory::ekPicture, 300, 80, 2003);
     auto rename = [&](int element, const std::string& name) {
       design.Item(element).name = name;
       design.Item(design.Item(element).label).name = name;
@@ -65,9 +65,9 @@ struct FormFixture : ::testing::Test {
     rename(picture, "Photo");
     // A loaded menu takes its picture's name.
     design.Item(design.Item(picture).menu).name = "Photo";
-    DesignPlacement::PlaceButtons(design, 600, 400);
-    app::InventoryCatalogue catalogue(main.data, platform::QtUserMessages());
-    EXPECT_EQ(catalogue.SaveDesignAsInventory("Coins", design), app::SaveOutcome::Saved);
+    inventory::DesignPlacement::PlaceButtons(design, 600, 400);
+    inventory::InventoryCatalogue catalogue(main.data, platform::QtUserMessages());
+    EXPECT_EQ(catalogue.SaveDesignAsInventory("Coins", design), inventory::SaveOutcome::Saved);
     return design;
   }
 
@@ -86,16 +86,16 @@ struct FormFixture : ::testing::Test {
 };
 
 // What the stored rows say of an element, less its tab order (the free labels shift it on reload).
-std::vector<std::tuple<int, std::string, int, int, int, int, int>> Layout(const DefinitionRows& rows) {
+std::vector<std::tuple<int, std::string, int, int, int, int, int>> Layout(const inventory::DefinitionRows& rows) {
   std::vector<std::tuple<int, std::string, int, int, int, int, int>> out;
-  for (const DefinitionRow& row : rows) out.emplace_back(row.type, row.name, row.length, row.xLoc, row.yLoc, row.width, row.height);
+  for (const inventory::DefinitionRow& row : rows) out.emplace_back(row.type, row.name, row.length, row.xLoc, row.yLoc, row.width, row.height);
   std::sort(out.begin(), out.end());
   return out;
 }
 
 TEST_F(FormFixture, AnOpenedInventoryHasEachElementWithItsLabelAndTheButtonsLast) {
   SaveCoins();
-  ASSERT_TRUE(form.OpenInventory("Coins", mdEdit));
+  ASSERT_TRUE(form.OpenInventory("Coins", inventory::mdEdit));
   EXPECT_EQ(main.caption, "Coins");
   EXPECT_EQ(form.windowTitle(), "Coins");
   EXPECT_EQ(main.states, std::vector<std::string>{"open"});
@@ -135,7 +135,7 @@ TEST_F(FormFixture, ATemplateLoadsForDesignAndSavesBackTheSameLayout) {
   SaveCoins();
   main.data.ReleaseDatabase();
   ASSERT_TRUE(form.OpenTemplateForDesign("Coins"));
-  EXPECT_EQ(form.FormMode(), mdDesign);
+  EXPECT_EQ(form.FormMode(), inventory::mdDesign);
   EXPECT_EQ(main.states, std::vector<std::string>{"designing"});
   EXPECT_EQ(ElementsOf<TInventoryPicture>().size(), 1u);
   EXPECT_EQ(ElementsOf<TInventoryMenu>().size(), 1u);
@@ -146,10 +146,10 @@ TEST_F(FormFixture, ATemplateLoadsForDesignAndSavesBackTheSameLayout) {
   EXPECT_EQ(ElementsOf<TInventoryComboBox>()[0]->Items().front(), "Jan");
 
   main.data.ConnectInventoryFolder(root / "Database/Coins");
-  InventoryDefinition definition = main.data.Definition(platform::QtUserMessages());
+  inventory::InventoryDefinition definition = main.data.Definition(platform::QtUserMessages());
   definition.SelectDefinitionFile("InventoryDef.FF2");
-  const DefinitionRows stored = *definition.ReadDefinition();
-  DesignModel again = form.TakeDesignSnapshot();
+  const inventory::DefinitionRows stored = *definition.ReadDefinition();
+  inventory::DesignModel again = form.TakeDesignSnapshot();
   again.AssignButtonTabOrders();
   again.CopyLabelTabOrders();
   EXPECT_EQ(Layout(again.Rows()), Layout(stored));
@@ -157,16 +157,16 @@ TEST_F(FormFixture, ATemplateLoadsForDesignAndSavesBackTheSameLayout) {
 
 TEST_F(FormFixture, SaveAndCancelRowsLoadAsTheFormsButtons) {
   ASSERT_TRUE(main.data.ConnectInventoryFolder(root.Path()));
-  InventoryDefinition definition = main.data.Definition(platform::QtUserMessages());
+  inventory::InventoryDefinition definition = main.data.Definition(platform::QtUserMessages());
   definition.CreateDefinitionTable();
   definition.OpenDefinitionTable();
-  definition.WriteDefinitionRow({ekLabel, "Name", 0, 8, 8, 65, 16, 0});
-  definition.WriteDefinitionRow({ekText, "Name", 30, 8, 32, 255, 24, 0});
-  definition.WriteDefinitionRow({ekSaveButton, "Save", 0, 200, 100, 65, 25, 1});
-  definition.WriteDefinitionRow({ekCancelButton, "Cancel", 0, 120, 100, 65, 25, 2});
+  definition.WriteDefinitionRow({inventory::ekLabel, "Name", 0, 8, 8, 65, 16, 0});
+  definition.WriteDefinitionRow({inventory::ekText, "Name", 30, 8, 32, 255, 24, 0});
+  definition.WriteDefinitionRow({inventory::ekSaveButton, "Save", 0, 200, 100, 65, 25, 1});
+  definition.WriteDefinitionRow({inventory::ekCancelButton, "Cancel", 0, 120, 100, 65, 25, 2});
   definition.CloseDefinitionTable();
-  form.SetFormMode(mdEdit);
-  ASSERT_TRUE(form.LoadDefinition("InventoryDef.FF2", mdEdit));
+  form.SetFormMode(inventory::mdEdit);
+  ASSERT_TRUE(form.LoadDefinition("InventoryDef.FF2", inventory::mdEdit));
   ASSERT_NE(form.SaveButton(), nullptr);
   ASSERT_NE(form.CancelButton(), nullptr);
   EXPECT_EQ(form.SaveButton()->geometry(), QRect(200, 100, 65, 25));
@@ -176,7 +176,7 @@ TEST_F(FormFixture, SaveAndCancelRowsLoadAsTheFormsButtons) {
 
 TEST_F(FormFixture, AFolderWithoutADefinitionFailsWithTheMessagesAndKeepsTheCaptions) {
   std::filesystem::create_directories(root / "Database/Empty");
-  EXPECT_FALSE(form.OpenInventory("Empty", mdEdit));
+  EXPECT_FALSE(form.OpenInventory("Empty", inventory::mdEdit));
   EXPECT_EQ(messages->MessagesShown(), (std::vector<QString>{"Query Error Finding Labels.",
                                                              "Error, Cannot open Inventory Definition table.",
                                                              "Error Opening Inventory definition table."}));
@@ -193,7 +193,7 @@ TEST_F(FormFixture, InDesignSaveAsksForTheNamingDialogAndCancelDiscards) {
   QTest::mouseClick(form.SaveButton(), Qt::LeftButton);
   EXPECT_EQ(naming.count(), 1);
   QTest::mouseClick(form.CancelButton(), Qt::LeftButton);
-  EXPECT_EQ(form.FormMode(), mdNone);
+  EXPECT_EQ(form.FormMode(), inventory::mdNone);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(main.states.back(), "closed");
 }

@@ -4,7 +4,7 @@
 
 #include "FakeFormHost.h"
 #include "Typing.h"
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 
 namespace designer {
 namespace {
@@ -32,7 +32,7 @@ TEST(InventoryMoneyField, TheFieldLengthSetsWidthRangeAndMask) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.length) + " " + c.typed);
     FakeFormHost host;
-    auto& money = host.Add<TInventoryMoneyField>(mdAdd, 24, 75, 8, 8, c.length, "Price");
+    auto& money = host.Add<TInventoryMoneyField>(inventory::mdAdd, 24, 75, 8, 8, c.length, "Price");
     EXPECT_EQ(money.width(), c.width);
     EXPECT_EQ(money.FieldLength(), c.length);
     EXPECT_EQ(money.RangeLow(), "0.00");
@@ -44,7 +44,7 @@ TEST(InventoryMoneyField, TheFieldLengthSetsWidthRangeAndMask) {
 
 TEST(InventoryMoneyField, HoldsADoubleWithTwoDecimals) {
   FakeFormHost host;
-  auto& money = host.Add<TInventoryMoneyField>(mdAdd, 24, 75, 8, 8, 9, "Price");
+  auto& money = host.Add<TInventoryMoneyField>(inventory::mdAdd, 24, 75, 8, 8, 9, "Price");
   EXPECT_EQ(money.Type(), NumericEntryField::DataType::Double);
   money.SetValue(12.5);
   EXPECT_EQ(money.text(), "12.50");

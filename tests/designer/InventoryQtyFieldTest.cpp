@@ -4,7 +4,7 @@
 
 #include "FakeFormHost.h"
 #include "Typing.h"
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 
 namespace designer {
 namespace {
@@ -29,7 +29,7 @@ TEST(InventoryQtyField, TheFieldLengthSetsWidthRangeAndMaskWithoutDecimals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.length) + " " + c.typed);
     FakeFormHost host;
-    auto& qty = host.Add<TInventoryQtyField>(mdAdd, 24, 60, 8, 8, c.length, "Count");
+    auto& qty = host.Add<TInventoryQtyField>(inventory::mdAdd, 24, 60, 8, 8, c.length, "Count");
     EXPECT_EQ(qty.width(), c.width);
     EXPECT_EQ(qty.RangeLow(), "0");
     EXPECT_EQ(qty.RangeHigh(), c.high);
@@ -40,7 +40,7 @@ TEST(InventoryQtyField, TheFieldLengthSetsWidthRangeAndMaskWithoutDecimals) {
 
 TEST(InventoryQtyField, HoldsA32BitInteger) {
   FakeFormHost host;
-  auto& qty = host.Add<TInventoryQtyField>(mdAdd, 24, 60, 8, 8, 6, "Count");
+  auto& qty = host.Add<TInventoryQtyField>(inventory::mdAdd, 24, 60, 8, 8, 6, "Count");
   EXPECT_EQ(qty.Type(), NumericEntryField::DataType::Int32);
   TypeInto(qty, "42");
   EXPECT_EQ(qty.AsInteger(), 42);

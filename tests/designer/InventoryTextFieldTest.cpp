@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeFormHost.h"
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 
 namespace designer {
 namespace {
@@ -27,7 +27,7 @@ TEST(InventoryTextField, TheWidthAndLengthLimitFollowTheFieldLengthWhateverTheCr
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     FakeFormHost host;
-    auto& text = host.Add<TInventoryTextField>(mdAdd, 24, c.createdWidth, 8, 8, c.length, "Name");
+    auto& text = host.Add<TInventoryTextField>(inventory::mdAdd, 24, c.createdWidth, 8, 8, c.length, "Name");
     EXPECT_EQ(text.width(), c.width);
     EXPECT_EQ(text.height(), 24);
     EXPECT_EQ(text.FieldLength(), c.length);
@@ -39,7 +39,7 @@ TEST(InventoryTextField, TheWidthAndLengthLimitFollowTheFieldLengthWhateverTheCr
 
 TEST(InventoryTextField, ALaterLengthReplacesTheFirst) {
   FakeFormHost host;
-  auto& text = host.Add<TInventoryTextField>(mdDesign, 24, 130, 8, 8, 30, "Text Field 3");
+  auto& text = host.Add<TInventoryTextField>(inventory::mdDesign, 24, 130, 8, 8, 30, "Text Field 3");
   text.SetFieldLength(10);
   EXPECT_EQ(text.width(), 85);
   EXPECT_EQ(text.maxLength(), 10);

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "tests/support/ModalDialogs.h"
 
 namespace designer {
@@ -27,7 +27,7 @@ TEST(SetDLType, OkArmsTheChosenListAndTheChoiceStaysForTheNextOpening) {
   });
   dialog.Open({301, 121});
   EXPECT_EQ(shownAt, QPoint(301, 121));
-  EXPECT_EQ(armed, std::vector<int>{ekDropDownMonths});
+  EXPECT_EQ(armed, std::vector<int>{inventory::ekDropDownMonths});
 
   bool monthsStillChosen = false;
   testsupport::WhenModal<TfrmSetDLType>([&](TfrmSetDLType& shown) {
@@ -51,7 +51,7 @@ TEST(SetDLType, EachItemArmsItsKindAndEscapeArmsNothing) {
   }
   testsupport::WhenModal<TfrmSetDLType>([](TfrmSetDLType& shown) { QTest::keyClick(&shown, Qt::Key_Escape); });
   dialog.Open({0, 0});
-  const std::vector<int> expected = {ekDropDownEmpty, ekDropDownDays, ekDropDownMonths, ekDropDownYears};
+  const std::vector<int> expected = {inventory::ekDropDownEmpty, inventory::ekDropDownDays, inventory::ekDropDownMonths, inventory::ekDropDownYears};
   EXPECT_EQ(armed, expected);
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 namespace {
@@ -12,12 +12,12 @@ TEST(SetupFields, EachKindEnablesWhatItCanChange) {
     int kind;
     bool name, length, tabOrder, showsLength;
   } cases[] = {
-      {ekButton, false, false, true, false},  {ekText, true, true, true, true},
-      {ekDropDown, true, true, true, true},   {ekMoney, true, false, true, true},
-      {ekQuantity, true, false, true, true},  {ekDate, true, false, true, false},
-      {ekTime, true, false, true, false},     {ekMemo, true, false, true, false},
-      {ekPicture, true, false, true, false},  {ekLabel, false, false, false, false},
-      {ekPictureMenu, false, false, false, false},
+      {inventory::ekButton, false, false, true, false},  {inventory::ekText, true, true, true, true},
+      {inventory::ekDropDown, true, true, true, true},   {inventory::ekMoney, true, false, true, true},
+      {inventory::ekQuantity, true, false, true, true},  {inventory::ekDate, true, false, true, false},
+      {inventory::ekTime, true, false, true, false},     {inventory::ekMemo, true, false, true, false},
+      {inventory::ekPicture, true, false, true, false},  {inventory::ekLabel, false, false, false, false},
+      {inventory::ekPictureMenu, false, false, false, false},
   };
   for (const Case& c : cases) {
     const SetupFields fields = SetupFields::For(c.kind);

@@ -15,8 +15,9 @@
 namespace find {
 
 using namespace designer;
+using namespace inventory;
 
-inline designer::DesignModel ShopDesign() {
+inline inventory::DesignModel ShopDesign() {
   testsupport::DesignBuilder builder;
   builder.Add(ekText, "Description", 30, 16, 16, 255, 21)
       .Add(ekText, "Color", 20, 16, 62, 127, 21)

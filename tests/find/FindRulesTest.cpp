@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 
 namespace find {
 namespace {
@@ -13,11 +13,11 @@ TEST(FindRules, CaptionAndButtonsFollowTheMode) {
     const char* caption;
     bool stepping;
   };
-  for (const Case& c : {Case{designer::mdEdit, "Find Records for Edit", true},
-                        Case{designer::mdView, "Find Records for VIEW", true},
-                        Case{designer::mdDelete, "Find Records for Delete", true},
-                        Case{designer::mdReport, "Find Records for Reports", false},
-                        Case{designer::mdAdd, "Find Records", true}}) {
+  for (const Case& c : {Case{inventory::mdEdit, "Find Records for Edit", true},
+                        Case{inventory::mdView, "Find Records for VIEW", true},
+                        Case{inventory::mdDelete, "Find Records for Delete", true},
+                        Case{inventory::mdReport, "Find Records for Reports", false},
+                        Case{inventory::mdAdd, "Find Records", true}}) {
     EXPECT_EQ(FindCaption(c.mode), c.caption);
     const FindButtonStates states = FindButtonsFor(c.mode);
     EXPECT_EQ(states.first, c.stepping) << c.mode;
@@ -71,10 +71,10 @@ TEST(FindRules, SeveralMatchesGoToTheGridInReportModeOrWithoutPicturesElseTheQue
     FoundList list;
   };
   for (const Case& c :
-       {Case{designer::mdReport, true, FoundList::kGrid}, Case{designer::mdReport, false, FoundList::kGrid},
-        Case{designer::mdEdit, false, FoundList::kGrid}, Case{designer::mdEdit, true, FoundList::kWhichList},
-        Case{designer::mdView, true, FoundList::kWhichList},
-        Case{designer::mdDelete, true, FoundList::kWhichList}})
+       {Case{inventory::mdReport, true, FoundList::kGrid}, Case{inventory::mdReport, false, FoundList::kGrid},
+        Case{inventory::mdEdit, false, FoundList::kGrid}, Case{inventory::mdEdit, true, FoundList::kWhichList},
+        Case{inventory::mdView, true, FoundList::kWhichList},
+        Case{inventory::mdDelete, true, FoundList::kWhichList}})
     EXPECT_EQ(FoundListFor(c.mode, c.hasPicture), c.list) << c.mode << " " << c.hasPicture;
 }
 

@@ -66,7 +66,7 @@ TEST_F(FindDialog, AWordSearchLandsOnTheRecordOrListsSeveral) {
   EXPECT_EQ(presented, (std::vector<int>{1, 2}));
 }
 
-int64_t MatchRows(app::InventoryDatabase& data) {
+int64_t MatchRows(inventory::InventoryDatabase& data) {
   data.fftMatch.Open();
   const int64_t rows = data.fftMatch.RecordCount();
   data.fftMatch.Close();

@@ -9,6 +9,7 @@
 namespace find {
 
 using namespace designer;
+using namespace inventory;
 namespace {
 
 bool CloseTo(const QColor& a, imaging::Rgb b) {

@@ -103,7 +103,7 @@ TEST_F(BulkLoadTest, TheNoteGoesToTheFirstMemoElseTheFirstTextAndTheFileDateToTh
 
   const struct {
     const char* name;
-    designer::DesignModel design;
+    inventory::DesignModel design;
     const char* noteColumn;  // "" when nothing takes the note
     const char* untouched;   // a column that keeps what was typed
   } cases[] = {
@@ -135,7 +135,7 @@ TEST_F(BulkLoadTest, TheNoteGoesToTheFirstMemoElseTheFirstTextAndTheFileDateToTh
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OpenInventory(designer::DesignModel(c.design), c.name);
+    OpenInventory(inventory::DesignModel(c.design), c.name);
     if (std::string(c.untouched) == "Bought")
       Find<TInventoryDateField>("Bought").SetDate(QDate(2001, 2, 3));
     else

@@ -8,7 +8,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "designer/DropDownLists.h"
+#include "inventory/DropDownLists.h"
 #include "records/ListMaint.h"
 #include "records/LoadList.h"
 #include "tests/records/RecordFormFixture.h"
@@ -30,7 +30,7 @@ inline std::vector<std::string> Bytes(const QStringList& items) {
   return bytes;
 }
 
-inline designer::DesignModel ListsDesign() {
+inline inventory::DesignModel ListsDesign() {
   testsupport::DesignBuilder builder;
   builder.Add(ekDropDown, "Shelf Row", 15, 16, 16, 127, 22, {"Top", "Middle", "Bottom"})
       .Add(ekDropDown, "Days", 30, 16, 62, 255, 22, Bytes(kDays))
@@ -52,7 +52,7 @@ class ListFixture : public RecordFormFixture {
   // The rows of a list table, in table order.
   QStringList Rows(const std::string& table) {
     testsupport::RecordedMessages quiet;
-    designer::DropDownLists lists(Data().ffdbInventory, Data().fftList, quiet);
+    inventory::DropDownLists lists(Data().ffdbInventory, Data().fftList, quiet);
     QStringList rows;
     if (auto items = lists.ReadItems(table))
       for (const std::string& item : *items) rows.append(QString::fromStdString(item));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "designer/DropDownLists.h"
+#include "inventory/DropDownLists.h"
 #include "engine/client/TffClient.h"
 #include "engine/client/TffDatabase.h"
 #include "engine/client/TffSession.h"
@@ -61,7 +61,7 @@ class ListTableTest : public ::testing::Test {
     cut_ = std::make_unique<testsupport::PowerCut>(*files_);
     files_->MakeFolder(folder_.Path());  // the engine checks its alias folder on its own disk
     Start();
-    designer::DropDownLists lists(engine_->database, engine_->fftList, messages_);
+    inventory::DropDownLists lists(engine_->database, engine_->fftList, messages_);
     ASSERT_TRUE(lists.CreateListTable("Colour", 15, items));
   }
   // The program starting over the same disk, as after it stopped.
@@ -134,7 +134,7 @@ TEST_F(ListTableTest, TheOrderHoldsThroughSavesThatShrinkAndGrowAndEntriesAppend
       expected = saved;
     }
     if (!appended.empty()) {
-      designer::DropDownLists lists(engine_->database, engine_->fftList, messages_);
+      inventory::DropDownLists lists(engine_->database, engine_->fftList, messages_);
       ASSERT_TRUE(lists.AppendItem("Colour", appended));
       expected.push_back(appended);
     }
@@ -188,7 +188,7 @@ TEST_F(ListTableTest, AFailedWriteAnywhereInSaveLeavesTheOldListOrTheNewOneWhole
 TEST_F(ListTableTest, AFortyCharacterNameHasItsListUnderTheFirstThirtyOneCharacters) {
   MakeDisk({});
   const std::string name(40, 'L');
-  designer::DropDownLists lists(engine_->database, engine_->fftList, messages_);
+  inventory::DropDownLists lists(engine_->database, engine_->fftList, messages_);
   ASSERT_TRUE(lists.CreateListTable(name, 20, {"one"}));
   ASSERT_TRUE(lists.AppendItem(name, "two"));
   const std::optional<LoadedList> list = Table().Load(std::string(31, 'L'));

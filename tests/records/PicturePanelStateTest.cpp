@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 
 namespace records {
 namespace {
 
-using designer::mdAdd;
-using designer::mdDelete;
-using designer::mdEdit;
-using designer::mdReport;
-using designer::mdView;
+using inventory::mdAdd;
+using inventory::mdDelete;
+using inventory::mdEdit;
+using inventory::mdReport;
+using inventory::mdView;
 using Page = PicturePanelState::Page;
 
 // The buttons as a compact text, so a table row reads like the panel: pages P N, then

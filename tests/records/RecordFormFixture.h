@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/InventoryCatalogue.h"
+#include "inventory/InventoryCatalogue.h"
 #include "app/Windows.h"
-#include "designer/ElementKind.h"
-#include "designer/FormMode.h"
+#include "inventory/ElementKind.h"
+#include "inventory/FormMode.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryDateField.h"
@@ -37,6 +37,7 @@
 namespace records::testing {
 
 using namespace designer;
+using namespace inventory;
 
 // Records what the main window and the record form ask of the Find dialog.
 class FakeFind : public FindDialogOpener {
@@ -48,7 +49,7 @@ class FakeFind : public FindDialogOpener {
 };
 
 // saveLeft places the Save button, and so the right edge of the form.
-inline designer::DesignModel PotteryDesign(int saveLeft = 420) {
+inline inventory::DesignModel PotteryDesign(int saveLeft = 420) {
   testsupport::DesignBuilder builder;
   builder.Add(ekText, "Description", 30, 16, 16, 255, 21)
       .Add(ekMoney, "Price", 9, 16, 62, 76, 21)
@@ -78,16 +79,16 @@ class RecordFormFixture : public ::testing::Test {
   ~RecordFormFixture() override { windows->RecordForm().SetFindDialog(nullptr); }
 
   // Saves a design as an inventory and opens it for records, as the chooser does.
-  void OpenInventory(designer::DesignModel design, const char* name = kInventory) {
-    app::InventoryCatalogue catalogue(Data(), platform::QtUserMessages());
-    ASSERT_EQ(catalogue.SaveDesignAsInventory(name, std::move(design)), app::SaveOutcome::Saved);
+  void OpenInventory(inventory::DesignModel design, const char* name = kInventory) {
+    inventory::InventoryCatalogue catalogue(Data(), platform::QtUserMessages());
+    ASSERT_EQ(catalogue.SaveDesignAsInventory(name, std::move(design)), inventory::SaveOutcome::Saved);
     ASSERT_TRUE(Form().OpenInventory(name, mdEdit));
   }
   void SetUp() override { OpenInventory(PotteryDesign()); }
 
   TfrmInventory& Form() { return windows->frmInventory(); }
   RecordController& Records() { return windows->RecordForm(); }
-  app::InventoryDatabase& Data() { return windows->frmMain().Data(); }
+  inventory::InventoryDatabase& Data() { return windows->frmMain().Data(); }
   app::TfrmMain& Main() { return windows->frmMain(); }
 
   template <class Element>

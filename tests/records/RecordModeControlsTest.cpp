@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "designer/FormMode.h"
+#include "inventory/FormMode.h"
 
 namespace records {
 namespace {
 
-using namespace designer;
+using namespace inventory;
 
 TEST(RecordModeControls, EachModeSetsTheActionButtonAndThePictureButtons) {
   struct Case {

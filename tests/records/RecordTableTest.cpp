@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "designer/InventoryTableLayouts.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "engine/client/TffTable.h"
 #include "engine/common/Exceptions.h"
 #include "tests/support/LocalDatabase.h"
@@ -18,7 +18,7 @@ class RecordTableTest : public ::testing::Test {
   RecordTableTest() { local.Attach(table); }
 
   void CreateWithIDs(const std::vector<int32_t>& ids) {
-    ff::Ffdbbase::Check(local.database.CreateTable(true, "Inventory", designer::InventoryTableLayouts::Inventory({})));
+    ff::Ffdbbase::Check(local.database.CreateTable(true, "Inventory", inventory::InventoryTableLayouts::Inventory({})));
     table.SetTableName("Inventory");
     table.Open();
     for (int32_t id : ids) {

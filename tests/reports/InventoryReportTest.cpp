@@ -19,17 +19,17 @@
 namespace reports {
 namespace {
 
-using designer::ekButton;
-using designer::ekDate;
-using designer::ekDropDown;
-using designer::ekLabel;
-using designer::ekMemo;
-using designer::ekMoney;
-using designer::ekPicture;
-using designer::ekPictureMenu;
-using designer::ekQuantity;
-using designer::ekText;
-using designer::ekTime;
+using inventory::ekButton;
+using inventory::ekDate;
+using inventory::ekDropDown;
+using inventory::ekLabel;
+using inventory::ekMemo;
+using inventory::ekMoney;
+using inventory::ekPicture;
+using inventory::ekPictureMenu;
+using inventory::ekQuantity;
+using inventory::ekText;
+using inventory::ekTime;
 using testing::DefinitionRow;
 using testing::PdfText;
 

@@ -48,7 +48,7 @@ TEST(PageGrid, PicturesAreScaledToTheirColumnsAndRoundedToLines) {
       {0, 120, 18, {0, 0, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
     const PicturePlacement placed = grid.PlacePicture(c.width, c.height, c.columns);
     EXPECT_EQ(placed.width, c.expected.width);
     EXPECT_EQ(placed.height, c.expected.height);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "tests/reports/RecordingPage.h"
 
 namespace reports {
@@ -14,9 +14,9 @@ using Cell = std::pair<int, int>;
 
 // The shop's inventory: three fields that share a line, a memo, and one more field.
 std::vector<LabelEntry> ShopLabels() {
-  return {MakeLabelEntry(designer::ekText, "Name", 30), MakeLabelEntry(designer::ekMoney, "Price", 10),
-          MakeLabelEntry(designer::ekDate, "Purchase Date", 0), MakeLabelEntry(designer::ekMemo, "Notes", 0),
-          MakeLabelEntry(designer::ekQuantity, "Count", 5)};
+  return {MakeLabelEntry(inventory::ekText, "Name", 30), MakeLabelEntry(inventory::ekMoney, "Price", 10),
+          MakeLabelEntry(inventory::ekDate, "Purchase Date", 0), MakeLabelEntry(inventory::ekMemo, "Notes", 0),
+          MakeLabelEntry(inventory::ekQuantity, "Count", 5)};
 }
 
 ReportRecord Record(const std::vector<LabelEntry>& labels, int columns, std::optional<int> pictureLines,
@@ -49,7 +49,7 @@ TEST(RecordPrinter, LabelsAboveValuesFromTheLeftColumnAndMemosBelowTheirLabel) {
 }
 
 TEST(RecordPrinter, ThePictureSitsAtTheRightAndTheNextRecordStartsBelowIt) {
-  const std::vector<LabelEntry> labels{MakeLabelEntry(designer::ekText, "Name", 30)};
+  const std::vector<LabelEntry> labels{MakeLabelEntry(inventory::ekText, "Name", 30)};
   RecordingPage page(96, 63, 3, 7);
   RecordPrinter printer(page, labels, true);
   ASSERT_TRUE(printer.Print(Record(labels, 96, 7, {"Lamp"})));
@@ -63,7 +63,7 @@ TEST(RecordPrinter, ThePictureSitsAtTheRightAndTheNextRecordStartsBelowIt) {
 }
 
 TEST(RecordPrinter, MemosBesideAPictureWrapNarrowerThanWithout) {
-  const std::vector<LabelEntry> labels{MakeLabelEntry(designer::ekMemo, "Notes", 0)};
+  const std::vector<LabelEntry> labels{MakeLabelEntry(inventory::ekMemo, "Notes", 0)};
   const QString memo = QString(20, QLatin1Char('a')) + " " + QString(70, QLatin1Char('b'));  // 91 characters
   struct Case {
     bool includePictures;
@@ -85,8 +85,8 @@ TEST(RecordPrinter, MemosBesideAPictureWrapNarrowerThanWithout) {
 }
 
 TEST(RecordPrinter, AnOverWideFieldIsWrappedLikeAMemo) {
-  const std::vector<LabelEntry> labels{MakeLabelEntry(designer::ekText, "Description", 120),
-                                       MakeLabelEntry(designer::ekText, "Name", 10)};
+  const std::vector<LabelEntry> labels{MakeLabelEntry(inventory::ekText, "Description", 120),
+                                       MakeLabelEntry(inventory::ekText, "Name", 10)};
   RecordingPage page(96, 63, 0, 0);
   RecordPrinter printer(page, labels, false);
   const QString value = QString(60, QLatin1Char('x')) + " " + QString(59, QLatin1Char('y'));
@@ -98,7 +98,7 @@ TEST(RecordPrinter, AnOverWideFieldIsWrappedLikeAMemo) {
 }
 
 TEST(RecordPrinter, ANewPageFollowsARecordThatLeftNoRoomForAnotherLikeIt) {
-  const std::vector<LabelEntry> labels{MakeLabelEntry(designer::ekText, "Name", 30)};
+  const std::vector<LabelEntry> labels{MakeLabelEntry(inventory::ekText, "Name", 30)};
   // A record of one line of fields and a 7-line picture; the page has 29 lines.
   RecordingPage page(96, 29, 0, 7);
   RecordPrinter printer(page, labels, true);
@@ -113,7 +113,7 @@ TEST(RecordPrinter, ANewPageFollowsARecordThatLeftNoRoomForAnotherLikeIt) {
 }
 
 TEST(RecordPrinter, APictureThatWouldPassThePageBottomStartsANewPage) {
-  const std::vector<LabelEntry> labels{MakeLabelEntry(designer::ekText, "Name", 30)};
+  const std::vector<LabelEntry> labels{MakeLabelEntry(inventory::ekText, "Name", 30)};
   RecordingPage page(96, 19, 0, 7);
   RecordPrinter printer(page, labels, true);
   ASSERT_TRUE(printer.Print(Record(labels, 96, 7, {"first"})));  // line 9 after it
@@ -128,7 +128,7 @@ TEST(RecordPrinter, APictureThatWouldPassThePageBottomStartsANewPage) {
 
 TEST(RecordPrinter, NothingIsPrintedBelowTheLastLineOfAPage) {
   // A memo of 30 lines on a 20-line page continues on the next page.
-  const std::vector<LabelEntry> labels{MakeLabelEntry(designer::ekMemo, "Notes", 0)};
+  const std::vector<LabelEntry> labels{MakeLabelEntry(inventory::ekMemo, "Notes", 0)};
   QString memo;
   for (int i = 0; i < 30; ++i) memo += QString(9, QLatin1Char('a' + i % 26)) + " ";
   RecordingPage page(10, 20, 0, 0);
@@ -145,7 +145,7 @@ TEST(RecordPrinter, NothingIsPrintedBelowTheLastLineOfAPage) {
 }
 
 TEST(RecordPrinter, AFailedPictureStopsTheRecord) {
-  const std::vector<LabelEntry> labels{MakeLabelEntry(designer::ekText, "Name", 30)};
+  const std::vector<LabelEntry> labels{MakeLabelEntry(inventory::ekText, "Name", 30)};
   RecordingPage page(96, 63, 0, 6);
   page.pictureSucceeds = false;
   RecordPrinter printer(page, labels, true);

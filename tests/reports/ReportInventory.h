@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/InventoryDatabase.h"
-#include "designer/ElementKind.h"
+#include "inventory/InventoryDatabase.h"
+#include "inventory/ElementKind.h"
 #include "engine/client/TffQuery.h"
 #include "engine/client/TffTable.h"
 #include "imaging/JpegCodec.h"
@@ -123,7 +123,7 @@ class ReportInventory {
   static std::string Stored(const std::string& utf8) { return platform::Utf8ToWin1252(utf8).value(); }
 
   testsupport::TempFolder root;
-  app::InventoryDatabase data;
+  inventory::InventoryDatabase data;
   ff::TffTable images;
   ff::TffQuery imagesQuery;  // the picture store's query
   ff::TffQuery recordQuery;  // the record form's query
@@ -131,11 +131,11 @@ class ReportInventory {
  private:
   static std::optional<ff::TFieldType> ColumnType(int type) {
     switch (type) {
-      case designer::ekText: case designer::ekDropDown: return ff::ftString;
-      case designer::ekMoney: return ff::ftCurrency;
-      case designer::ekQuantity: return ff::ftInteger;
-      case designer::ekDate: case designer::ekTime: return ff::ftDateTime;
-      case designer::ekMemo: return ff::ftMemo;
+      case inventory::ekText: case inventory::ekDropDown: return ff::ftString;
+      case inventory::ekMoney: return ff::ftCurrency;
+      case inventory::ekQuantity: return ff::ftInteger;
+      case inventory::ekDate: case inventory::ekTime: return ff::ftDateTime;
+      case inventory::ekMemo: return ff::ftMemo;
       default: return std::nullopt;
     }
   }

@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 
 namespace reports {
 namespace {
 
-using designer::ekDate;
-using designer::ekDropDown;
-using designer::ekMemo;
-using designer::ekMoney;
-using designer::ekQuantity;
-using designer::ekText;
-using designer::ekTime;
+using inventory::ekDate;
+using inventory::ekDropDown;
+using inventory::ekMemo;
+using inventory::ekMoney;
+using inventory::ekQuantity;
+using inventory::ekText;
+using inventory::ekTime;
 
 TEST(ReportLayout, LabelWidthsComeFromTheKindTheLengthAndTheName) {
   struct Case {

@@ -17,7 +17,7 @@ TEST(WholePicturePlan, PicturesFillTheAreaOneWayAndAreCentredTheOther) {
       {0, 300, 4800, 6000, QRect()},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.pictureWidth << "x" << c.pictureHeight);
+    SCOPED_TRACE(::testing::Message() << c.pictureWidth << "x" << c.pictureHeight);
     EXPECT_EQ(FitCentred(c.pictureWidth, c.pictureHeight, c.areaWidth, c.areaHeight), c.expected);
   }
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "designer/DesignModel.h"
-#include "designer/ElementKind.h"
+#include "inventory/DesignModel.h"
+#include "inventory/ElementKind.h"
 
 namespace testsupport {
 
@@ -19,13 +19,13 @@ class DesignBuilder {
   // label at (x, y). Names are Windows-1252 bytes.
   DesignBuilder& Add(int kind, const std::string& name, int length, int x, int y, int width, int height,
                      std::vector<std::string> listItems = {}) {
-    const int label = design_.Add(Item(designer::ekLabel, name, 0, x, y, 120, kLabelHeight));
-    designer::DesignItem item = Item(kind, name, length, x, y + kLabelGap, width, height);
+    const int label = design_.Add(Item(inventory::ekLabel, name, 0, x, y, 120, kLabelHeight));
+    inventory::DesignItem item = Item(kind, name, length, x, y + kLabelGap, width, height);
     item.label = label;
     item.listItems = std::move(listItems);
-    if (kind == designer::ekPicture) {
+    if (kind == inventory::ekPicture) {
       const int element = design_.Add(item);
-      const int menu = design_.Add(Item(designer::ekPictureMenu, name, 0, x, y + kLabelGap + 122, 210, 57));
+      const int menu = design_.Add(Item(inventory::ekPictureMenu, name, 0, x, y + kLabelGap + 122, 210, 57));
       design_.Item(element).menu = menu;
     } else {
       design_.Add(item);
@@ -34,16 +34,16 @@ class DesignBuilder {
   }
 
   // Places Cancel and Save (Save rightmost, its top-left at (x, y)) and hands over the design.
-  designer::DesignModel Finish(int x, int y) {
-    const int save = design_.Add(Item(designer::ekButton, "Save", 0, x, y, 75, 25));
-    const int cancel = design_.Add(Item(designer::ekButton, "Cancel", 0, x - 85, y, 75, 25));
+  inventory::DesignModel Finish(int x, int y) {
+    const int save = design_.Add(Item(inventory::ekButton, "Save", 0, x, y, 75, 25));
+    const int cancel = design_.Add(Item(inventory::ekButton, "Cancel", 0, x - 85, y, 75, 25));
     design_.SetButtons(save, cancel);
     return std::move(design_);
   }
 
  private:
-  static designer::DesignItem Item(int kind, const std::string& name, int length, int x, int y, int width, int height) {
-    designer::DesignItem item;
+  static inventory::DesignItem Item(int kind, const std::string& name, int length, int x, int y, int width, int height) {
+    inventory::DesignItem item;
     item.kind = kind;
     item.name = name;
     item.length = length;
@@ -54,7 +54,7 @@ class DesignBuilder {
     return item;
   }
 
-  designer::DesignModel design_;
+  inventory::DesignModel design_;
 };
 
 }  // namespace testsupport

@@ -8,7 +8,7 @@
 
 #include "app/Main.h"
 #include "designer/ComponentSetup.h"
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "designer/Inventory.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/PersonInput.h"
@@ -34,11 +34,11 @@ inline void DragElement(designer::TfrmInventory& form, designer::InventoryElemen
 
 // Drags the element of that name: by default the field itself, else its label or a picture's menu.
 inline void DragNamed(designer::TfrmInventory& form, const QString& name, QPoint to,
-                      std::optional<designer::TElementKind> part = std::nullopt) {
+                      std::optional<inventory::TElementKind> part = std::nullopt) {
   designer::InventoryElement* element = nullptr;
   for (const auto& e : form.ElementList()) {
     if (e->ElementName() != name) continue;
-    const bool isPart = e->Kind() == designer::ekLabel || e->Kind() == designer::ekPictureMenu;
+    const bool isPart = e->Kind() == inventory::ekLabel || e->Kind() == inventory::ekPictureMenu;
     if (part ? e->Kind() == *part : !isPart) element = e.get();
   }
   ASSERT_NE(element, nullptr) << name.toStdString();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "engine/client/FieldValue.h"
 
 namespace transfer {
@@ -10,15 +10,15 @@ namespace {
 
 using Kind = CellValue::Kind;
 
-const RecordColumn kText{designer::ekText, "Serial No", "SerialNo", 5};
-const RecordColumn kDropDown{designer::ekDropDown, "Shelf", "Shelf", 3};
-const RecordColumn kMemo{designer::ekMemo, "Notes", "Notes", 0};
-const RecordColumn kMoney{designer::ekMoney, "Price", "Price", 9};
-const RecordColumn kSmallMoney{designer::ekMoney, "Fee", "Fee", 5};
-const RecordColumn kQuantity{designer::ekQuantity, "Count", "Count", 6};
-const RecordColumn kWideQuantity{designer::ekQuantity, "Stock", "Stock", 12};
-const RecordColumn kDate{designer::ekDate, "Bought On", "BoughtOn", 0};
-const RecordColumn kTime{designer::ekTime, "At", "At", 0};
+const RecordColumn kText{inventory::ekText, "Serial No", "SerialNo", 5};
+const RecordColumn kDropDown{inventory::ekDropDown, "Shelf", "Shelf", 3};
+const RecordColumn kMemo{inventory::ekMemo, "Notes", "Notes", 0};
+const RecordColumn kMoney{inventory::ekMoney, "Price", "Price", 9};
+const RecordColumn kSmallMoney{inventory::ekMoney, "Fee", "Fee", 5};
+const RecordColumn kQuantity{inventory::ekQuantity, "Count", "Count", 6};
+const RecordColumn kWideQuantity{inventory::ekQuantity, "Stock", "Stock", 12};
+const RecordColumn kDate{inventory::ekDate, "Bought On", "BoughtOn", 0};
+const RecordColumn kTime{inventory::ekTime, "At", "At", 0};
 
 struct Accepted {
   const RecordColumn* column;

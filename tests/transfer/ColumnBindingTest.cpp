@@ -2,23 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 #include "transfer/ImportRefused.h"
 
 namespace transfer {
 namespace {
 
-designer::DefinitionRows Rows() {
-  using designer::DefinitionRow;
+inventory::DefinitionRows Rows() {
+  using inventory::DefinitionRow;
   return {
-      DefinitionRow{designer::ekLabel, "Serial No", 0, 0, 0, 0, 0, 1},
-      DefinitionRow{designer::ekText, "Serial No", 20, 0, 0, 0, 0, 1},
-      DefinitionRow{designer::ekMoney, "Price", 9, 0, 0, 0, 0, 3},
-      DefinitionRow{designer::ekPicture, "Photo", 0, 0, 0, 0, 0, 5},
-      DefinitionRow{designer::ekPictureMenu, "Photo", 0, 0, 0, 0, 0, 5},
+      DefinitionRow{inventory::ekLabel, "Serial No", 0, 0, 0, 0, 0, 1},
+      DefinitionRow{inventory::ekText, "Serial No", 20, 0, 0, 0, 0, 1},
+      DefinitionRow{inventory::ekMoney, "Price", 9, 0, 0, 0, 0, 3},
+      DefinitionRow{inventory::ekPicture, "Photo", 0, 0, 0, 0, 0, 5},
+      DefinitionRow{inventory::ekPictureMenu, "Photo", 0, 0, 0, 0, 0, 5},
       // An element may be named like the file's own Pictures column.
-      DefinitionRow{designer::ekText, "Pictures", 10, 0, 0, 0, 0, 7},
-      DefinitionRow{designer::ekButton, "Save", 0, 0, 0, 0, 0, 8},
+      DefinitionRow{inventory::ekText, "Pictures", 10, 0, 0, 0, 0, 7},
+      DefinitionRow{inventory::ekButton, "Save", 0, 0, 0, 0, 0, 8},
   };
 }
 

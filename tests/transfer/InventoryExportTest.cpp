@@ -12,12 +12,12 @@ class InventoryExportTest : public InventoryFixture {};
 
 TEST_F(InventoryExportTest, AnEmptyInventoryGivesItsHeaderAndAPictureLessOneNoPicturesColumn) {
   EXPECT_EQ(Export(MakeInventory("Coins")), "ID,Serial No,Price,Count,Bought On,At,Notes,Shelf Row,Month,Pictures\r\n");
-  EXPECT_EQ(Export(MakeInventory("Plain", {{designer::ekMemo, "Long Notes"}, {designer::ekText, "Name", 5}})),
+  EXPECT_EQ(Export(MakeInventory("Plain", {{inventory::ekMemo, "Long Notes"}, {inventory::ekText, "Name", 5}})),
             "ID,Long Notes,Name\r\n");
 }
 
 TEST_F(InventoryExportTest, TabSeparatedValuesQuoteOnlyWhatHoldsATabAQuoteOrALineBreak) {
-  const std::string folder = MakeInventory("Plain", {{designer::ekMemo, "Notes"}, {designer::ekText, "Name", 9}});
+  const std::string folder = MakeInventory("Plain", {{inventory::ekMemo, "Notes"}, {inventory::ekText, "Name", 9}});
   Import(folder, "Notes,Name\n\"a\tb\",\"c,d\"\n\"e\nf\",\xC3\xA9t\xC3\xA9\n");
   EXPECT_EQ(Export(folder, '\t'), "ID\tNotes\tName\n1\t\"a\tb\"\tc,d\n2\t\"e\nf\"\t\xC3\xA9t\xC3\xA9\n");
 }

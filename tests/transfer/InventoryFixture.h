@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/InventoryCatalogue.h"
-#include "app/InventoryDatabase.h"
-#include "designer/DesignPlacement.h"
-#include "designer/ElementKind.h"
+#include "inventory/InventoryCatalogue.h"
+#include "inventory/InventoryDatabase.h"
+#include "inventory/DesignPlacement.h"
+#include "inventory/ElementKind.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/RecordedMessages.h"
@@ -37,34 +37,34 @@ struct ElementSpec {
 
 // One element of every kind, names with blanks.
 inline std::vector<ElementSpec> EveryKind() {
-  return {{designer::ekText, "Serial No", 20},     {designer::ekMoney, "Price"},
-          {designer::ekQuantity, "Count"},         {designer::ekDate, "Bought On"},
-          {designer::ekTime, "At"},                {designer::ekMemo, "Notes"},
-          {designer::ekDropDownEmpty, "Shelf Row", 10}, {designer::ekDropDownMonths, "Month", 8},
-          {designer::ekPicture, "Photo"}};
+  return {{inventory::ekText, "Serial No", 20},     {inventory::ekMoney, "Price"},
+          {inventory::ekQuantity, "Count"},         {inventory::ekDate, "Bought On"},
+          {inventory::ekTime, "At"},                {inventory::ekMemo, "Notes"},
+          {inventory::ekDropDownEmpty, "Shelf Row", 10}, {inventory::ekDropDownMonths, "Month", 8},
+          {inventory::ekPicture, "Photo"}};
 }
 
 class InventoryFixture : public ::testing::Test {
  protected:
   InventoryFixture() { platform::ProgramFolder::EnsureLayout(root.Path(), nullptr); }
 
-  static designer::DesignModel Design(const std::vector<ElementSpec>& specs) {
-    designer::DesignModel design;
-    designer::DesignPlacement::StartBlankDesign(design);
+  static inventory::DesignModel Design(const std::vector<ElementSpec>& specs) {
+    inventory::DesignModel design;
+    inventory::DesignPlacement::StartBlankDesign(design);
     int y = 8;
     for (const ElementSpec& spec : specs) {
-      const int element = designer::DesignPlacement::PlaceElement(design, spec.kind, 8, y, 2003);
-      designer::DesignPlacement::NameElement(design, element, spec.name);
+      const int element = inventory::DesignPlacement::PlaceElement(design, spec.kind, 8, y, 2003);
+      inventory::DesignPlacement::NameElement(design, element, spec.name);
       if (spec.length > 0) design.Item(element).length = spec.length;
       y += 224;
     }
-    designer::DesignPlacement::PlaceButtons(design, 400, y + 66);
+    inventory::DesignPlacement::PlaceButtons(design, 400, y + 66);
     return design;
   }
 
   // Saves the inventory and returns its folder; the database is released afterwards.
   std::string MakeInventory(const std::string& name, const std::vector<ElementSpec>& specs = EveryKind()) {
-    EXPECT_EQ(catalogue.SaveDesignAsInventory(name, Design(specs)), app::SaveOutcome::Saved);
+    EXPECT_EQ(catalogue.SaveDesignAsInventory(name, Design(specs)), inventory::SaveOutcome::Saved);
     data.ReleaseDatabase();
     return catalogue.InventoryFolderOf(name);
   }
@@ -77,7 +77,7 @@ class InventoryFixture : public ::testing::Test {
     const std::string file = WriteFile(text);
     EXPECT_TRUE(data.ConnectInventoryFolder(folder));
     struct Release {
-      app::InventoryDatabase& data;
+      inventory::InventoryDatabase& data;
       ~Release() { data.ReleaseDatabase(); }
     } release{data};
     return InventoryImport(data, folder, messages).Run(file, options);
@@ -120,9 +120,9 @@ class InventoryFixture : public ::testing::Test {
   }
 
   testsupport::TempFolder root;
-  app::InventoryDatabase data{root.Path()};
+  inventory::InventoryDatabase data{root.Path()};
   testsupport::RecordedMessages messages;
-  app::InventoryCatalogue catalogue{data, messages};
+  inventory::InventoryCatalogue catalogue{data, messages};
 };
 
 }  // namespace transfer::testing

@@ -160,7 +160,7 @@ TEST_F(InventoryImportTest, EveryRefusalNamesItsPlaceAndLeavesTheInventoryAsItWa
 }
 
 TEST_F(InventoryImportTest, PicturesNeedAnInventoryWithAPictureElement) {
-  const std::string folder = MakeInventory("Plain", {{designer::ekText, "Name", 10}});
+  const std::string folder = MakeInventory("Plain", {{inventory::ekText, "Name", 10}});
   ImportOptions options;
   options.picturesFrom = root.Path();
   EXPECT_EQ(Refusal(folder, "Name\nx\n", options),

@@ -8,7 +8,7 @@
 #include "engine/client/EDatabaseError.h"
 #include "engine/common/Exceptions.h"
 
-namespace designer {
+namespace inventory {
 
 // Runs action; false when it raised a database error.
 inline bool WithoutDatabaseError(const std::function<void()>& action) {
@@ -22,4 +22,4 @@ inline bool WithoutDatabaseError(const std::function<void()>& action) {
   }
 }
 
-}  // namespace designer
+}  // namespace inventory

@@ -2,7 +2,7 @@
 // and the form, and an element keeps the one it was created in, so they are fixed numbers.
 #pragma once
 
-namespace designer {
+namespace inventory {
 
 enum TFormMode : int {
   mdNone = 0,
@@ -19,4 +19,4 @@ enum TFormMode : int {
 // designer's mouse handling; every higher mode is record work.
 inline bool IsDesignMode(int mode) { return mode == mdDesign || mode == mdDesignTemplate; }
 
-}  // namespace designer
+}  // namespace inventory

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace designer {
+namespace inventory {
 
 struct DefinitionRow {
   int type = 0;  // an element kind code (ElementKind.h)
@@ -23,4 +23,4 @@ struct DefinitionRow {
 
 using DefinitionRows = std::vector<DefinitionRow>;
 
-}  // namespace designer
+}  // namespace inventory

@@ -1,9 +1,9 @@
-#include "designer/InventoryTableLayouts.h"
+#include "inventory/InventoryTableLayouts.h"
 
-#include "designer/ElementKind.h"
-#include "designer/FieldName.h"
+#include "inventory/ElementKind.h"
+#include "inventory/FieldName.h"
 
-namespace designer {
+namespace inventory {
 
 namespace {
 
@@ -85,4 +85,4 @@ TffDataDictionary InventoryTableLayouts::List(int length) {
   return dictionary;
 }
 
-}  // namespace designer
+}  // namespace inventory

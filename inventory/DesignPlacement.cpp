@@ -1,8 +1,8 @@
-#include "designer/DesignPlacement.h"
+#include "inventory/DesignPlacement.h"
 
-#include "designer/ElementKind.h"
+#include "inventory/ElementKind.h"
 
-namespace designer {
+namespace inventory {
 
 namespace {
 
@@ -120,4 +120,4 @@ void DesignPlacement::PlaceButtons(DesignModel& design, int formWidth, int formH
   cancel.yLoc = formHeight - 8 - 2 * cancel.height;
 }
 
-}  // namespace designer
+}  // namespace inventory

@@ -1,18 +1,18 @@
-#include "app/InventoryCatalogue.h"
+#include "inventory/InventoryCatalogue.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "app/InventoryDatabase.h"
-#include "app/InventoryName.h"
-#include "designer/DatabaseErrors.h"
-#include "designer/DesignCheck.h"
+#include "inventory/InventoryDatabase.h"
+#include "inventory/InventoryName.h"
+#include "inventory/DatabaseErrors.h"
+#include "inventory/DesignCheck.h"
 #include "platform/PathResolver.h"
 #include "platform/UserMessages.h"
 #include "platform/Win1252.h"
 
-namespace app {
+namespace inventory {
 
 namespace fs = std::filesystem;
 
@@ -106,12 +106,12 @@ std::vector<std::string> InventoryCatalogue::Inventories() const {
 
 std::vector<std::string> InventoryCatalogue::Templates() const { return SubFolders(TemplatesFolder()); }
 
-SaveOutcome InventoryCatalogue::SaveDesignAsInventory(const std::string& name, designer::DesignModel design) {
+SaveOutcome InventoryCatalogue::SaveDesignAsInventory(const std::string& name, inventory::DesignModel design) {
   if (auto problem = InventoryName::Problem(name)) {
     messages_.ShowMessage(*problem);
     return SaveOutcome::Failed;
   }
-  if (auto problem = designer::DesignCheck::Problem(design)) {
+  if (auto problem = inventory::DesignCheck::Problem(design)) {
     messages_.ShowMessage(*problem);
     return SaveOutcome::Failed;
   }
@@ -130,15 +130,15 @@ SaveOutcome InventoryCatalogue::SaveDesignAsInventory(const std::string& name, d
   return SaveOutcome::Saved;
 }
 
-bool InventoryCatalogue::WriteDesign(const std::string& folder, designer::DesignModel& design) {
-  designer::InventoryDefinition definition = data_.Definition(messages_);
+bool InventoryCatalogue::WriteDesign(const std::string& folder, inventory::DesignModel& design) {
+  inventory::InventoryDefinition definition = data_.Definition(messages_);
   definition.SelectDefinitionFile(kDefinitionFile);
   if (!data_.ConnectInventoryFolder(folder)) return false;
-  if (!designer::WithoutDatabaseError([&] { definition.CreateDefinitionTable(); })) {
+  if (!inventory::WithoutDatabaseError([&] { definition.CreateDefinitionTable(); })) {
     messages_.ShowMessage("Error Cannot Build Design Table.");
     return false;
   }
-  if (!designer::WithoutDatabaseError([&] { definition.OpenDefinitionTable(); })) {
+  if (!inventory::WithoutDatabaseError([&] { definition.OpenDefinitionTable(); })) {
     messages_.ShowMessage("Error Cannot open Design Table.");
     return false;
   }
@@ -195,4 +195,4 @@ bool InventoryCatalogue::DeleteFolderTree(const std::string& folder) {
   return RemoveTree(folder);
 }
 
-}  // namespace app
+}  // namespace inventory

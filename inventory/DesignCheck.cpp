@@ -1,12 +1,12 @@
-#include "designer/DesignCheck.h"
+#include "inventory/DesignCheck.h"
 
 #include <algorithm>
 
-#include "designer/ElementKind.h"
-#include "designer/FieldName.h"
+#include "inventory/ElementKind.h"
+#include "inventory/FieldName.h"
 #include "platform/Win1252.h"
 
-namespace designer {
+namespace inventory {
 
 namespace {
 
@@ -33,4 +33,4 @@ std::optional<std::string> DesignCheck::Problem(const DesignModel& design) {
   return std::nullopt;
 }
 
-}  // namespace designer
+}  // namespace inventory

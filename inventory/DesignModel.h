@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "designer/DefinitionRow.h"
+#include "inventory/DefinitionRow.h"
 
-namespace designer {
+namespace inventory {
 
 struct DesignItem {
   int kind = 0;  // an element kind code; a button is always ekButton here
@@ -85,4 +85,4 @@ class DesignModel {
 // Kinds that have a column in the Inventory table.
 bool HasColumn(int kind);
 
-}  // namespace designer
+}  // namespace inventory

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "designer/DefinitionRow.h"
+#include "inventory/DefinitionRow.h"
 #include "engine/table/DataDictionary.h"
 
-namespace designer {
+namespace inventory {
 
 inline constexpr int kTableBlockSize = 8192;
 inline constexpr const char* kDefinitionTable = "InventoryDef";
@@ -31,4 +31,4 @@ class InventoryTableLayouts {
   static ff::TffDataDictionary List(int length);
 };
 
-}  // namespace designer
+}  // namespace inventory

@@ -10,13 +10,13 @@
 #include <optional>
 #include <string>
 
-#include "designer/DesignModel.h"
+#include "inventory/DesignModel.h"
 
-namespace designer {
+namespace inventory {
 
 struct DesignCheck {
   // The message (UTF-8) refusing the design, or nothing.
   static std::optional<std::string> Problem(const DesignModel& design);
 };
 
-}  // namespace designer
+}  // namespace inventory

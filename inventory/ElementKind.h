@@ -2,7 +2,7 @@
 // The numbers are on disk: never renumber them. Code 7 is unused.
 #pragma once
 
-namespace designer {
+namespace inventory {
 
 enum TElementKind : int {
   ekPicture = 1,
@@ -27,4 +27,4 @@ enum TElementKind : int {
 
 inline bool IsDropDownPlacingKind(int kind) { return kind >= ekDropDownEmpty && kind <= ekDropDownYears; }
 
-}  // namespace designer
+}  // namespace inventory

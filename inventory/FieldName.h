@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace designer {
+namespace inventory {
 
 // The engine's limit for table and field names.
 inline constexpr size_t kMaxTableNameLength = 31;
@@ -25,4 +25,4 @@ inline std::string StoredFieldNameOf(std::string_view name) {
   return field;
 }
 
-}  // namespace designer
+}  // namespace inventory

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "designer/DefinitionRow.h"
-#include "designer/DropDownLists.h"
+#include "inventory/DefinitionRow.h"
+#include "inventory/DropDownLists.h"
 
 namespace ff {
 class TffBaseDatabase;
@@ -18,7 +18,7 @@ class TffQuery;
 class TffTable;
 }  // namespace ff
 
-namespace designer {
+namespace inventory {
 
 class InventoryDefinition {
  public:
@@ -64,4 +64,4 @@ class InventoryDefinition {
   DropDownLists lists_;
 };
 
-}  // namespace designer
+}  // namespace inventory

@@ -1,12 +1,12 @@
-#include "designer/DesignModel.h"
+#include "inventory/DesignModel.h"
 
 #include <gtest/gtest.h>
 
-#include "designer/DesignCheck.h"
-#include "designer/DesignPlacement.h"
-#include "designer/ElementKind.h"
+#include "inventory/DesignCheck.h"
+#include "inventory/DesignPlacement.h"
+#include "inventory/ElementKind.h"
 
-namespace designer {
+namespace inventory {
 namespace {
 
 constexpr int kYear = 2003;
@@ -187,4 +187,4 @@ TEST(DesignCheck, AListItemLongerThanItsDropDownIsRefused) {
 }
 
 }  // namespace
-}  // namespace designer
+}  // namespace inventory

@@ -1,9 +1,9 @@
-#include "app/InventoryName.h"
+#include "inventory/InventoryName.h"
 
-#include "designer/NameRule.h"
+#include "inventory/NameRule.h"
 #include "platform/PathResolver.h"
 
-namespace app {
+namespace inventory {
 
 namespace {
 
@@ -57,7 +57,7 @@ std::string InventoryName::Trimmed(std::string_view name) {
 }
 
 std::optional<std::string> InventoryName::CharacterProblem(std::string_view name) {
-  const std::optional<char32_t> refused = designer::FirstRefusedCharacter(CodePoints(name));
+  const std::optional<char32_t> refused = inventory::FirstRefusedCharacter(CodePoints(name));
   if (!refused) return std::nullopt;
   return "This is not a valid name.\nThe character \"" + Utf8Of(*refused) + "\" is not allowed.";
 }
@@ -73,4 +73,4 @@ std::optional<std::string> InventoryName::Problem(std::string_view name) {
   return std::nullopt;
 }
 
-}  // namespace app
+}  // namespace inventory

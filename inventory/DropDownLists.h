@@ -15,7 +15,7 @@ namespace platform {
 class UserMessages;
 }
 
-namespace designer {
+namespace inventory {
 
 class DropDownLists {
  public:
@@ -43,4 +43,4 @@ class DropDownLists {
   platform::UserMessages& messages_;
 };
 
-}  // namespace designer
+}  // namespace inventory

@@ -1,15 +1,15 @@
-#include "designer/InventoryDefinition.h"
+#include "inventory/InventoryDefinition.h"
 
-#include "designer/DatabaseErrors.h"
-#include "designer/ElementKind.h"
-#include "designer/InventoryTableLayouts.h"
+#include "inventory/DatabaseErrors.h"
+#include "inventory/ElementKind.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "engine/client/TffDatabase.h"
 #include "engine/client/TffQuery.h"
 #include "engine/client/TffTable.h"
 #include "platform/PathResolver.h"
 #include "platform/UserMessages.h"
 
-namespace designer {
+namespace inventory {
 
 namespace {
 
@@ -125,4 +125,4 @@ std::optional<DefinitionRows> InventoryDefinition::FindLabels(int n) {
   return std::nullopt;
 }
 
-}  // namespace designer
+}  // namespace inventory

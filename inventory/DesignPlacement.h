@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "designer/DesignModel.h"
+#include "inventory/DesignModel.h"
 
-namespace designer {
+namespace inventory {
 
 struct PlacingSize {
   int width = 0;   // the width the element is created with
@@ -49,4 +49,4 @@ class DesignPlacement {
   static void PlaceButtons(DesignModel& design, int formWidth, int formHeight);
 };
 
-}  // namespace designer
+}  // namespace inventory

@@ -1,12 +1,12 @@
-#include "designer/DesignModel.h"
+#include "inventory/DesignModel.h"
 
 #include <algorithm>
 
-#include "designer/ElementKind.h"
-#include "designer/FieldName.h"
+#include "inventory/ElementKind.h"
+#include "inventory/FieldName.h"
 #include "platform/Win1252.h"
 
-namespace designer {
+namespace inventory {
 
 bool HasColumn(int kind) {
   switch (kind) {
@@ -115,4 +115,4 @@ std::optional<FieldNameClash> DesignModel::FindFieldNameClash() const {
   return std::nullopt;
 }
 
-}  // namespace designer
+}  // namespace inventory

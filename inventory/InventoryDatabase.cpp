@@ -1,14 +1,14 @@
-#include "app/InventoryDatabase.h"
+#include "inventory/InventoryDatabase.h"
 
 #include <unistd.h>
 
-#include "designer/InventoryTableLayouts.h"
+#include "inventory/InventoryTableLayouts.h"
 #include <stdexcept>
 
 #include "engine/common/Exceptions.h"
 #include "platform/PathResolver.h"
 
-namespace app {
+namespace inventory {
 
 namespace {
 
@@ -42,9 +42,9 @@ InventoryDatabase::InventoryDatabase(const std::string& programFolder) : program
   }
   ffqReport.SetDatabaseName("dbInventory");
   ffqReport.SetSessionName("sInventory");
-  fftImages.SetTableName(designer::kImagesTable);
+  fftImages.SetTableName(inventory::kImagesTable);
   ffqImages.SetTimeout(10000);
-  fftInventoryDef.SetTableName(designer::kDefinitionTable);
+  fftInventoryDef.SetTableName(inventory::kDefinitionTable);
   fftInventoryDef.SetTimeout(10000);
   ffqInventory.SetTimeout(10000);
   rbfftCurInventory.SetTableName("Inventory");
@@ -111,4 +111,4 @@ void InventoryDatabase::ReleaseDatabase() {
   }
 }
 
-}  // namespace app
+}  // namespace inventory

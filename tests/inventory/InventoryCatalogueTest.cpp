@@ -1,4 +1,4 @@
-#include "app/InventoryCatalogue.h"
+#include "inventory/InventoryCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -6,20 +6,20 @@
 #include <fstream>
 #include <map>
 
-#include "app/InventoryDatabase.h"
-#include "designer/DesignPlacement.h"
-#include "designer/ElementKind.h"
+#include "inventory/InventoryDatabase.h"
+#include "inventory/DesignPlacement.h"
+#include "inventory/ElementKind.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/RecordedMessages.h"
 #include "tests/support/TempFolder.h"
 
-namespace app {
+namespace inventory {
 namespace {
 
 namespace fs = std::filesystem;
-using designer::DesignModel;
-using designer::DesignPlacement;
+using inventory::DesignModel;
+using inventory::DesignPlacement;
 
 // A data root with the program's database objects and a catalogue over them.
 struct CatalogueFixture : ::testing::Test {
@@ -56,8 +56,8 @@ struct CatalogueFixture : ::testing::Test {
 };
 
 TEST_F(CatalogueFixture, ASavedDesignIsAnInventoryAndATemplateOfTheSameName) {
-  ASSERT_EQ(catalogue.SaveDesignAsInventory("Coin Box", Design({designer::ekText, designer::ekPicture,
-                                                               designer::ekDropDownMonths})),
+  ASSERT_EQ(catalogue.SaveDesignAsInventory("Coin Box", Design({inventory::ekText, inventory::ekPicture,
+                                                               inventory::ekDropDownMonths})),
             SaveOutcome::Saved);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_TRUE(messages.asked.empty());
@@ -71,11 +71,11 @@ TEST_F(CatalogueFixture, ASavedDesignIsAnInventoryAndATemplateOfTheSameName) {
 }
 
 TEST_F(CatalogueFixture, OverwritingAsksFirstAndNoLeavesEveryFileAsItWas) {
-  ASSERT_EQ(catalogue.SaveDesignAsInventory("Coins", Design({designer::ekText})), SaveOutcome::Saved);
+  ASSERT_EQ(catalogue.SaveDesignAsInventory("Coins", Design({inventory::ekText})), SaveOutcome::Saved);
   data.ReleaseDatabase();
   const auto before = Snapshot(DatabasePath());
   messages.answers = {false};
-  EXPECT_EQ(catalogue.SaveDesignAsInventory("Coins", Design({designer::ekMemo})), SaveOutcome::Declined);
+  EXPECT_EQ(catalogue.SaveDesignAsInventory("Coins", Design({inventory::ekMemo})), SaveOutcome::Declined);
   ASSERT_EQ(messages.asked.size(), 1u);
   EXPECT_EQ(messages.asked[0].title, "Are You Sure?");
   EXPECT_EQ(messages.asked[0].text, "You are about to overwrite\na current inventory named Coins\nDo Wish to Continue?");
@@ -83,7 +83,7 @@ TEST_F(CatalogueFixture, OverwritingAsksFirstAndNoLeavesEveryFileAsItWas) {
 }
 
 TEST_F(CatalogueFixture, SavingTwiceReportsEachListAlreadyInTheTemplateAndReplacesTheDesign) {
-  DesignModel design = Design({designer::ekDropDownDays, designer::ekDropDownEmpty});
+  DesignModel design = Design({inventory::ekDropDownDays, inventory::ekDropDownEmpty});
   ASSERT_EQ(catalogue.SaveDesignAsInventory("Lists", design), SaveOutcome::Saved);
   const std::string templateDef = DatabasePath() + "/Templates/Lists/InventoryDef.FF2";
   const auto first = Snapshot(DatabasePath() + "/Templates/Lists");
@@ -100,7 +100,7 @@ TEST_F(CatalogueFixture, SavingTwiceReportsEachListAlreadyInTheTemplateAndReplac
 }
 
 TEST_F(CatalogueFixture, RefusedNamesAndDesignsWriteNothing) {
-  DesignModel clash = Design({designer::ekText, designer::ekMoney});
+  DesignModel clash = Design({inventory::ekText, inventory::ekMoney});
   clash.Item(3).name = "Serial No";
   clash.Item(5).name = "serialno";
   struct Case {
@@ -108,11 +108,11 @@ TEST_F(CatalogueFixture, RefusedNamesAndDesignsWriteNothing) {
     DesignModel design;
     const char* message;
   } cases[] = {
-      {"", Design({designer::ekText}), "Please type a name for the Inventory."},
-      {"   ", Design({designer::ekText}), "Please type a name for the Inventory."},
-      {"templates", Design({designer::ekText}),
+      {"", Design({inventory::ekText}), "Please type a name for the Inventory."},
+      {"   ", Design({inventory::ekText}), "Please type a name for the Inventory."},
+      {"templates", Design({inventory::ekText}),
        "The name \"templates\" is kept for the folder of the Templates.\nPlease choose another name."},
-      {"../Escape", Design({designer::ekText}), "This is not a valid name.\nThe character \".\" is not allowed."},
+      {"../Escape", Design({inventory::ekText}), "This is not a valid name.\nThe character \".\" is not allowed."},
       {"Clash", clash,
        "The elements named \"Serial No\" and \"serialno\" would both be stored in the field \"SerialNo\".\n"
        "Please give one of them another name."},
@@ -183,4 +183,4 @@ TEST_F(CatalogueFixture, CopyFileIfAbsentNamesTheFullPathOfWhatIsWrong) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace inventory

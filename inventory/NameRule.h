@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace designer {
+namespace inventory {
 
 inline bool IsNameCharacter(char32_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' ||
@@ -20,4 +20,4 @@ inline std::optional<char32_t> FirstRefusedCharacter(std::u32string_view name) {
   return std::nullopt;
 }
 
-}  // namespace designer
+}  // namespace inventory

@@ -1,13 +1,13 @@
-#include "designer/DropDownLists.h"
+#include "inventory/DropDownLists.h"
 
-#include "designer/DatabaseErrors.h"
-#include "designer/FieldName.h"
-#include "designer/InventoryTableLayouts.h"
+#include "inventory/DatabaseErrors.h"
+#include "inventory/FieldName.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "engine/client/TffDatabase.h"
 #include "engine/client/TffTable.h"
 #include "platform/UserMessages.h"
 
-namespace designer {
+namespace inventory {
 
 DropDownLists::DropDownLists(ff::TffBaseDatabase& database, ff::TffTable& fftList,
                              platform::UserMessages& messages)
@@ -56,4 +56,4 @@ bool DropDownLists::AppendItem(const std::string& elementName, const std::string
   return true;
 }
 
-}  // namespace designer
+}  // namespace inventory

@@ -1,4 +1,4 @@
-#include "app/InventoryDatabase.h"
+#include "inventory/InventoryDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "engine/common/Exceptions.h"
 #include "tests/support/TempFolder.h"
 
-namespace app {
+namespace inventory {
 namespace {
 
 TEST(InventoryDatabase, StartsWithTheInventoryAliasAndActiveSession) {
@@ -104,4 +104,4 @@ TEST(InventoryDatabase, TheWordIndexFollowsTheConnectedInventory) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace inventory

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "designer/InventoryDefinition.h"
+#include "inventory/InventoryDefinition.h"
 #include "engine/client/TffClient.h"
 #include "engine/client/TffDatabase.h"
 #include "engine/client/TffQuery.h"
@@ -18,7 +18,7 @@
 #include "wordindex/ff/InventoryWordIndex.h"
 #include "wordindex/ff/TrbffTable.h"
 
-namespace app {
+namespace inventory {
 
 class InventoryDatabase {
  public:
@@ -45,7 +45,7 @@ class InventoryDatabase {
 
   // The design of the connected folder and the tables built from it, over the objects below;
   // messages go to the given sink.
-  designer::InventoryDefinition Definition(platform::UserMessages& messages) {
+  inventory::InventoryDefinition Definition(platform::UserMessages& messages) {
     return {ffdbInventory, fftInventoryDef, ffqInventory, fftList, messages};
   }
   // A long run (a make, a bulk load) lets pending events be processed, for its Cancel button; while
@@ -84,4 +84,4 @@ class InventoryDatabase {
   bool longRun_ = false;
 };
 
-}  // namespace app
+}  // namespace inventory

@@ -1,15 +1,15 @@
-#include "designer/InventoryDefinition.h"
+#include "inventory/InventoryDefinition.h"
 
 #include <gtest/gtest.h>
 
-#include "designer/ElementKind.h"
-#include "designer/InventoryTableLayouts.h"
+#include "inventory/ElementKind.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "engine/client/TffQuery.h"
 #include "engine/client/TffTable.h"
 #include "tests/support/LocalDatabase.h"
 #include "tests/support/RecordedMessages.h"
 
-namespace designer {
+namespace inventory {
 namespace {
 
 // A folder with the definition table, the label query and the list table over it.
@@ -216,4 +216,4 @@ TEST_F(DefinitionFixture, ListItemsAreReadAndAppendedInStoredOrder) {
 }
 
 }  // namespace
-}  // namespace designer
+}  // namespace inventory

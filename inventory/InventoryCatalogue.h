@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "designer/DesignModel.h"
+#include "inventory/DesignModel.h"
 
 namespace platform {
 class UserMessages;
 }
 
-namespace app {
+namespace inventory {
 
 class InventoryDatabase;
 
@@ -45,7 +45,7 @@ class InventoryCatalogue {
 
   // Builds the inventory folder of that name from the design (asking before it overwrites one)
   // and saves the design as a template of the same name.
-  SaveOutcome SaveDesignAsInventory(const std::string& name, designer::DesignModel design);
+  SaveOutcome SaveDesignAsInventory(const std::string& name, inventory::DesignModel design);
   // Copies the design files of an inventory folder into the template folder of that name; true
   // when every copy succeeded.
   bool SaveDesignAsTemplate(const std::string& inventoryFolder, const std::string& name);
@@ -56,10 +56,10 @@ class InventoryCatalogue {
   bool DeleteFolderTree(const std::string& folder);
 
  private:
-  bool WriteDesign(const std::string& folder, designer::DesignModel& design);
+  bool WriteDesign(const std::string& folder, inventory::DesignModel& design);
 
   InventoryDatabase& data_;
   platform::UserMessages& messages_;
 };
 
-}  // namespace app
+}  // namespace inventory

@@ -1,8 +1,8 @@
-#include "app/InventoryName.h"
+#include "inventory/InventoryName.h"
 
 #include <gtest/gtest.h>
 
-namespace app {
+namespace inventory {
 namespace {
 
 TEST(InventoryName, AcceptsLettersDigitsBlanksHyphensAndUnderscores) {
@@ -35,4 +35,4 @@ TEST(InventoryName, RefusesNamingTheFirstRefusedCharacter) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace inventory

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace inventory {
 
 struct InventoryName {
   static constexpr int kMaxLength = 30;
@@ -22,4 +22,4 @@ struct InventoryName {
   static std::optional<std::string> Problem(std::string_view name);
 };
 
-}  // namespace app
+}  // namespace inventory
