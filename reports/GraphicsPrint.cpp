@@ -27,15 +27,27 @@ PrinterMetrics MetricsOf(QPrinter& printer) {
   return metrics;
 }
 
-void ShowMessage(const char* text) { platform::Messages().ShowMessage(QString::fromUtf8(text)); }
 
 }  // namespace
 
 QFont TGraphicsPrint::ReportFont() {
-  const QString courier = QStringLiteral("Courier New");
-  QFont font = QFontDatabase::families().contains(courier, Qt::CaseInsensitive)
-                   ? QFont(courier)
-                   : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  // The grid's columns line up only in a font whose letters are all one width: Courier New where
+  // the machine has it, else the first of the system's fixed font and the common fixed-pitch
+  // families that really is fixed-pitch (some report a mono family whose spacing is not).
+  QStringList families{QStringLiteral("Courier New"), QFontDatabase::systemFont(QFontDatabase::FixedFont).family(),
+                       QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                       QStringLiteral("Nimbus Mono PS")};
+  const QStringList installed = QFontDatabase::families();
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  for (const QString& family : families) {
+    if (!installed.contains(family, Qt::CaseInsensitive)) continue;
+    QFont candidate(family);
+    candidate.setPointSize(kFontPoints);
+    if (QFontInfo(candidate).fixedPitch()) {
+      font = candidate;
+      break;
+    }
+  }
   font.setStyleHint(QFont::Monospace);
   font.setFixedPitch(true);
   font.setPointSize(kFontPoints);
