@@ -14,9 +14,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   auto* title = new QLabel("<b>Quillery</b>", this);
   title->setAlignment(Qt::AlignCenter);
   layout->addWidget(title);
-  auto* text = new QLabel("Picture inventories: design a form, keep records with their pictures,\n"
-                          "find them by words or by field, and print reports.\n\nVersion " QUILLERY_VERSION,
-                          this);
+  auto* text = new QLabel(
+      "Picture inventories: design a form, keep records with their pictures,\n"
+      "find them by words or by field, and print reports.\n\nVersion " QUILLERY_VERSION,
+      this);
   text->setAlignment(Qt::AlignCenter);
   layout->addWidget(text);
   auto* ok = new QPushButton("OK", this);

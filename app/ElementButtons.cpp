@@ -9,8 +9,8 @@ std::optional<int> ElementButtons::KindOf(const QString& button) {
     const char* name;
     int kind;
   } static constexpr kButtons[] = {
-      {"btnPicture", inventory::ekPicture}, {"btnText", inventory::ekText},   {"btnMoney", inventory::ekMoney},
-      {"btnQty", inventory::ekQuantity},    {"btnDate", inventory::ekDate},   {"btnTime", inventory::ekTime},
+      {"btnPicture", inventory::ekPicture}, {"btnText", inventory::ekText}, {"btnMoney", inventory::ekMoney},
+      {"btnQty", inventory::ekQuantity},    {"btnDate", inventory::ekDate}, {"btnTime", inventory::ekTime},
       {"btnMemo", inventory::ekMemo},
   };
   for (const Entry& entry : kButtons)

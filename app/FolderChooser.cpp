@@ -11,9 +11,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "inventory/InventoryCatalogue.h"
 #include "app/Main.h"
 #include "inventory/FormMode.h"
+#include "inventory/InventoryCatalogue.h"
 #include "platform/MessageService.h"
 #include "platform/PathResolver.h"
 #include "platform/QtUserMessages.h"
@@ -26,8 +26,8 @@ constexpr int kRowRole = Qt::UserRole;
 
 }  // namespace
 
-TfrmFolderChooser::TfrmFolderChooser(TfrmMain& main, designer::TfrmInventory& form, Listing listing,
-                                     const Texts& texts, bool closeBox)
+TfrmFolderChooser::TfrmFolderChooser(TfrmMain& main, designer::TfrmInventory& form, Listing listing, const Texts& texts,
+                                     bool closeBox)
     : QDialog(nullptr), main_(main), form_(form), listing_(listing), texts_(texts) {
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint;

@@ -38,7 +38,7 @@ class TfrmFolderChooser : public QDialog {
     const char* openLabel;
     const char* deleteCaption;
     const char* deleteLabel;
-    const char* mustSelect;     // a path row chosen in delete mode
+    const char* mustSelect;  // a path row chosen in delete mode
     const char* deleteTitle;
     const char* deleteQuestion;  // followed by the quoted name and the closing question
   };
@@ -56,8 +56,7 @@ class TfrmFolderChooser : public QDialog {
   // What a chooser lists: the inventories (the sub-folders of "Database") or the templates.
   enum class Listing { Inventories, Templates };
 
-  TfrmFolderChooser(TfrmMain& main, designer::TfrmInventory& form, Listing listing, const Texts& texts,
-                    bool closeBox);
+  TfrmFolderChooser(TfrmMain& main, designer::TfrmInventory& form, Listing listing, const Texts& texts, bool closeBox);
 
   // Opens the chosen sub-folder (open mode), after the chooser has closed.
   virtual void OpenChosen(const QString& name) = 0;

@@ -1,7 +1,7 @@
 #include "app/LoadInventory.h"
 
-#include "inventory/FormMode.h"
 #include "designer/Inventory.h"
+#include "inventory/FormMode.h"
 
 namespace app {
 

@@ -104,8 +104,8 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::SetLongRun(bool running) {
   if (running) {
-    for (const char* name : {"mnuOpen", "mnuCreateBlank", "mnuCreateTemplate", "mnuExit", "mnuDeleteInventory",
-                             "mnuDeleteTemplate"}) {
+    for (const char* name :
+         {"mnuOpen", "mnuCreateBlank", "mnuCreateTemplate", "mnuExit", "mnuDeleteInventory", "mnuDeleteTemplate"}) {
       QAction* action = MenuAction(name);
       if (action == nullptr || !action->isEnabled()) continue;
       action->setEnabled(false);
@@ -186,8 +186,10 @@ void TfrmMain::BuildPages() {
       QString name = b.name;
       auto signal = spec.signal;
       connect(button, &QPushButton::clicked, this, [this, name, signal] {
-        if (name == "btnAdd") ShowAddingState();
-        else if (name == "btnEdit" || name == "btnView" || name == "btnDelete") ShowFindingState();
+        if (name == "btnAdd")
+          ShowAddingState();
+        else if (name == "btnEdit" || name == "btnView" || name == "btnDelete")
+          ShowFindingState();
         emit(this->*signal)(name);
       });
     }

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "inventory/InventoryDatabase.h"
 #include "app/ProgressDialog.h"
 #include "designer/MainWindowLink.h"
+#include "inventory/InventoryDatabase.h"
 
 class QAction;
 class QFrame;

@@ -12,8 +12,7 @@ namespace {
 
 // Calls previous (if any), then handler on the component while it is still alive.
 template <typename... Args>
-std::function<void(Args...)> ChainAfter(std::function<void(Args...)> previous,
-                                        std::weak_ptr<TrbProgressDialog*> alive,
+std::function<void(Args...)> ChainAfter(std::function<void(Args...)> previous, std::weak_ptr<TrbProgressDialog*> alive,
                                         void (TrbProgressDialog::*handler)(Args...)) {
   return [previous = std::move(previous), alive = std::move(alive), handler](Args... args) {
     if (previous) previous(args...);
@@ -33,8 +32,8 @@ void TrbProgressDialog::SetEngine(rb::TrbEngine* engine) {
   engine_ = engine;
   if (!engine_) return;
   alive_ = std::make_shared<TrbProgressDialog*>(this);
-  engine_->OnStateChange = ChainAfter(std::move(engine_->OnStateChange), std::weak_ptr(alive_),
-                                      &TrbProgressDialog::StateChanged);
+  engine_->OnStateChange =
+      ChainAfter(std::move(engine_->OnStateChange), std::weak_ptr(alive_), &TrbProgressDialog::StateChanged);
 }
 
 void TrbProgressDialog::Detach() {
@@ -59,7 +58,8 @@ void TrbProgressDialog::StateChanged(rb::TrbEngine& engine, rb::TEngineStates ne
 // The links may be swapped between runs; each one is hooked once.
 void TrbProgressDialog::HookLinks(rb::TrbEngine& engine) {
   if (auto* text = dynamic_cast<rb::TrbTextDataSetLink*>(engine.TextLink()); text && text != hookedText_) {
-    text->AfterProcess = ChainAfter(std::move(text->AfterProcess), std::weak_ptr(alive_), &TrbProgressDialog::ReadingTick);
+    text->AfterProcess =
+        ChainAfter(std::move(text->AfterProcess), std::weak_ptr(alive_), &TrbProgressDialog::ReadingTick);
     hookedText_ = text;
   }
   if (auto* words = dynamic_cast<rb::TrbWordsDataSetLink*>(engine.WordsLink()); words && words != hookedWords_) {
@@ -78,7 +78,9 @@ bool TrbProgressDialog::AutoClose() const { return form_ ? form_->AutoClose() : 
 void TrbProgressDialog::SetAutoClose(bool on) { TheForm().SetAutoClose(on); }
 bool TrbProgressDialog::CanExpand() const { return form_ ? form_->CanExpand() : TrbProgressDlg::kCanExpandDefault; }
 void TrbProgressDialog::SetCanExpand(bool on) { TheForm().SetCanExpand(on); }
-int TrbProgressDialog::RefreshInterval() const { return form_ ? form_->RefreshInterval() : TrbProgressDlg::kRefreshInterval; }
+int TrbProgressDialog::RefreshInterval() const {
+  return form_ ? form_->RefreshInterval() : TrbProgressDlg::kRefreshInterval;
+}
 void TrbProgressDialog::SetRefreshInterval(int milliseconds) { TheForm().SetRefreshInterval(milliseconds); }
 void TrbProgressDialog::SetClock(ProgressClock clock) { TheForm().SetClock(std::move(clock)); }
 

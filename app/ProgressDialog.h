@@ -68,7 +68,6 @@ class TrbProgressDialog {
   rb::TrbWordsDataSetLink* hookedWords_ = nullptr;
   Liveness alive_;
   std::unique_ptr<TrbProgressDlg> form_;
-
 };
 
 }  // namespace app

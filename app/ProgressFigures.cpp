@@ -15,8 +15,7 @@ namespace {
 constexpr int kSegmentGaugeLimit = 1000000;
 
 int ToInt(int64_t value) {
-  return static_cast<int>(
-      std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 ProgressRange Span(int64_t low, int64_t high) {
@@ -100,6 +99,8 @@ int CachedWordCount(rb::TrbEngine& engine) {
 
 int64_t CacheMemoryKb(rb::TrbEngine& engine) { return engine.Cache() ? BytesToKb(engine.Cache()->MemoryInUse()) : 0; }
 
-int64_t CachePeakMemoryKb(rb::TrbEngine& engine) { return engine.Cache() ? BytesToKb(engine.Cache()->PeakMemory()) : 0; }
+int64_t CachePeakMemoryKb(rb::TrbEngine& engine) {
+  return engine.Cache() ? BytesToKb(engine.Cache()->PeakMemory()) : 0;
+}
 
 }  // namespace app

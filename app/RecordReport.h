@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "inventory/InventoryDatabase.h"
 #include "engine/client/TffQuery.h"
 #include "find/ReportPictureQuery.h"
+#include "inventory/InventoryDatabase.h"
 #include "records/RecordFormPeers.h"
 #include "reports/InventoryReport.h"
 

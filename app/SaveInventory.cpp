@@ -11,8 +11,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "inventory/InventoryName.h"
 #include "designer/Inventory.h"
+#include "inventory/InventoryName.h"
 #include "platform/MessageService.h"
 
 namespace app {
@@ -109,8 +109,9 @@ void TfrmSaveInventory::Save() {
     sfName_->setFocus();
     return;
   }
-  if (!platform::Messages().AskYesNo("Are You Sure?", "Once this Inventory is saved no changes can be made\n"
-                                                      "to the design/layout, do you want to continue?")) {
+  if (!platform::Messages().AskYesNo("Are You Sure?",
+                                     "Once this Inventory is saved no changes can be made\n"
+                                     "to the design/layout, do you want to continue?")) {
     btnCancel_->setFocus();
     return;
   }

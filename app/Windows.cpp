@@ -4,9 +4,9 @@
 
 #include "app/ElementButtons.h"
 #include "designer/DesignSurface.h"
+#include "designer/InventoryComboBox.h"
 #include "inventory/FieldName.h"
 #include "inventory/FormMode.h"
-#include "designer/InventoryComboBox.h"
 
 namespace app {
 
@@ -66,8 +66,8 @@ void AppWindows::WirePictures() {
   recordForm_->SetPictures(pictures_.get());
   frmPicture_->SetPictureSource([this] { return pictures_->CurrentPictureFile(); });
   pictures_->SetViewerOpener([this](int sizeCode) { return frmPicture_->OpenPictureViewer(sizeCode); });
-  bulkLoad_ = std::make_unique<records::BulkLoadPictures>(*frmInventory_, *recordForm_, *pictures_,
-                                                          *frmBulkLoadNote_, *frmMyMessage_);
+  bulkLoad_ = std::make_unique<records::BulkLoadPictures>(*frmInventory_, *recordForm_, *pictures_, *frmBulkLoadNote_,
+                                                          *frmMyMessage_);
 }
 
 void AppWindows::WireFind() {
@@ -76,7 +76,7 @@ void AppWindows::WireFind() {
   frmGridReport_ = std::make_unique<find::TfrmGridReport>(*frmMain_, *frmInventory_, *recordForm_);
   const QScreen* screen = frmMain_->screen();
   frmFoundPictures_ = std::make_unique<find::TfrmFoundPictures>(*frmMain_, *frmInventory_, *recordForm_,
-                                                                 screen ? screen->geometry().height() : 768);
+                                                                screen ? screen->geometry().height() : 768);
   frmWhichReport_ = std::make_unique<find::TfrmWhichReport>(*frmFind_, *frmGridReport_, *frmFoundPictures_);
   frmFind_->SetFoundSetPresenter([this](ff::TDataSet& found, int mode) { PresentFoundSet(found, mode); });
 }
@@ -94,9 +94,10 @@ void AppWindows::StartRecordWork(const QString& button) {
     if (!recordForm_->StartMode(inventory::mdAdd)) frmMain_->ShowOpenState();
     return;
   }
-  const std::pair<const char*, int> findModes[] = {
-      {"btnEdit", inventory::mdEdit}, {"btnView", inventory::mdView},
-      {"btnDelete", inventory::mdDelete}, {"btnReports", inventory::mdReport}};
+  const std::pair<const char*, int> findModes[] = {{"btnEdit", inventory::mdEdit},
+                                                   {"btnView", inventory::mdView},
+                                                   {"btnDelete", inventory::mdDelete},
+                                                   {"btnReports", inventory::mdReport}};
   for (const auto& [name, mode] : findModes)
     if (button == name) recordForm_->FindDialog().OpenFind(mode);
 }

@@ -41,7 +41,8 @@ void CheckAgainstManifest(const Manifest& manifest, std::map<std::string, Seen>&
     if (it == seen.end())
       throw BackupError(Quoted(file.path) + " is listed in the manifest but missing from the archive");
     if (it->second.size != file.size || it->second.sha256 != file.sha256)
-      throw BackupError("the SHA-256 sum of " + Quoted(file.path) + " does not match the manifest: the archive is damaged");
+      throw BackupError("the SHA-256 sum of " + Quoted(file.path) +
+                        " does not match the manifest: the archive is damaged");
     if (place->part == Part::kInventory && platform::SameNameNoCase(place->fileName, kDefinitionFile))
       hasDefinition = true;
     if (place->part == Part::kTemplate) checked.hasTemplate = true;
@@ -66,11 +67,16 @@ std::optional<EntryPlace> CheckEntryHeader(const ArchiveReader::Entry& entry) {
   if (!place) throw BackupError(problem);
   std::string name = "the archive entry " + Quoted(entry.path);
   switch (entry.kind) {
-    case ArchiveReader::Kind::kFile: break;
-    case ArchiveReader::Kind::kHardLink: throw BackupError(name + " is a hard link");
-    case ArchiveReader::Kind::kSymbolicLink: throw BackupError(name + " is a symbolic link");
-    case ArchiveReader::Kind::kFolder: throw BackupError(name + " is a folder");
-    case ArchiveReader::Kind::kOther: throw BackupError(name + " is a device or another special file");
+    case ArchiveReader::Kind::kFile:
+      break;
+    case ArchiveReader::Kind::kHardLink:
+      throw BackupError(name + " is a hard link");
+    case ArchiveReader::Kind::kSymbolicLink:
+      throw BackupError(name + " is a symbolic link");
+    case ArchiveReader::Kind::kFolder:
+      throw BackupError(name + " is a folder");
+    case ArchiveReader::Kind::kOther:
+      throw BackupError(name + " is a device or another special file");
   }
   if (!entry.sizeKnown || entry.size < 0) throw BackupError(name + " has no size");
   if (uint64_t(entry.size) > kMaxFileBytes)

@@ -23,8 +23,10 @@ struct EntryDeleter {
 }  // namespace
 
 void ArchiveFree::operator()(archive* a) const {
-  if (reader) archive_read_free(a);
-  else archive_write_free(a);
+  if (reader)
+    archive_read_free(a);
+  else
+    archive_write_free(a);
 }
 
 ArchiveWriter::ArchiveWriter(int fd) : archive_(archive_write_new(), ArchiveFree{false}) {
@@ -59,7 +61,9 @@ void ArchiveWriter::Close() {
   if (archive_write_close(archive_.get()) != ARCHIVE_OK) Raise("cannot finish the archive");
 }
 
-void ArchiveWriter::Raise(const std::string& doing) const { throw BackupError(doing + ": " + ErrorText(archive_.get())); }
+void ArchiveWriter::Raise(const std::string& doing) const {
+  throw BackupError(doing + ": " + ErrorText(archive_.get()));
+}
 
 ArchiveReader::ArchiveReader(const std::string& file) : archive_(archive_read_new(), ArchiveFree{true}), file_(file) {
   archive* a = archive_.get();
@@ -80,13 +84,24 @@ bool ArchiveReader::Next(Entry& entry) {
   const char* path = archive_entry_pathname(header);
   entry.hasPath = path != nullptr;
   entry.path = path ? path : "";
-  if (archive_entry_hardlink(header) != nullptr) entry.kind = Kind::kHardLink;
-  else if (archive_entry_symlink(header) != nullptr) entry.kind = Kind::kSymbolicLink;
-  else switch (archive_entry_filetype(header)) {
-      case AE_IFREG: entry.kind = Kind::kFile; break;
-      case AE_IFDIR: entry.kind = Kind::kFolder; break;
-      case AE_IFLNK: entry.kind = Kind::kSymbolicLink; break;
-      default: entry.kind = Kind::kOther; break;
+  if (archive_entry_hardlink(header) != nullptr)
+    entry.kind = Kind::kHardLink;
+  else if (archive_entry_symlink(header) != nullptr)
+    entry.kind = Kind::kSymbolicLink;
+  else
+    switch (archive_entry_filetype(header)) {
+      case AE_IFREG:
+        entry.kind = Kind::kFile;
+        break;
+      case AE_IFDIR:
+        entry.kind = Kind::kFolder;
+        break;
+      case AE_IFLNK:
+        entry.kind = Kind::kSymbolicLink;
+        break;
+      default:
+        entry.kind = Kind::kOther;
+        break;
     }
   entry.sizeKnown = archive_entry_size_is_set(header) != 0;
   entry.size = archive_entry_size(header);

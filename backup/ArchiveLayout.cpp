@@ -71,9 +71,12 @@ std::optional<EntryPlace> PlaceOf(std::string_view path, std::string* problem) {
 
 std::string ArchivePath(Part part, std::string_view fileName) {
   switch (part) {
-    case Part::kImages: return kImagesPrefix + std::string(fileName);
-    case Part::kTemplate: return kTemplatePrefix + std::string(fileName);
-    case Part::kInventory: break;
+    case Part::kImages:
+      return kImagesPrefix + std::string(fileName);
+    case Part::kTemplate:
+      return kTemplatePrefix + std::string(fileName);
+    case Part::kInventory:
+      break;
   }
   return kInventoryPrefix + std::string(fileName);
 }
@@ -84,8 +87,8 @@ std::optional<std::string> InventoryNameProblem(std::string_view name) {
   if (name.front() == ' ' || name.back() == ' ')
     return "the inventory name \"" + std::string(name) + "\" starts or ends with a blank";
   for (unsigned char c : name) {
-    bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
-                   c == '-' || c == '_';
+    bool allowed =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '_';
     if (!allowed)
       return "the inventory name \"" + std::string(name) + "\" holds \"" + std::string(1, char(c)) +
              "\", which is not allowed";

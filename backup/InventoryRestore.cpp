@@ -1,7 +1,7 @@
 #include "backup/InventoryRestore.h"
 
-#include <sys/statvfs.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <filesystem>
 #include <optional>

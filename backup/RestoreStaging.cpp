@@ -71,9 +71,12 @@ class WrittenFile {
 
 std::string FolderOf(Part part) {
   switch (part) {
-    case Part::kImages: return "inventory/Images";
-    case Part::kTemplate: return "template";
-    case Part::kInventory: break;
+    case Part::kImages:
+      return "inventory/Images";
+    case Part::kTemplate:
+      return "template";
+    case Part::kInventory:
+      break;
   }
   return "inventory";
 }
@@ -82,7 +85,8 @@ std::string FolderOf(Part part) {
 
 StagingFolder::StagingFolder(const std::string& database) {
   std::string pattern = database + "/.quillery-restore-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw BackupError("cannot create a work folder in " + database + ": " + SystemError());
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw BackupError("cannot create a work folder in " + database + ": " + SystemError());
   path_ = pattern;
 }
 

@@ -7,9 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "inventory/ElementKind.h"
-#include "designer/EnterMovesFocus.h"
 #include "designer/ElementNameRule.h"
+#include "designer/EnterMovesFocus.h"
 #include "designer/Inventory.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryLabel.h"
@@ -21,6 +20,7 @@
 #include "designer/NumericEntryField.h"
 #include "designer/PrimaryScreen.h"
 #include "designer/SetupFields.h"
+#include "inventory/ElementKind.h"
 #include "platform/MessageService.h"
 
 namespace designer {
@@ -117,8 +117,10 @@ bool TfrmCSetup::Open(InventoryElement& element, QPoint screenPoint) {
   Fill(element);
   adjustSize();
   move(SetupFields::KeepOnScreen(screenPoint, frameGeometry().size(), PrimaryScreenSize()));
-  if (sfName_->isEnabled()) sfName_->setFocus();
-  else nfTabOrder_->setFocus();
+  if (sfName_->isEnabled())
+    sfName_->setFocus();
+  else
+    nfTabOrder_->setFocus();
   return exec() == QDialog::Accepted;
 }
 
@@ -215,7 +217,8 @@ void TfrmCSetup::Apply(InventoryElement& element, const QString& name, int lengt
     dropDown->SetFieldLength(length);
     dropDown->ArmPressInterception();
   }
-  if (kind != inventory::ekButton && element.AttachedLabel() != nullptr) element.AttachedLabel()->SetOwnerTabOrder(tabOrder);
+  if (kind != inventory::ekButton && element.AttachedLabel() != nullptr)
+    element.AttachedLabel()->SetOwnerTabOrder(tabOrder);
 }
 
 void TfrmCSetup::RearmDropDown() {

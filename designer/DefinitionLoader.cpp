@@ -1,12 +1,9 @@
 #include "designer/DefinitionLoader.h"
 
-#include "inventory/ElementKind.h"
-#include "inventory/FormMode.h"
 #include "designer/Inventory.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryDateField.h"
-#include "inventory/InventoryDefinition.h"
 #include "designer/InventoryLabel.h"
 #include "designer/InventoryMemo.h"
 #include "designer/InventoryMenu.h"
@@ -16,6 +13,9 @@
 #include "designer/InventoryQtyField.h"
 #include "designer/InventoryTextField.h"
 #include "designer/InventoryTimeField.h"
+#include "inventory/ElementKind.h"
+#include "inventory/FormMode.h"
+#include "inventory/InventoryDefinition.h"
 #include "platform/Win1252.h"
 
 namespace designer {
@@ -29,7 +29,9 @@ constexpr int kMenuWidth = 210;
 constexpr int kMenuHeight = 57;
 constexpr int kMenuOffset = 122;
 
-QString NameOf(const inventory::DefinitionRow& row) { return QString::fromStdString(platform::Win1252ToUtf8(row.name)); }
+QString NameOf(const inventory::DefinitionRow& row) {
+  return QString::fromStdString(platform::Win1252ToUtf8(row.name));
+}
 
 }  // namespace
 
@@ -45,11 +47,19 @@ bool DefinitionLoader::LoadDefinition(const std::string& fileName, int mode) {
   if (!rows) return false;
   for (const inventory::DefinitionRow& row : *rows) {
     switch (row.type) {
-      case inventory::ekPicture: case inventory::ekText: case inventory::ekMoney: case inventory::ekQuantity: case inventory::ekDate: case inventory::ekTime: case inventory::ekMemo:
+      case inventory::ekPicture:
+      case inventory::ekText:
+      case inventory::ekMoney:
+      case inventory::ekQuantity:
+      case inventory::ekDate:
+      case inventory::ekTime:
+      case inventory::ekMemo:
       case inventory::ekDropDown:
         CreateElement(row, mode);
         break;
-      case inventory::ekButton: case inventory::ekSaveButton: case inventory::ekCancelButton:
+      case inventory::ekButton:
+      case inventory::ekSaveButton:
+      case inventory::ekCancelButton:
         CreateButton(row, mode);
         break;
       case inventory::ekPictureMenu:
@@ -90,12 +100,24 @@ void DefinitionLoader::CreateElement(const inventory::DefinitionRow& row, int mo
   const int h = row.height, w = row.width, x = row.xLoc, y = row.yLoc, n = row.length;
   InventoryElement* element = nullptr;
   switch (row.type) {
-    case inventory::ekText: element = &form_.CreateElement<TInventoryTextField>(mode, h, w, x, y, n, name); break;
-    case inventory::ekMoney: element = &form_.CreateElement<TInventoryMoneyField>(mode, h, w, x, y, n, name); break;
-    case inventory::ekQuantity: element = &form_.CreateElement<TInventoryQtyField>(mode, h, w, x, y, n, name); break;
-    case inventory::ekDate: element = &form_.CreateElement<TInventoryDateField>(mode, h, w, x, y, n, name); break;
-    case inventory::ekTime: element = &form_.CreateElement<TInventoryTimeField>(mode, h, w, x, y, n, name); break;
-    case inventory::ekMemo: element = &form_.CreateElement<TInventoryMemo>(mode, h, w, x, y, n, name); break;
+    case inventory::ekText:
+      element = &form_.CreateElement<TInventoryTextField>(mode, h, w, x, y, n, name);
+      break;
+    case inventory::ekMoney:
+      element = &form_.CreateElement<TInventoryMoneyField>(mode, h, w, x, y, n, name);
+      break;
+    case inventory::ekQuantity:
+      element = &form_.CreateElement<TInventoryQtyField>(mode, h, w, x, y, n, name);
+      break;
+    case inventory::ekDate:
+      element = &form_.CreateElement<TInventoryDateField>(mode, h, w, x, y, n, name);
+      break;
+    case inventory::ekTime:
+      element = &form_.CreateElement<TInventoryTimeField>(mode, h, w, x, y, n, name);
+      break;
+    case inventory::ekMemo:
+      element = &form_.CreateElement<TInventoryMemo>(mode, h, w, x, y, n, name);
+      break;
     case inventory::ekDropDown: {
       auto& dropDown = form_.CreateElement<TInventoryComboBox>(mode, h, w, x, y, n, name);
       form_.SetHasDropDown(true);
@@ -116,8 +138,8 @@ void DefinitionLoader::CreatePicture(const inventory::DefinitionRow& row, int mo
   if (mode == inventory::mdDesignTemplate) {
     auto& picture =
         form_.CreateElement<TInventoryPicture>(mode, kPictureHeight, kPictureWidth, row.xLoc, row.yLoc, name);
-    auto& menu = form_.CreateElement<TInventoryMenu>(mode, kMenuHeight, kMenuWidth, row.xLoc,
-                                                     row.yLoc + kMenuOffset, name);
+    auto& menu =
+        form_.CreateElement<TInventoryMenu>(mode, kMenuHeight, kMenuWidth, row.xLoc, row.yLoc + kMenuOffset, name);
     picture.AttachMenu(&menu);
     picture.AttachLabel(label);
     if (label != nullptr) label->SetOwnerTabOrder(picture.TabOrder());

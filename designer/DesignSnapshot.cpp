@@ -4,13 +4,13 @@
 #include <map>
 #include <stdexcept>
 
-#include "inventory/ElementKind.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryElement.h"
 #include "designer/InventoryLabel.h"
 #include "designer/InventoryMenu.h"
 #include "designer/InventoryPicture.h"
 #include "designer/TabOrderModel.h"
+#include "inventory/ElementKind.h"
 #include "platform/Win1252.h"
 
 namespace designer {
@@ -19,15 +19,16 @@ namespace {
 
 std::string Stored(const QString& text) {
   std::optional<std::string> bytes = platform::Utf8ToWin1252(text.toStdString());
-  if (!bytes) throw std::runtime_error("The name \"" + text.toStdString() + "\" holds a character that cannot be stored.");
+  if (!bytes)
+    throw std::runtime_error("The name \"" + text.toStdString() + "\" holds a character that cannot be stored.");
   return *bytes;
 }
 
 }  // namespace
 
 inventory::DesignModel TakeDesignSnapshot(const std::vector<std::unique_ptr<InventoryElement>>& elements,
-                               const TabOrderModel& tabOrders, const InventoryElement* saveButton,
-                               const InventoryElement* cancelButton) {
+                                          const TabOrderModel& tabOrders, const InventoryElement* saveButton,
+                                          const InventoryElement* cancelButton) {
   std::map<const InventoryElement*, int> indexOf;
   for (size_t i = 0; i < elements.size(); ++i) indexOf[elements[i].get()] = static_cast<int>(i);
   auto index = [&](const InventoryElement* element) {

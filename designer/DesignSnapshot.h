@@ -15,7 +15,7 @@ class TabOrderModel;
 // menu links, and a drop-down's items; saveButton and cancelButton are the form's. Raises when a
 // name holds a character the tables cannot store.
 inventory::DesignModel TakeDesignSnapshot(const std::vector<std::unique_ptr<InventoryElement>>& elements,
-                               const TabOrderModel& tabOrders, const InventoryElement* saveButton,
-                               const InventoryElement* cancelButton);
+                                          const TabOrderModel& tabOrders, const InventoryElement* saveButton,
+                                          const InventoryElement* cancelButton);
 
 }  // namespace designer

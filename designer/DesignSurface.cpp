@@ -7,7 +7,6 @@
 #include "designer/ComponentSetup.h"
 #include "designer/DesignGeometry.h"
 #include "designer/DesignGrid.h"
-#include "inventory/DesignModel.h"
 #include "designer/DesignPainting.h"
 #include "designer/ElementDeletion.h"
 #include "designer/ElementPlacing.h"
@@ -26,13 +25,13 @@
 #include "designer/InventoryTimeField.h"
 #include "designer/MainWindowLink.h"
 #include "designer/PrimaryScreen.h"
+#include "inventory/DesignModel.h"
 #include "platform/MessageService.h"
 #include "platform/PendingEvents.h"
 
 namespace designer {
 
-DesignSurface::DesignSurface(TfrmInventory& form, TfrmCSetup& setup)
-    : form_(form), setup_(setup), outline_(form) {}
+DesignSurface::DesignSurface(TfrmInventory& form, TfrmCSetup& setup) : form_(form), setup_(setup), outline_(form) {}
 
 DesignSurface::~DesignSurface() {
   if (moving_) form_.releaseMouse();
@@ -58,8 +57,8 @@ void DesignSurface::Select(InventoryElement* element) {
 void DesignSurface::SizeAndPlaceForm() {
   form_.setMinimumSize(0, 0);
   form_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  const QRect place = FormGeometry::Place(inventory::mdDesign, PrimaryScreenSize(), form_.Main().MainWindowHeight(), std::nullopt,
-                                          form_.size());
+  const QRect place = FormGeometry::Place(inventory::mdDesign, PrimaryScreenSize(), form_.Main().MainWindowHeight(),
+                                          std::nullopt, form_.size());
   // The sizes are the window's outer ones; its frame is known once it is on screen.
   const QSize frame = form_.frameGeometry().size() - form_.size();
   form_.move(place.topLeft());
@@ -192,16 +191,28 @@ InventoryElement& DesignSurface::CreatePlacedElement(int x, int y) {
   const int w = creation.size.width(), h = creation.size.height(), n = creation.fieldLength;
   InventoryElement* element = nullptr;
   switch (creation.elementKind) {
-    case inventory::ekText: element = &form_.CreateElement<TInventoryTextField>(inventory::mdDesign, h, w, x, top, n, name); break;
-    case inventory::ekMoney: element = &form_.CreateElement<TInventoryMoneyField>(inventory::mdDesign, h, w, x, top, n, name); break;
-    case inventory::ekQuantity: element = &form_.CreateElement<TInventoryQtyField>(inventory::mdDesign, h, w, x, top, n, name); break;
-    case inventory::ekDate: element = &form_.CreateElement<TInventoryDateField>(inventory::mdDesign, h, w, x, top, n, name); break;
-    case inventory::ekTime: element = &form_.CreateElement<TInventoryTimeField>(inventory::mdDesign, h, w, x, top, n, name); break;
-    case inventory::ekMemo: element = &form_.CreateElement<TInventoryMemo>(inventory::mdDesign, h, w, x, top, n, name); break;
+    case inventory::ekText:
+      element = &form_.CreateElement<TInventoryTextField>(inventory::mdDesign, h, w, x, top, n, name);
+      break;
+    case inventory::ekMoney:
+      element = &form_.CreateElement<TInventoryMoneyField>(inventory::mdDesign, h, w, x, top, n, name);
+      break;
+    case inventory::ekQuantity:
+      element = &form_.CreateElement<TInventoryQtyField>(inventory::mdDesign, h, w, x, top, n, name);
+      break;
+    case inventory::ekDate:
+      element = &form_.CreateElement<TInventoryDateField>(inventory::mdDesign, h, w, x, top, n, name);
+      break;
+    case inventory::ekTime:
+      element = &form_.CreateElement<TInventoryTimeField>(inventory::mdDesign, h, w, x, top, n, name);
+      break;
+    case inventory::ekMemo:
+      element = &form_.CreateElement<TInventoryMemo>(inventory::mdDesign, h, w, x, top, n, name);
+      break;
     case inventory::ekPicture: {
       auto& picture = form_.CreateElement<TInventoryPicture>(inventory::mdDesign, h, w, x, top, name);
-      auto& menu = form_.CreateElement<TInventoryMenu>(inventory::mdDesign, P::kPictureMenuHeight, P::kPictureMenuWidth, x,
-                                                       top + P::kPictureMenuGap, name);
+      auto& menu = form_.CreateElement<TInventoryMenu>(inventory::mdDesign, P::kPictureMenuHeight, P::kPictureMenuWidth,
+                                                       x, top + P::kPictureMenuGap, name);
       picture.AttachMenu(&menu);
       form_.SetHasPicture(true);
       element = &picture;

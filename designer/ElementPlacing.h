@@ -22,9 +22,9 @@ struct ElementPlacing {
   static constexpr int kButtonHeight = 25;
 
   struct Creation {
-    int elementKind;   // the kind code of the element made (a drop-down being placed makes 14)
-    QSize size;        // width and height given at creation
-    int fieldLength;   // 0 for kinds whose length has no effect; -1 for a picture, which has none
+    int elementKind;  // the kind code of the element made (a drop-down being placed makes 14)
+    QSize size;       // width and height given at creation
+    int fieldLength;  // 0 for kinds whose length has no effect; -1 for a picture, which has none
   };
 
   // What an armed kind creates; nothing for a kind that places nothing.

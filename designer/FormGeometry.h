@@ -12,8 +12,7 @@ namespace designer {
 struct FormGeometry {
   // The form's outer rectangle for the mode. Without a Save button a record-mode form keeps the
   // size it has (currentSize).
-  static QRect Place(int mode, QSize screen, int mainWindowHeight, std::optional<QRect> saveButton,
-                     QSize currentSize);
+  static QRect Place(int mode, QSize screen, int mainWindowHeight, std::optional<QRect> saveButton, QSize currentSize);
   // A resized form's outer rectangle, in any mode: not above the main window, not left of the
   // screen, no wider than the screen and no higher than the screen less the main window.
   static QRect KeepOnScreen(QRect outer, QSize screen, int mainWindowHeight);

@@ -6,16 +6,16 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "inventory/InventoryDatabase.h"
 #include "designer/DefinitionLoader.h"
 #include "designer/DesignSnapshot.h"
-#include "inventory/FieldName.h"
 #include "designer/FormGeometry.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryPictureP.h"
 #include "designer/MainWindowLink.h"
 #include "designer/PrimaryScreen.h"
+#include "inventory/FieldName.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/PathResolver.h"
 #include "platform/PendingEvents.h"
 #include "platform/QtUserMessages.h"
@@ -27,9 +27,7 @@ namespace {
 
 constexpr const char* kDefinitionFile = "InventoryDef.FF2";
 
-std::string Stored(const QString& text) {
-  return platform::Utf8ToWin1252(text.toStdString()).value_or(std::string());
-}
+std::string Stored(const QString& text) { return platform::Utf8ToWin1252(text.toStdString()).value_or(std::string()); }
 
 }  // namespace
 
@@ -84,13 +82,17 @@ void TfrmInventory::SetCancelButton(TInventoryButton* button) {
 }
 
 void TfrmInventory::SaveClicked() {
-  if (formMode_ == inventory::mdDesign) emit NamingDialogRequested();
-  else if (!inventory::IsDesignMode(formMode_)) recordRole_->SaveClicked();
+  if (formMode_ == inventory::mdDesign)
+    emit NamingDialogRequested();
+  else if (!inventory::IsDesignMode(formMode_))
+    recordRole_->SaveClicked();
 }
 
 void TfrmInventory::CancelClicked() {
-  if (inventory::IsDesignMode(formMode_)) CloseDiscarding();
-  else recordRole_->CancelClicked();
+  if (inventory::IsDesignMode(formMode_))
+    CloseDiscarding();
+  else
+    recordRole_->CancelClicked();
 }
 
 void TfrmInventory::CloseDiscarding() {
@@ -197,7 +199,8 @@ bool TfrmInventory::FillDropDown(TInventoryComboBox& element) {
 bool TfrmInventory::AppendListItem(TInventoryComboBox& element, const QString& text) {
   std::optional<std::string> item = platform::Utf8ToWin1252(text.toStdString());
   if (!item) {
-    platform::QtUserMessages().ShowMessage("The entry \"" + text.toStdString() + "\" holds a character that cannot be stored.");
+    platform::QtUserMessages().ShowMessage("The entry \"" + text.toStdString() +
+                                           "\" holds a character that cannot be stored.");
     return false;
   }
   inventory::InventoryDefinition definition = main_.Data().Definition(platform::QtUserMessages());

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "inventory/InventoryCatalogue.h"
-#include "inventory/DesignModel.h"
-#include "inventory/FormMode.h"
 #include "designer/InventoryElement.h"
 #include "designer/InventoryFormHost.h"
 #include "designer/InventoryFormRoles.h"
 #include "designer/TabOrderModel.h"
+#include "inventory/DesignModel.h"
+#include "inventory/FormMode.h"
+#include "inventory/InventoryCatalogue.h"
 
 namespace designer {
 

@@ -4,8 +4,8 @@
 
 #include <QPushButton>
 
-#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 

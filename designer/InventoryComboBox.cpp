@@ -7,9 +7,9 @@
 #include <QScopedValueRollback>
 
 #include "designer/Clock.h"
+#include "designer/InventoryFormHost.h"
 #include "inventory/DesignPlacement.h"
 #include "inventory/FormMode.h"
-#include "designer/InventoryFormHost.h"
 #include "platform/MessageService.h"
 
 namespace designer {
@@ -20,9 +20,8 @@ QString ListKey(const QString& text) { return text.trimmed().toUpper(); }
 
 }  // namespace
 
-TInventoryComboBox::TInventoryComboBox(InventoryFormHost& owner, int elementMode, int height,
-                                       int width, int left, int top, int fieldLength,
-                                       const QString& name)
+TInventoryComboBox::TInventoryComboBox(InventoryFormHost& owner, int elementMode, int height, int width, int left,
+                                       int top, int fieldLength, const QString& name)
     : QComboBox(&owner.FormWidget()), InventoryElement(*this, owner, elementMode, name, fieldLength) {
   setEditable(true);
   // Typed entries join the list only through the list check.
@@ -42,8 +41,10 @@ void TInventoryComboBox::SetListKind(int kind) {
   for (const std::string& item : inventory::DesignPlacement::StartingList(kind, Today().year()))
     items.append(QString::fromStdString(item));
   // The days and months replace what is there; the years are added to it, newest first.
-  if (kind == inventory::ekDropDownDays || kind == inventory::ekDropDownMonths) SetItems(items);
-  else if (kind == inventory::ekDropDownYears) for (const QString& year : items) AddItem(year);
+  if (kind == inventory::ekDropDownDays || kind == inventory::ekDropDownMonths)
+    SetItems(items);
+  else if (kind == inventory::ekDropDownYears)
+    for (const QString& year : items) AddItem(year);
   setEditText(QString::fromStdString(inventory::DesignPlacement::StartingText(kind)));
 }
 
@@ -108,10 +109,10 @@ void TInventoryComboBox::CheckListEntry() {
   }
   // The question box takes the focus; its return must not ask again.
   const QScopedValueRollback<bool> guard(checking_, true);
-  const bool add = platform::Messages().AskYesNo(
-      QStringLiteral("Add To List?"),
-      QStringLiteral("\"") + typed + QStringLiteral("\" is not currently in this list.\n") +
-          QStringLiteral("\nDo Wish to add it?"));
+  const bool add = platform::Messages().AskYesNo(QStringLiteral("Add To List?"),
+                                                 QStringLiteral("\"") + typed +
+                                                     QStringLiteral("\" is not currently in this list.\n") +
+                                                     QStringLiteral("\nDo Wish to add it?"));
   if (add) {
     AddItem(typed);
     Owner().AppendListItem(*this, typed);

@@ -12,8 +12,8 @@
 #include <QComboBox>
 #include <QStringList>
 
-#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 

@@ -4,9 +4,8 @@
 
 namespace designer {
 
-TInventoryDateField::TInventoryDateField(InventoryFormHost& owner, int elementMode, int height,
-                                         int width, int left, int top, int fieldLength,
-                                         const QString& name)
+TInventoryDateField::TInventoryDateField(InventoryFormHost& owner, int elementMode, int height, int width, int left,
+                                         int top, int fieldLength, const QString& name)
     : DateEntryField(&owner.FormWidget()),
       InventoryElement(*this, owner, elementMode, name, fieldLength),
       keptWidth_(width),

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "designer/DateEntryField.h"
-#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 
@@ -15,8 +15,8 @@ class TInventoryDateField : public DateEntryField, public InventoryElement {
   static constexpr int kControlWidth = 104;
   static constexpr int kControlHeight = 24;
 
-  TInventoryDateField(InventoryFormHost& owner, int elementMode, int height, int width, int left,
-                      int top, int fieldLength, const QString& name);
+  TInventoryDateField(InventoryFormHost& owner, int elementMode, int height, int width, int left, int top,
+                      int fieldLength, const QString& name);
 
   int Kind() const override { return inventory::ekDate; }
   QSize Extent() const override { return {keptWidth_, keptHeight_}; }

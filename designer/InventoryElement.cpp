@@ -6,10 +6,10 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "inventory/FormMode.h"
 #include "designer/InventoryFormHost.h"
 #include "designer/InventoryLabel.h"
 #include "designer/TabOrderModel.h"
+#include "inventory/FormMode.h"
 #include "platform/PendingEvents.h"
 
 namespace designer {
@@ -18,16 +18,14 @@ namespace designer {
 class InventoryElement::EventFilter : public QObject {
  public:
   explicit EventFilter(InventoryElement& element) : element_(element) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    return element_.FilterEvent(*watched, *event);
-  }
+  bool eventFilter(QObject* watched, QEvent* event) override { return element_.FilterEvent(*watched, *event); }
 
  private:
   InventoryElement& element_;
 };
 
-InventoryElement::InventoryElement(QWidget& self, InventoryFormHost& owner, int elementMode,
-                                   const QString& name, int fieldLength)
+InventoryElement::InventoryElement(QWidget& self, InventoryFormHost& owner, int elementMode, const QString& name,
+                                   int fieldLength)
     : widget_(self),
       owner_(owner),
       elementMode_(elementMode),
@@ -39,8 +37,7 @@ InventoryElement::~InventoryElement() = default;
 
 TInventoryLabel* InventoryElement::AttachedLabel() const { return attachedLabel_.data(); }
 
-void InventoryElement::FinishCreation(int left, int top, int width, int height, bool tabStop,
-                                      bool windowed) {
+void InventoryElement::FinishCreation(int left, int top, int width, int height, bool tabStop, bool windowed) {
   xLoc_ = left;
   yLoc_ = top;
   widget_.setGeometry(left, top, width, height);
@@ -129,7 +126,7 @@ bool InventoryElement::FilterEvent(QObject& watched, QEvent& event) {
       // A press the control inside ignores travels on to its parents as a copy; it is one press.
       const auto& press = static_cast<QMouseEvent&>(event);
       const PressId id{press.type(), static_cast<int>(press.button()), press.timestamp(),
-                        press.globalPosition().toPoint()};
+                       press.globalPosition().toPoint()};
       if (id == lastPress_) return false;
       lastPress_ = id;
       return HandlePress(watched, press);

@@ -66,14 +66,13 @@ class InventoryElement {
   QPoint SetupDialogPoint() const;
 
  protected:
-  InventoryElement(QWidget& self, InventoryFormHost& owner, int elementMode, const QString& name,
-                   int fieldLength);
+  InventoryElement(QWidget& self, InventoryFormHost& owner, int elementMode, const QString& name, int fieldLength);
 
   enum class DesignPress {
-    MoveOrSetUp,        // left starts a move, right opens the setup dialog
-    MoveOnly,           // left starts a move, right does nothing
-    MoveAndKeepRight,   // as MoveOnly, and the right press never reaches the control
-    SetUpOnly,          // left is the control's own, right opens the setup dialog
+    MoveOrSetUp,       // left starts a move, right opens the setup dialog
+    MoveOnly,          // left starts a move, right does nothing
+    MoveAndKeepRight,  // as MoveOnly, and the right press never reaches the control
+    SetUpOnly,         // left is the control's own, right opens the setup dialog
   };
 
   // Places the control at (left, top) with the given size, optionally as a tab stop and a member

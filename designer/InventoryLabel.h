@@ -3,8 +3,8 @@
 
 #include <QLabel>
 
-#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 

@@ -4,8 +4,8 @@
 
 namespace designer {
 
-TInventoryMemo::TInventoryMemo(InventoryFormHost& owner, int elementMode, int height, int width,
-                               int left, int top, int fieldLength, const QString& name)
+TInventoryMemo::TInventoryMemo(InventoryFormHost& owner, int elementMode, int height, int width, int left, int top,
+                               int fieldLength, const QString& name)
     : QPlainTextEdit(&owner.FormWidget()), InventoryElement(*this, owner, elementMode, name, fieldLength) {
   // Tab moves to the next field as everywhere else on the form.
   setTabChangesFocus(true);

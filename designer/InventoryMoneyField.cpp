@@ -10,11 +10,9 @@ constexpr int kDecimals = 2;
 constexpr int kDecimalPlaces = kDecimals + 1;
 }  // namespace
 
-TInventoryMoneyField::TInventoryMoneyField(InventoryFormHost& owner, int elementMode, int height,
-                                           int width, int left, int top, int fieldLength,
-                                           const QString& name)
-    : NumericEntryField(&owner.FormWidget()),
-      InventoryElement(*this, owner, elementMode, name, fieldLength) {
+TInventoryMoneyField::TInventoryMoneyField(InventoryFormHost& owner, int elementMode, int height, int width, int left,
+                                           int top, int fieldLength, const QString& name)
+    : NumericEntryField(&owner.FormWidget()), InventoryElement(*this, owner, elementMode, name, fieldLength) {
   FinishCreation(left, top, width, height, /*tabStop=*/true);
   SetDataType(DataType::Double);
   SetDigits(6, kDecimals);

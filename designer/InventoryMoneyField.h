@@ -2,16 +2,16 @@
 // counts the decimal point and the two decimals.
 #pragma once
 
-#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
 #include "designer/NumericEntryField.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 
 class TInventoryMoneyField : public NumericEntryField, public InventoryElement {
  public:
-  TInventoryMoneyField(InventoryFormHost& owner, int elementMode, int height, int width, int left,
-                       int top, int fieldLength, const QString& name);
+  TInventoryMoneyField(InventoryFormHost& owner, int elementMode, int height, int width, int left, int top,
+                       int fieldLength, const QString& name);
 
   int Kind() const override { return inventory::ekMoney; }
   // n * 85 / 10 pixels wide; 0.00 up to n - 3 nines and ".99".

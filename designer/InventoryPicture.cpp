@@ -1,15 +1,14 @@
 #include "designer/InventoryPicture.h"
 
-#include "designer/InventoryFormHost.h"
-
 #include <QPainter>
 
+#include "designer/InventoryFormHost.h"
 #include "designer/InventoryMenu.h"
 
 namespace designer {
 
-TInventoryPicture::TInventoryPicture(InventoryFormHost& owner, int elementMode, int height, int width,
-                                     int left, int top, const QString& name)
+TInventoryPicture::TInventoryPicture(InventoryFormHost& owner, int elementMode, int height, int width, int left,
+                                     int top, const QString& name)
     : QWidget(&owner.FormWidget()), InventoryElement(*this, owner, elementMode, name, 0) {
   FinishCreation(left, top, width, height, /*tabStop=*/false);
 }

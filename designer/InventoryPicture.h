@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 

@@ -7,8 +7,8 @@
 
 namespace designer {
 
-TInventoryPictureP::TInventoryPictureP(InventoryFormHost& owner, int elementMode, int height, int width,
-                                       int left, int top, const QString& name)
+TInventoryPictureP::TInventoryPictureP(InventoryFormHost& owner, int elementMode, int height, int width, int left,
+                                       int top, const QString& name)
     : QLabel(&owner.FormWidget()), InventoryElement(*this, owner, elementMode, name, 0) {
   setAlignment(Qt::AlignCenter);
   setAutoFillBackground(true);

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QLabel>
 
-#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 

@@ -1,9 +1,9 @@
 // A quantity: a 32-bit integer without decimals whose range and mask follow the field length.
 #pragma once
 
-#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
 #include "designer/NumericEntryField.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 

@@ -4,9 +4,8 @@
 
 namespace designer {
 
-TInventoryTextField::TInventoryTextField(InventoryFormHost& owner, int elementMode, int height,
-                                         int width, int left, int top, int fieldLength,
-                                         const QString& name)
+TInventoryTextField::TInventoryTextField(InventoryFormHost& owner, int elementMode, int height, int width, int left,
+                                         int top, int fieldLength, const QString& name)
     : QLineEdit(&owner.FormWidget()), InventoryElement(*this, owner, elementMode, name, fieldLength) {
   FinishCreation(left, top, width, height, /*tabStop=*/true);
   SetFieldLength(fieldLength);

@@ -3,15 +3,15 @@
 
 #include <QLineEdit>
 
-#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 
 class TInventoryTextField : public QLineEdit, public InventoryElement {
  public:
-  TInventoryTextField(InventoryFormHost& owner, int elementMode, int height, int width, int left,
-                      int top, int fieldLength, const QString& name);
+  TInventoryTextField(InventoryFormHost& owner, int elementMode, int height, int width, int left, int top,
+                      int fieldLength, const QString& name);
 
   int Kind() const override { return inventory::ekText; }
   // At most n characters, n * 85 / 10 pixels wide.

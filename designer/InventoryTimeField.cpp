@@ -4,9 +4,8 @@
 
 namespace designer {
 
-TInventoryTimeField::TInventoryTimeField(InventoryFormHost& owner, int elementMode, int height,
-                                         int width, int left, int top, int fieldLength,
-                                         const QString& name)
+TInventoryTimeField::TInventoryTimeField(InventoryFormHost& owner, int elementMode, int height, int width, int left,
+                                         int top, int fieldLength, const QString& name)
     : TimeEntryField(&owner.FormWidget()), InventoryElement(*this, owner, elementMode, name, fieldLength) {
   FinishCreation(left, top, width, height, /*tabStop=*/true);
 }

@@ -1,16 +1,16 @@
 // A time-of-day value.
 #pragma once
 
-#include "inventory/ElementKind.h"
 #include "designer/InventoryElement.h"
 #include "designer/TimeEntryField.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 
 class TInventoryTimeField : public TimeEntryField, public InventoryElement {
  public:
-  TInventoryTimeField(InventoryFormHost& owner, int elementMode, int height, int width, int left,
-                      int top, int fieldLength, const QString& name);
+  TInventoryTimeField(InventoryFormHost& owner, int elementMode, int height, int width, int left, int top,
+                      int fieldLength, const QString& name);
 
   int Kind() const override { return inventory::ekTime; }
 };

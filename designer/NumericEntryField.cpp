@@ -51,9 +51,7 @@ void NumericEntryField::ApplyRange() {
   }
 }
 
-std::optional<double> NumericEntryField::AsFloat() const {
-  return PictureMaskValidator::NumberOf(text());
-}
+std::optional<double> NumericEntryField::AsFloat() const { return PictureMaskValidator::NumberOf(text()); }
 
 std::optional<qint32> NumericEntryField::AsInteger() const {
   const std::optional<double> value = AsFloat();

@@ -37,8 +37,7 @@ bool PictureMaskValidator::FitsMask(const QString& text) const {
   const auto allDigits = [](const QString& part) {
     return std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
   };
-  return allDigits(whole) && allDigits(fraction) && whole.size() <= integerDigits_ &&
-         fraction.size() <= decimals_;
+  return allDigits(whole) && allDigits(fraction) && whole.size() <= integerDigits_ && fraction.size() <= decimals_;
 }
 
 QValidator::State PictureMaskValidator::validate(QString& input, int&) const {
@@ -58,8 +57,6 @@ void PictureMaskValidator::fixup(QString& input) const {
   input = Format(std::clamp(*value, low_, high_));
 }
 
-QString PictureMaskValidator::Format(double value) const {
-  return QString::number(value, 'f', decimals_);
-}
+QString PictureMaskValidator::Format(double value) const { return QString::number(value, 'f', decimals_); }
 
 }  // namespace designer

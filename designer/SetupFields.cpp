@@ -6,13 +6,20 @@ namespace designer {
 
 SetupFields SetupFields::For(int kind) {
   switch (kind) {
-    case inventory::ekButton: case inventory::ekSaveButton: case inventory::ekCancelButton:
+    case inventory::ekButton:
+    case inventory::ekSaveButton:
+    case inventory::ekCancelButton:
       return {.nameEnabled = false, .lengthEnabled = false, .tabOrderEnabled = true, .showsLength = false};
-    case inventory::ekText: case inventory::ekDropDown:
+    case inventory::ekText:
+    case inventory::ekDropDown:
       return {.nameEnabled = true, .lengthEnabled = true, .tabOrderEnabled = true, .showsLength = true};
-    case inventory::ekMoney: case inventory::ekQuantity:
+    case inventory::ekMoney:
+    case inventory::ekQuantity:
       return {.nameEnabled = true, .lengthEnabled = false, .tabOrderEnabled = true, .showsLength = true};
-    case inventory::ekDate: case inventory::ekTime: case inventory::ekMemo: case inventory::ekPicture:
+    case inventory::ekDate:
+    case inventory::ekTime:
+    case inventory::ekMemo:
+    case inventory::ekPicture:
       return {.nameEnabled = true, .lengthEnabled = false, .tabOrderEnabled = true, .showsLength = false};
     default:
       return {};

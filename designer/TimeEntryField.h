@@ -1,6 +1,6 @@
-// A time-of-day entry. Takes "13:30", "1:30 pm", "1:30:15 PM", "1pm" and shows "1:30 PM" (seconds only when there are any). Empty
-// means no time. A text that is no time is refused when the entry is finished and the last good
-// value comes back.
+// A time-of-day entry. Takes "13:30", "1:30 pm", "1:30:15 PM", "1pm" and shows "1:30 PM" (seconds only when there are
+// any). Empty means no time. A text that is no time is refused when the entry is finished and the last good value comes
+// back.
 #pragma once
 
 #include <QLineEdit>

@@ -6,12 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-
 #include <exception>
 
-#include "inventory/InventoryDatabase.h"
-#include "inventory/FieldName.h"
-#include "inventory/FormMode.h"
 #include "designer/Inventory.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryDateField.h"
@@ -20,6 +16,9 @@
 #include "designer/InventoryTextField.h"
 #include "designer/InventoryTimeField.h"
 #include "designer/MainWindowLink.h"
+#include "inventory/FieldName.h"
+#include "inventory/FormMode.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/MessageService.h"
 #include "platform/Win1252.h"
 #include "records/RecordController.h"
@@ -244,8 +243,8 @@ std::vector<FoundColumn> TfrmFind::FoundColumns() const {
   std::vector<FoundColumn> columns;
   for (const auto& element : form_.ElementList()) {
     designer::InventoryElement* e = element.get();
-    const bool searchable = dynamic_cast<designer::TInventoryTextField*>(e) ||
-                            dynamic_cast<designer::TInventoryComboBox*>(e);
+    const bool searchable =
+        dynamic_cast<designer::TInventoryTextField*>(e) || dynamic_cast<designer::TInventoryComboBox*>(e);
     if (searchable || dynamic_cast<designer::TInventoryMoneyField*>(e) ||
         dynamic_cast<designer::TInventoryQtyField*>(e) || dynamic_cast<designer::TInventoryDateField*>(e) ||
         dynamic_cast<designer::TInventoryTimeField*>(e))

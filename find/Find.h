@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QDialog>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,7 +21,7 @@ class QPushButton;
 namespace designer {
 class TfrmInventory;
 class TInventoryComboBox;
-}
+}  // namespace designer
 namespace ff {
 class TDataSet;
 }

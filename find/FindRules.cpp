@@ -1,19 +1,24 @@
 #include "find/FindRules.h"
 
+#include "engine/sql/SqlText.h"
 #include "inventory/FieldName.h"
 #include "inventory/FormMode.h"
-#include "engine/sql/SqlText.h"
 #include "platform/Win1252.h"
 
 namespace find {
 
 QString FindCaption(int mode) {
   switch (mode) {
-    case inventory::mdEdit: return "Find Records for Edit";
-    case inventory::mdView: return "Find Records for VIEW";
-    case inventory::mdDelete: return "Find Records for Delete";
-    case inventory::mdReport: return "Find Records for Reports";
-    default: return "Find Records";
+    case inventory::mdEdit:
+      return "Find Records for Edit";
+    case inventory::mdView:
+      return "Find Records for VIEW";
+    case inventory::mdDelete:
+      return "Find Records for Delete";
+    case inventory::mdReport:
+      return "Find Records for Reports";
+    default:
+      return "Find Records";
   }
 }
 
@@ -43,8 +48,7 @@ std::optional<std::string> FieldSearchStatement(const std::vector<FoundColumn>& 
   std::string selected = "ID";
   std::optional<std::string> searched;
   for (const FoundColumn& column : columns) {
-    const std::optional<std::string> quoted =
-        ff::sql::SqlQuotedName(inventory::StoredFieldNameOf(column.elementName));
+    const std::optional<std::string> quoted = ff::sql::SqlQuotedName(inventory::StoredFieldNameOf(column.elementName));
     if (!quoted) continue;
     selected += ", " + *quoted;
     if (column.searchable && !searched &&

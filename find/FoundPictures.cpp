@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <exception>
 
-#include "inventory/InventoryDatabase.h"
-#include "inventory/FormMode.h"
 #include "designer/Inventory.h"
 #include "designer/MainWindowLink.h"
 #include "engine/client/DataSet.h"
 #include "engine/client/Field.h"
+#include "inventory/FormMode.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/MessageService.h"
 #include "records/RecordController.h"
 

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QPushButton>
-
 #include <memory>
 #include <optional>
 #include <vector>

@@ -5,9 +5,9 @@
 #include <exception>
 #include <utility>
 
-#include "inventory/ElementKind.h"
 #include "engine/client/DataSet.h"
 #include "engine/client/Field.h"
+#include "inventory/ElementKind.h"
 #include "platform/Win1252.h"
 #include "reports/ReportValues.h"
 
@@ -71,8 +71,10 @@ QVariant FoundSetModel::data(const QModelIndex& index, int role) const {
 QVariant FoundSetModel::Alignment(int column) const {
   // Amounts and counts line up on their last digit, as in the form's own boxes.
   const auto kind = kinds_.find(found_.Fields(column).FieldName());
-  const bool figure = kind != kinds_.end() && (kind->second == inventory::ekMoney || kind->second == inventory::ekQuantity);
-  return QVariant::fromValue(Qt::Alignment(figure ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
+  const bool figure =
+      kind != kinds_.end() && (kind->second == inventory::ekMoney || kind->second == inventory::ekQuantity);
+  return QVariant::fromValue(
+      Qt::Alignment(figure ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
 }
 
 QVariant FoundSetModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "inventory/InventoryDatabase.h"
-#include "inventory/ElementKind.h"
 #include "designer/Inventory.h"
 #include "designer/MainWindowLink.h"
 #include "find/FoundSetModel.h"
+#include "inventory/ElementKind.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/MessageService.h"
 #include "records/RecordController.h"
 #include "reports/InventoryReport.h"

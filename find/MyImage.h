@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QLabel>
-
 #include <cstdint>
 
 #include "imaging/RgbImage.h"

@@ -5,7 +5,6 @@
 
 #include <QRect>
 #include <QSize>
-
 #include <cstdint>
 
 namespace find {

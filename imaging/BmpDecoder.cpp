@@ -8,7 +8,7 @@ namespace imaging {
 namespace {
 constexpr uint64_t kFileHeaderSize = 14;
 constexpr uint64_t kMinHeaderSize = 12;
-}
+}  // namespace
 
 bool DecodeBmp(const uint8_t* data, size_t size, RgbImage& out, std::string& error, const DecodeLimits& limits) {
   ByteView file(data, size);

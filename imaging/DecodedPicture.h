@@ -17,8 +17,8 @@ struct PictureSize {
 using SizeWanted = std::function<PictureSize(PictureSize upright)>;
 
 struct DecodedPicture {
-  RgbImage image;     // the pixels, upright; smaller than `size` when the decoder reduced them
-  PictureSize size;   // the picture's own upright size
+  RgbImage image;    // the pixels, upright; smaller than `size` when the decoder reduced them
+  PictureSize size;  // the picture's own upright size
 };
 
 }  // namespace imaging

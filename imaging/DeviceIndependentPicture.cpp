@@ -31,8 +31,8 @@ bool MakeDeviceIndependentPicture(const RgbImage& bitmap, DeviceIndependentPictu
   PutU32(out.header, 0, kInfoHeaderSize);
   PutU32(out.header, 4, static_cast<uint32_t>(bitmap.Width()));
   PutU32(out.header, 8, static_cast<uint32_t>(bitmap.Height()));  // positive: bottom-up
-  out.header[12] = 1;                                               // planes
-  out.header[14] = 24;                                              // bits per pixel
+  out.header[12] = 1;                                             // planes
+  out.header[14] = 24;                                            // bits per pixel
   PutU32(out.header, 20, static_cast<uint32_t>(imageBytes));
   for (int y = 0; y < bitmap.Height(); ++y) {
     const uint8_t* in = bitmap.Row(y);

@@ -40,13 +40,18 @@ struct Channel {
 
 bool CompressionFits(uint32_t compression, int bitCount) {
   switch (compression) {
-    case kRgb: return bitCount == 1 || bitCount == 2 || bitCount == 4 || bitCount == 8 || bitCount == 16 ||
-                      bitCount == 24 || bitCount == 32;
-    case kRle8: return bitCount == 8;
-    case kRle4: return bitCount == 4;
+    case kRgb:
+      return bitCount == 1 || bitCount == 2 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
+             bitCount == 32;
+    case kRle8:
+      return bitCount == 8;
+    case kRle4:
+      return bitCount == 4;
     case kBitFields:
-    case kAlphaBitFields: return bitCount == 16 || bitCount == 32;
-    default: return false;
+    case kAlphaBitFields:
+      return bitCount == 16 || bitCount == 32;
+    default:
+      return false;
   }
 }
 
@@ -119,7 +124,10 @@ bool DecodeUncompressed(const DibHeader& header, ByteView data, RgbImage& out, s
     for (int x = 0; x < header.width; ++x, dst += 3) {
       Rgb c;
       switch (header.bitCount) {
-        case 1: case 2: case 4: case 8: {
+        case 1:
+        case 2:
+        case 4:
+        case 8: {
           const int bits = header.bitCount;
           const uint64_t bitPos = static_cast<uint64_t>(x) * bits;
           const uint32_t index = (src[bitPos / 8] >> (8 - bits - bitPos % 8)) & ((1u << bits) - 1);
@@ -215,8 +223,7 @@ bool ParseDibHeader(ByteView dib, bool inIcon, DibHeader& header, std::string& e
     // A small file may end before a table its depth implies; the entries that are there are used
     // (pixels naming a missing one come out black).
     if (!dib.Has(offset, entrySize)) return Fail(error, "colour table missing");
-    const uint32_t present =
-        static_cast<uint32_t>(std::min<uint64_t>(entries, (dib.Size() - offset) / entrySize));
+    const uint32_t present = static_cast<uint32_t>(std::min<uint64_t>(entries, (dib.Size() - offset) / entrySize));
     header.palette.resize(present);
     for (uint32_t i = 0; i < present; ++i) {
       const uint8_t* p = dib.Data() + offset + uint64_t{i} * entrySize;
@@ -232,7 +239,8 @@ bool ParseDibHeader(ByteView dib, bool inIcon, DibHeader& header, std::string& e
 
 bool DecodeDibPixels(const DibHeader& header, ByteView pixels, RgbImage& out, std::string& error,
                      std::vector<uint8_t>* alpha, const DecodeLimits& limits) {
-  if (!out.Allocate(header.width, header.height, kWhite, limits.maxPixels)) return Fail(error, "no memory for the picture");
+  if (!out.Allocate(header.width, header.height, kWhite, limits.maxPixels))
+    return Fail(error, "no memory for the picture");
   if (header.compression == kRle8 || header.compression == kRle4) {
     if (!DecodeRle(header, pixels, out)) return Fail(error, "RLE data cut short");
     return true;

@@ -18,7 +18,7 @@ namespace imaging {
 
 struct DibHeader {
   int width = 0;
-  int height = 0;          // of the picture (for an icon image, half the stored height)
+  int height = 0;  // of the picture (for an icon image, half the stored height)
   bool topDown = false;
   int bitCount = 0;
   uint32_t compression = 0;
@@ -30,8 +30,7 @@ struct DibHeader {
 
 // Reads the header and colour table at the start of dib. inIcon: the stored height covers the
 // picture and its AND mask.
-bool ParseDibHeader(ByteView dib, bool inIcon, DibHeader& header, std::string& error,
-                    const DecodeLimits& limits = {});
+bool ParseDibHeader(ByteView dib, bool inIcon, DibHeader& header, std::string& error, const DecodeLimits& limits = {});
 
 // Bytes of one stored row of bitCount-bit pixels (rows are padded to 4 bytes).
 uint64_t DibRowBytes(int width, int bitCount);

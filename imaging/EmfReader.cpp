@@ -14,17 +14,67 @@ constexpr double kHundredthsMmPerInch = 2540;
 constexpr uint64_t kHeaderSize = 88;
 
 enum : uint32_t {
-  kHeader = 1, kPolyBezier = 2, kPolygon = 3, kPolyline = 4, kPolyBezierTo = 5, kPolylineTo = 6, kPolyPolyline = 7,
-  kPolyPolygon = 8, kSetWindowExtEx = 9, kSetWindowOrgEx = 10, kSetViewportExtEx = 11, kSetViewportOrgEx = 12,
-  kEof = 14, kSetMapMode = 17, kSetBkMode = 18, kSetPolyFillMode = 19, kSetTextAlign = 22, kSetTextColor = 24,
-  kSetBkColor = 25, kMoveToEx = 27, kScaleWindowExtEx = 32, kSaveDc = 33, kRestoreDc = 34, kSetWorldTransform = 35,
-  kModifyWorldTransform = 36, kSelectObject = 37, kCreatePen = 38, kCreateBrushIndirect = 39, kDeleteObject = 40,
-  kEllipse = 42, kRectangle = 43, kRoundRect = 44, kArc = 45, kChord = 46, kPie = 47, kCreatePalette = 49,
-  kLineTo = 54, kSetArcDirection = 57, kBeginPath = 59, kEndPath = 60, kCloseFigure = 61, kFillPath = 62,
-  kStrokeAndFillPath = 63, kStrokePath = 64, kAbortPath = 68, kBitBlt = 76, kStretchBlt = 77, kStretchDiBits = 81,
-  kExtCreateFontIndirectW = 82, kExtTextOutA = 83, kExtTextOutW = 84, kPolyBezier16 = 85, kPolygon16 = 86,
-  kPolyline16 = 87, kPolyBezierTo16 = 88, kPolylineTo16 = 89, kPolyPolyline16 = 90, kPolyPolygon16 = 91,
-  kCreateMonoBrush = 93, kCreateDibPatternBrushPt = 94, kExtCreatePen = 95,
+  kHeader = 1,
+  kPolyBezier = 2,
+  kPolygon = 3,
+  kPolyline = 4,
+  kPolyBezierTo = 5,
+  kPolylineTo = 6,
+  kPolyPolyline = 7,
+  kPolyPolygon = 8,
+  kSetWindowExtEx = 9,
+  kSetWindowOrgEx = 10,
+  kSetViewportExtEx = 11,
+  kSetViewportOrgEx = 12,
+  kEof = 14,
+  kSetMapMode = 17,
+  kSetBkMode = 18,
+  kSetPolyFillMode = 19,
+  kSetTextAlign = 22,
+  kSetTextColor = 24,
+  kSetBkColor = 25,
+  kMoveToEx = 27,
+  kScaleWindowExtEx = 32,
+  kSaveDc = 33,
+  kRestoreDc = 34,
+  kSetWorldTransform = 35,
+  kModifyWorldTransform = 36,
+  kSelectObject = 37,
+  kCreatePen = 38,
+  kCreateBrushIndirect = 39,
+  kDeleteObject = 40,
+  kEllipse = 42,
+  kRectangle = 43,
+  kRoundRect = 44,
+  kArc = 45,
+  kChord = 46,
+  kPie = 47,
+  kCreatePalette = 49,
+  kLineTo = 54,
+  kSetArcDirection = 57,
+  kBeginPath = 59,
+  kEndPath = 60,
+  kCloseFigure = 61,
+  kFillPath = 62,
+  kStrokeAndFillPath = 63,
+  kStrokePath = 64,
+  kAbortPath = 68,
+  kBitBlt = 76,
+  kStretchBlt = 77,
+  kStretchDiBits = 81,
+  kExtCreateFontIndirectW = 82,
+  kExtTextOutA = 83,
+  kExtTextOutW = 84,
+  kPolyBezier16 = 85,
+  kPolygon16 = 86,
+  kPolyline16 = 87,
+  kPolyBezierTo16 = 88,
+  kPolylineTo16 = 89,
+  kPolyPolyline16 = 90,
+  kPolyPolygon16 = 91,
+  kCreateMonoBrush = 93,
+  kCreateDibPatternBrushPt = 94,
+  kExtCreatePen = 95,
 };
 
 constexpr uint32_t kRopPatCopy = 0x00F00021, kRopBlackness = 0x00000042, kRopWhiteness = 0x00FF0062;
@@ -42,8 +92,8 @@ class EmfPlayer {
   void Text(RecordReader& r, bool wide);
   void Blit(uint32_t type, RecordReader& r);
   MetaTransform Transform(RecordReader& r, uint64_t offset) {
-    return {r.F32(offset), r.F32(offset + 4), r.F32(offset + 8), r.F32(offset + 12), r.F32(offset + 16),
-            r.F32(offset + 20)};
+    return {r.F32(offset),      r.F32(offset + 4),  r.F32(offset + 8),
+            r.F32(offset + 12), r.F32(offset + 16), r.F32(offset + 20)};
   }
 
   MetafileDevice& device_;
@@ -67,12 +117,28 @@ void EmfPlayer::Poly(uint32_t type, RecordReader& r, bool small) {
   const std::vector<MetaPoint> points = Points(r, 28, r.U32(24), small);
   if (r.Bad()) return;
   switch (type) {
-    case kPolygon: case kPolygon16: device_.Polygon(points); break;
-    case kPolyline: case kPolyline16: device_.Polyline(points); break;
-    case kPolylineTo: case kPolylineTo16: device_.Polyline(points, true); break;
-    case kPolyBezier: case kPolyBezier16: device_.Bezier(points, false); break;
-    case kPolyBezierTo: case kPolyBezierTo16: device_.Bezier(points, true); break;
-    default: break;
+    case kPolygon:
+    case kPolygon16:
+      device_.Polygon(points);
+      break;
+    case kPolyline:
+    case kPolyline16:
+      device_.Polyline(points);
+      break;
+    case kPolylineTo:
+    case kPolylineTo16:
+      device_.Polyline(points, true);
+      break;
+    case kPolyBezier:
+    case kPolyBezier16:
+      device_.Bezier(points, false);
+      break;
+    case kPolyBezierTo:
+    case kPolyBezierTo16:
+      device_.Bezier(points, true);
+      break;
+    default:
+      break;
   }
 }
 
@@ -91,8 +157,10 @@ void EmfPlayer::PolyPoly(uint32_t type, RecordReader& r, bool small) {
     offset += uint64_t{count} * (small ? 4 : 8);
   }
   if (r.Bad()) return;
-  if (type == kPolyPolygon || type == kPolyPolygon16) device_.PolyPolygon(all);
-  else device_.PolyPolyline(all);
+  if (type == kPolyPolygon || type == kPolyPolygon16)
+    device_.PolyPolygon(all);
+  else
+    device_.PolyPolyline(all);
 }
 
 void EmfPlayer::Text(RecordReader& r, bool wide) {
@@ -142,26 +210,66 @@ void EmfPlayer::Blit(uint32_t type, RecordReader& r) {
 bool EmfPlayer::Play(uint32_t type, RecordReader& r) {
   GdiObject object;
   switch (type) {
-    case kSetWindowExtEx: device_.SetWindowExt(r.S32(8), r.S32(12)); break;
-    case kSetWindowOrgEx: device_.SetWindowOrg(r.S32(8), r.S32(12)); break;
-    case kSetViewportExtEx: device_.SetViewportExt(r.S32(8), r.S32(12)); break;
-    case kSetViewportOrgEx: device_.SetViewportOrg(r.S32(8), r.S32(12)); break;
-    case kScaleWindowExtEx: device_.ScaleWindowExt(r.S32(8), r.S32(12), r.S32(16), r.S32(20)); break;
-    case kSetMapMode: device_.SetMapMode(static_cast<int>(r.U32(8))); break;
-    case kSetBkMode: device_.SetBackgroundMode(static_cast<int>(r.U32(8))); break;
-    case kSetPolyFillMode: device_.SetPolyFillMode(static_cast<int>(r.U32(8))); break;
-    case kSetTextAlign: device_.SetTextAlign(r.U32(8)); break;
-    case kSetTextColor: device_.SetTextColour(r.Colour(8)); break;
-    case kSetBkColor: device_.SetBackgroundColour(r.Colour(8)); break;
-    case kSetArcDirection: device_.SetArcClockwise(r.U32(8) == 2); break;
-    case kMoveToEx: device_.MoveTo({double(r.S32(8)), double(r.S32(12))}); break;
-    case kLineTo: device_.LineTo({double(r.S32(8)), double(r.S32(12))}); break;
-    case kSaveDc: device_.Save(); break;
-    case kRestoreDc: device_.Restore(r.S32(8)); break;
-    case kSetWorldTransform: device_.SetWorldTransform(Transform(r, 8)); break;
-    case kModifyWorldTransform: device_.ModifyWorldTransform(Transform(r, 8), static_cast<int>(r.U32(32))); break;
-    case kSelectObject: device_.SelectObject(r.U32(8)); break;
-    case kDeleteObject: device_.DeleteObject(r.U32(8)); break;
+    case kSetWindowExtEx:
+      device_.SetWindowExt(r.S32(8), r.S32(12));
+      break;
+    case kSetWindowOrgEx:
+      device_.SetWindowOrg(r.S32(8), r.S32(12));
+      break;
+    case kSetViewportExtEx:
+      device_.SetViewportExt(r.S32(8), r.S32(12));
+      break;
+    case kSetViewportOrgEx:
+      device_.SetViewportOrg(r.S32(8), r.S32(12));
+      break;
+    case kScaleWindowExtEx:
+      device_.ScaleWindowExt(r.S32(8), r.S32(12), r.S32(16), r.S32(20));
+      break;
+    case kSetMapMode:
+      device_.SetMapMode(static_cast<int>(r.U32(8)));
+      break;
+    case kSetBkMode:
+      device_.SetBackgroundMode(static_cast<int>(r.U32(8)));
+      break;
+    case kSetPolyFillMode:
+      device_.SetPolyFillMode(static_cast<int>(r.U32(8)));
+      break;
+    case kSetTextAlign:
+      device_.SetTextAlign(r.U32(8));
+      break;
+    case kSetTextColor:
+      device_.SetTextColour(r.Colour(8));
+      break;
+    case kSetBkColor:
+      device_.SetBackgroundColour(r.Colour(8));
+      break;
+    case kSetArcDirection:
+      device_.SetArcClockwise(r.U32(8) == 2);
+      break;
+    case kMoveToEx:
+      device_.MoveTo({double(r.S32(8)), double(r.S32(12))});
+      break;
+    case kLineTo:
+      device_.LineTo({double(r.S32(8)), double(r.S32(12))});
+      break;
+    case kSaveDc:
+      device_.Save();
+      break;
+    case kRestoreDc:
+      device_.Restore(r.S32(8));
+      break;
+    case kSetWorldTransform:
+      device_.SetWorldTransform(Transform(r, 8));
+      break;
+    case kModifyWorldTransform:
+      device_.ModifyWorldTransform(Transform(r, 8), static_cast<int>(r.U32(32)));
+      break;
+    case kSelectObject:
+      device_.SelectObject(r.U32(8));
+      break;
+    case kDeleteObject:
+      device_.DeleteObject(r.U32(8));
+      break;
     case kCreatePen:
       object.kind = GdiObject::Kind::kPen;
       object.pen = {(r.U32(12) & 0xF) != 5, r.Colour(24), double(std::abs(r.S32(16)))};
@@ -183,7 +291,9 @@ bool EmfPlayer::Play(uint32_t type, RecordReader& r) {
       object.brush = {true, {128, 128, 128}};
       device_.CreateObject(r.U32(8), object);
       break;
-    case kCreatePalette: device_.CreateObject(r.U32(8), object); break;
+    case kCreatePalette:
+      device_.CreateObject(r.U32(8), object);
+      break;
     case kExtCreateFontIndirectW:
       object.kind = GdiObject::Kind::kFont;
       object.font.pixelHeight = r.S32(12);
@@ -195,38 +305,81 @@ bool EmfPlayer::Play(uint32_t type, RecordReader& r) {
       object.font.face = Utf16ToUtf8(r.Bytes(40, 64), true);
       device_.CreateObject(r.U32(8), object);
       break;
-    case kRectangle: device_.Rectangle(r.S32(8), r.S32(12), r.S32(16), r.S32(20)); break;
-    case kEllipse: device_.Ellipse(r.S32(8), r.S32(12), r.S32(16), r.S32(20)); break;
-    case kRoundRect: device_.RoundRect(r.S32(8), r.S32(12), r.S32(16), r.S32(20), r.S32(24), r.S32(28)); break;
+    case kRectangle:
+      device_.Rectangle(r.S32(8), r.S32(12), r.S32(16), r.S32(20));
+      break;
+    case kEllipse:
+      device_.Ellipse(r.S32(8), r.S32(12), r.S32(16), r.S32(20));
+      break;
+    case kRoundRect:
+      device_.RoundRect(r.S32(8), r.S32(12), r.S32(16), r.S32(20), r.S32(24), r.S32(28));
+      break;
     case kArc:
     case kChord:
     case kPie: {
-      const auto kind = type == kArc ? MetafileDevice::ArcKind::kArc
-                      : type == kPie ? MetafileDevice::ArcKind::kPie
-                                     : MetafileDevice::ArcKind::kChord;
+      const auto kind = type == kArc   ? MetafileDevice::ArcKind::kArc
+                        : type == kPie ? MetafileDevice::ArcKind::kPie
+                                       : MetafileDevice::ArcKind::kChord;
       device_.Arc(kind, r.S32(8), r.S32(12), r.S32(16), r.S32(20), {double(r.S32(24)), double(r.S32(28))},
                   {double(r.S32(32)), double(r.S32(36))});
       break;
     }
-    case kPolygon: case kPolyline: case kPolylineTo: case kPolyBezier: case kPolyBezierTo:
+    case kPolygon:
+    case kPolyline:
+    case kPolylineTo:
+    case kPolyBezier:
+    case kPolyBezierTo:
       Poly(type, r, false);
       break;
-    case kPolygon16: case kPolyline16: case kPolylineTo16: case kPolyBezier16: case kPolyBezierTo16:
+    case kPolygon16:
+    case kPolyline16:
+    case kPolylineTo16:
+    case kPolyBezier16:
+    case kPolyBezierTo16:
       Poly(type, r, true);
       break;
-    case kPolyPolygon: case kPolyPolyline: PolyPoly(type, r, false); break;
-    case kPolyPolygon16: case kPolyPolyline16: PolyPoly(type, r, true); break;
-    case kBeginPath: device_.BeginPath(); break;
-    case kEndPath: device_.EndPath(); break;
-    case kCloseFigure: device_.CloseFigure(); break;
-    case kAbortPath: device_.AbortPath(); break;
-    case kFillPath: device_.DrawPath(true, false); break;
-    case kStrokePath: device_.DrawPath(false, true); break;
-    case kStrokeAndFillPath: device_.DrawPath(true, true); break;
-    case kExtTextOutA: Text(r, false); break;
-    case kExtTextOutW: Text(r, true); break;
-    case kBitBlt: case kStretchBlt: case kStretchDiBits: Blit(type, r); break;
-    default: break;  // not drawn: clipping, palettes, comments, raster settings
+    case kPolyPolygon:
+    case kPolyPolyline:
+      PolyPoly(type, r, false);
+      break;
+    case kPolyPolygon16:
+    case kPolyPolyline16:
+      PolyPoly(type, r, true);
+      break;
+    case kBeginPath:
+      device_.BeginPath();
+      break;
+    case kEndPath:
+      device_.EndPath();
+      break;
+    case kCloseFigure:
+      device_.CloseFigure();
+      break;
+    case kAbortPath:
+      device_.AbortPath();
+      break;
+    case kFillPath:
+      device_.DrawPath(true, false);
+      break;
+    case kStrokePath:
+      device_.DrawPath(false, true);
+      break;
+    case kStrokeAndFillPath:
+      device_.DrawPath(true, true);
+      break;
+    case kExtTextOutA:
+      Text(r, false);
+      break;
+    case kExtTextOutW:
+      Text(r, true);
+      break;
+    case kBitBlt:
+    case kStretchBlt:
+    case kStretchDiBits:
+      Blit(type, r);
+      break;
+    default:
+      break;  // not drawn: clipping, palettes, comments, raster settings
   }
   return !r.Bad();
 }

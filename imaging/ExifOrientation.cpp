@@ -20,8 +20,10 @@ int ExifOrientationOf(const uint8_t* app1, size_t size) {
   if (!block.Has(0, 6) || std::memcmp(app1, "Exif\0\0", 6) != 0) return 1;
   ByteView tiff = block.From(6);
   bool bigEndian = false;
-  if (tiff.Has(0, 2) && tiff.Data()[0] == 'M' && tiff.Data()[1] == 'M') bigEndian = true;
-  else if (!(tiff.Has(0, 2) && tiff.Data()[0] == 'I' && tiff.Data()[1] == 'I')) return 1;
+  if (tiff.Has(0, 2) && tiff.Data()[0] == 'M' && tiff.Data()[1] == 'M')
+    bigEndian = true;
+  else if (!(tiff.Has(0, 2) && tiff.Data()[0] == 'I' && tiff.Data()[1] == 'I'))
+    return 1;
   uint32_t magic = 0, ifdOffset = 0, count = 0;
   if (!tiff.U16(2, magic, bigEndian) || magic != 42) return 1;
   if (!tiff.U32(4, ifdOffset, bigEndian) || !tiff.U16(ifdOffset, count, bigEndian)) return 1;
@@ -49,13 +51,32 @@ bool ApplyOrientation(RgbImage& image, int orientation) {
       // The source pixel that lands at (x, y) once the picture stands upright.
       int sx = x, sy = y;
       switch (orientation) {
-        case 2: sx = w - 1 - x; break;
-        case 3: sx = w - 1 - x; sy = h - 1 - y; break;
-        case 4: sy = h - 1 - y; break;
-        case 5: sx = y; sy = x; break;
-        case 6: sx = y; sy = h - 1 - x; break;
-        case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-        case 8: sx = w - 1 - y; sy = x; break;
+        case 2:
+          sx = w - 1 - x;
+          break;
+        case 3:
+          sx = w - 1 - x;
+          sy = h - 1 - y;
+          break;
+        case 4:
+          sy = h - 1 - y;
+          break;
+        case 5:
+          sx = y;
+          sy = x;
+          break;
+        case 6:
+          sx = y;
+          sy = h - 1 - x;
+          break;
+        case 7:
+          sx = w - 1 - y;
+          sy = h - 1 - x;
+          break;
+        case 8:
+          sx = w - 1 - y;
+          sy = x;
+          break;
       }
       const uint8_t* in = image.Row(sy) + static_cast<size_t>(sx) * 3;
       out[0] = in[0];

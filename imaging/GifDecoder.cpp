@@ -1,11 +1,11 @@
 #include "imaging/GifDecoder.h"
 
+#include <gif_lib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
-
-#include <gif_lib.h>
 
 namespace imaging {
 
@@ -60,8 +60,7 @@ bool ReadExtension(GifFileType* gif, int& transparent, std::string& error) {
   return true;
 }
 
-bool ReadFirstFrame(GifFileType* gif, int transparent, RgbImage& out, std::string& error,
-                    const DecodeLimits& limits) {
+bool ReadFirstFrame(GifFileType* gif, int transparent, RgbImage& out, std::string& error, const DecodeLimits& limits) {
   if (DGifGetImageDesc(gif) == GIF_ERROR) {
     error = GiflibError("image descriptor", gif->Error);
     return false;

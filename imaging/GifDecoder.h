@@ -11,8 +11,7 @@
 
 namespace imaging {
 
-bool DecodeGif(const uint8_t* data, size_t size, RgbImage& out, std::string& error,
-               const DecodeLimits& limits = {});
+bool DecodeGif(const uint8_t* data, size_t size, RgbImage& out, std::string& error, const DecodeLimits& limits = {});
 
 // The size DecodeGif would give, read from the headers alone (no pixel is decoded).
 bool ReadGifSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height, std::string& error);

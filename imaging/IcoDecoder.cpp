@@ -84,8 +84,8 @@ bool DecodeIco(const uint8_t* data, size_t size, RgbImage& out, std::string& err
   for (uint32_t i = 0; i < count; ++i) {
     const uint64_t entry = kDirectoryHeaderSize + kEntrySize * i;
     uint32_t w = 0, h = 0, bitCount = 0, bytes = 0, offset = 0;
-    if (!file.U8(entry, w) || !file.U8(entry + 1, h) || !file.U16(entry + 6, bitCount) ||
-        !file.U32(entry + 8, bytes) || !file.U32(entry + 12, offset)) {
+    if (!file.U8(entry, w) || !file.U8(entry + 1, h) || !file.U16(entry + 6, bitCount) || !file.U32(entry + 8, bytes) ||
+        !file.U32(entry + 12, offset)) {
       break;  // a directory cut short: use the entries that are there
     }
     if (offset >= size || offset < directoryEnd) continue;

@@ -1,12 +1,12 @@
 #include "imaging/JpegCodec.h"
 
+#include <jerror.h>
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <utility>
-
-#include <jpeglib.h>
-#include <jerror.h>
 
 #include "imaging/ExifOrientation.h"
 
@@ -51,8 +51,8 @@ void CheckScanCount(j_common_ptr cinfo) {
   if (cinfo->is_decompressor) {
     auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (dinfo->input_scan_number > kMaxScans) {
-      std::snprintf(reinterpret_cast<ErrorManager*>(cinfo->err)->message, JMSG_LENGTH_MAX,
-                    "more than %d scans", kMaxScans);
+      std::snprintf(reinterpret_cast<ErrorManager*>(cinfo->err)->message, JMSG_LENGTH_MAX, "more than %d scans",
+                    kMaxScans);
       std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 2);
     }
   }
@@ -74,7 +74,10 @@ void ConvertCmykRow(const uint8_t* cmyk, uint8_t* rgb, int width, bool inverted)
   for (int x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
     int c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
     if (!inverted) {
-      c = 255 - c; m = 255 - m; y = 255 - y; k = 255 - k;
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
     }
     rgb[0] = static_cast<uint8_t>(c * k / 255);
     rgb[1] = static_cast<uint8_t>(m * k / 255);
@@ -215,8 +218,8 @@ int JpegScaleFor(int width, int height, int wantWidth, int wantHeight) {
   return 8;
 }
 
-bool DecodeJpeg(const uint8_t* data, size_t size, DecodedPicture& out, std::string& error,
-                const SizeWanted& wanted, const DecodeLimits& limits) {
+bool DecodeJpeg(const uint8_t* data, size_t size, DecodedPicture& out, std::string& error, const SizeWanted& wanted,
+                const DecodeLimits& limits) {
   DecodeWork work;
   bool ok = RunDecode(work, data, size, wanted, limits);
   jpeg_destroy_decompress(&work.cinfo);

@@ -36,16 +36,16 @@ float RecordReader::F32(uint64_t offset) {
   return value;
 }
 
-bool DecodeRecordBitmap(ByteView info, ByteView bits, int srcX, int srcY, int srcWidth, int srcHeight,
-                        RgbImage& out, const DecodeLimits& limits) {
+bool DecodeRecordBitmap(ByteView info, ByteView bits, int srcX, int srcY, int srcWidth, int srcHeight, RgbImage& out,
+                        const DecodeLimits& limits) {
   DibHeader header;
   std::string error;
   if (!ParseDibHeader(info, false, header, error, limits)) return false;
   RgbImage whole;
   const ByteView pixels = bits.Size() > 0 ? bits : info.From(header.pixelOffset);
   if (!DecodeDibPixels(header, pixels, whole, error, nullptr, limits)) return false;
-  const bool inside = srcX >= 0 && srcY >= 0 && srcWidth > 0 && srcHeight > 0 && srcX + int64_t{srcWidth} <= whole.Width() &&
-                      srcY + int64_t{srcHeight} <= whole.Height();
+  const bool inside = srcX >= 0 && srcY >= 0 && srcWidth > 0 && srcHeight > 0 &&
+                      srcX + int64_t{srcWidth} <= whole.Width() && srcY + int64_t{srcHeight} <= whole.Height();
   if (!inside || (srcWidth == whole.Width() && srcHeight == whole.Height())) {
     out = std::move(whole);
     return true;
@@ -127,7 +127,8 @@ bool ParseMetafile(const uint8_t* data, size_t size, MetafilePicture& out, std::
   bool ok = false;
   if (file.U32(0, first) && first == 1 && file.U32(40, signature) && signature == kEmfSignature) {
     ok = PlayEmf(file, out, error, limits);
-  } else if ((file.U32(0, key) && key == kPlaceableKey) || (file.U32(0, first) && ((first & 0xFFFF) == 1 || (first & 0xFFFF) == 2) && (first >> 16) == 9)) {
+  } else if ((file.U32(0, key) && key == kPlaceableKey) ||
+             (file.U32(0, first) && ((first & 0xFFFF) == 1 || (first & 0xFFFF) == 2) && (first >> 16) == 9)) {
     ok = PlayWmf(file, out, error, limits);
   } else {
     error = "not a Windows metafile";

@@ -30,13 +30,11 @@ bool MetaTransform::Finite() const {
 
 MetaTransform Multiply(const MetaTransform& a, const MetaTransform& b) {
   // Apply a, then b.
-  return {a.m11 * b.m11 + a.m12 * b.m21, a.m11 * b.m12 + a.m12 * b.m22,
-          a.m21 * b.m11 + a.m22 * b.m21, a.m21 * b.m12 + a.m22 * b.m22,
-          a.dx * b.m11 + a.dy * b.m21 + b.dx, a.dx * b.m12 + a.dy * b.m22 + b.dy};
+  return {a.m11 * b.m11 + a.m12 * b.m21, a.m11 * b.m12 + a.m12 * b.m22,      a.m21 * b.m11 + a.m22 * b.m21,
+          a.m21 * b.m12 + a.m22 * b.m22, a.dx * b.m11 + a.dy * b.m21 + b.dx, a.dx * b.m12 + a.dy * b.m22 + b.dy};
 }
 
-MetafileDevice::MetafileDevice(MetafilePicture& picture, size_t maxPoints)
-    : picture_(picture), maxPoints_(maxPoints) {}
+MetafileDevice::MetafileDevice(MetafilePicture& picture, size_t maxPoints) : picture_(picture), maxPoints_(maxPoints) {}
 
 void MetafileDevice::SetMapMode(int mode) {
   if (mode >= 1 && mode <= 8) state_.mapMode = static_cast<MapMode>(mode);
@@ -62,11 +60,20 @@ void MetafileDevice::SetWorldTransform(const MetaTransform& transform) {
 void MetafileDevice::ModifyWorldTransform(const MetaTransform& transform, int mode) {
   MetaTransform result = state_.world;
   switch (mode) {
-    case 1: result = {}; break;
-    case 2: result = Multiply(transform, state_.world); break;
-    case 3: result = Multiply(state_.world, transform); break;
-    case 4: result = transform; break;
-    default: return;
+    case 1:
+      result = {};
+      break;
+    case 2:
+      result = Multiply(transform, state_.world);
+      break;
+    case 3:
+      result = Multiply(state_.world, transform);
+      break;
+    case 4:
+      result = transform;
+      break;
+    default:
+      return;
   }
   if (result.Finite()) state_.world = result;
 }
@@ -75,12 +82,23 @@ MetaTransform MetafileDevice::LogicalToPicture() const {
   const State& s = state_;
   double sx = 1, sy = 1;
   switch (s.mapMode) {
-    case MapMode::kText: break;
-    case MapMode::kLoMetric: sx = pixelsPerMmX_ / 10, sy = -pixelsPerMmY_ / 10; break;
-    case MapMode::kHiMetric: sx = pixelsPerMmX_ / 100, sy = -pixelsPerMmY_ / 100; break;
-    case MapMode::kLoEnglish: sx = pixelsPerMmX_ * 0.254, sy = -pixelsPerMmY_ * 0.254; break;
-    case MapMode::kHiEnglish: sx = pixelsPerMmX_ * 0.0254, sy = -pixelsPerMmY_ * 0.0254; break;
-    case MapMode::kTwips: sx = pixelsPerMmX_ * 25.4 / 1440, sy = -pixelsPerMmY_ * 25.4 / 1440; break;
+    case MapMode::kText:
+      break;
+    case MapMode::kLoMetric:
+      sx = pixelsPerMmX_ / 10, sy = -pixelsPerMmY_ / 10;
+      break;
+    case MapMode::kHiMetric:
+      sx = pixelsPerMmX_ / 100, sy = -pixelsPerMmY_ / 100;
+      break;
+    case MapMode::kLoEnglish:
+      sx = pixelsPerMmX_ * 0.254, sy = -pixelsPerMmY_ * 0.254;
+      break;
+    case MapMode::kHiEnglish:
+      sx = pixelsPerMmX_ * 0.0254, sy = -pixelsPerMmY_ * 0.0254;
+      break;
+    case MapMode::kTwips:
+      sx = pixelsPerMmX_ * 25.4 / 1440, sy = -pixelsPerMmY_ * 25.4 / 1440;
+      break;
     case MapMode::kIsotropic:
     case MapMode::kAnisotropic:
       sx = s.viewportExt.x / s.windowExt.x;
@@ -155,21 +173,34 @@ void MetafileDevice::SelectObject(uint32_t index) {
   if (index >= objects_.size() || !objects_[index]) return;
   const GdiObject& object = *objects_[index];
   switch (object.kind) {
-    case GdiObject::Kind::kPen: state_.pen = object.pen; break;
-    case GdiObject::Kind::kBrush: state_.brush = object.brush; break;
-    case GdiObject::Kind::kFont: state_.font = object.font; break;
-    case GdiObject::Kind::kOther: break;
+    case GdiObject::Kind::kPen:
+      state_.pen = object.pen;
+      break;
+    case GdiObject::Kind::kBrush:
+      state_.brush = object.brush;
+      break;
+    case GdiObject::Kind::kFont:
+      state_.font = object.font;
+      break;
+    case GdiObject::Kind::kOther:
+      break;
   }
 }
 
 void MetafileDevice::SelectStockObject(uint32_t stock) {
   static constexpr uint8_t kBrushGrey[] = {255, 192, 128, 64, 0};
-  if (stock <= 4) state_.brush = {true, {kBrushGrey[stock], kBrushGrey[stock], kBrushGrey[stock]}};
-  else if (stock == 5) state_.brush.visible = false;
-  else if (stock == 6) state_.pen = {true, {255, 255, 255}, 0};
-  else if (stock == 7) state_.pen = {true, {0, 0, 0}, 0};
-  else if (stock == 8) state_.pen.visible = false;
-  else if (stock >= 10 && stock <= 17) state_.font = MetaFont{};
+  if (stock <= 4)
+    state_.brush = {true, {kBrushGrey[stock], kBrushGrey[stock], kBrushGrey[stock]}};
+  else if (stock == 5)
+    state_.brush.visible = false;
+  else if (stock == 6)
+    state_.pen = {true, {255, 255, 255}, 0};
+  else if (stock == 7)
+    state_.pen = {true, {0, 0, 0}, 0};
+  else if (stock == 8)
+    state_.pen.visible = false;
+  else if (stock >= 10 && stock <= 17)
+    state_.font = MetaFont{};
 }
 
 void MetafileDevice::DeleteObject(uint32_t index) {
@@ -303,7 +334,8 @@ void MetafileDevice::RoundRect(double left, double top, double right, double bot
   const double rx = std::min(std::abs(cornerWidth) / 2, (right - left) / 2);
   const double ry = std::min(std::abs(cornerHeight) / 2, (bottom - top) / 2);
   const int quarter = kEllipseSegments / 4;
-  const MetaPoint centres[4] = {{right - rx, top + ry}, {left + rx, top + ry}, {left + rx, bottom - ry}, {right - rx, bottom - ry}};
+  const MetaPoint centres[4] = {
+      {right - rx, top + ry}, {left + rx, top + ry}, {left + rx, bottom - ry}, {right - rx, bottom - ry}};
   std::vector<MetaPoint> points;
   for (int corner = 0; corner < 4; ++corner) {
     for (int i = 0; i <= quarter; ++i) {
@@ -353,12 +385,12 @@ void MetafileDevice::Text(MetaPoint at, const std::string& utf8, bool useCurrent
   shape.font.pixelHeight = std::min(height, 4.0 * kMaxMetafileSide);
   shape.textColour = state_.textColour;
   const uint32_t horizontal = state_.textAlign & kTextAlignHorizontal;
-  shape.align = horizontal == kTextAlignCentre ? MetaTextAlign::kCentre
-              : horizontal == kTextAlignRight  ? MetaTextAlign::kRight
-                                               : MetaTextAlign::kLeft;
+  shape.align = horizontal == kTextAlignCentre  ? MetaTextAlign::kCentre
+                : horizontal == kTextAlignRight ? MetaTextAlign::kRight
+                                                : MetaTextAlign::kLeft;
   const uint32_t vertical = state_.textAlign & kTextAlignVertical;
   shape.base = vertical == kTextAlignBaseline ? MetaTextBase::kBaseline
-             : vertical == kTextAlignBottom   ? MetaTextBase::kBottom
+               : vertical == kTextAlignBottom ? MetaTextBase::kBottom
                                               : MetaTextBase::kTop;
   shape.opaque = state_.opaque;
   shape.background = state_.background;
@@ -382,7 +414,8 @@ void MetafileDevice::Bitmap(RgbImage bitmap, double left, double top, double wid
   shape.kind = MetaShape::Kind::kBitmap;
   shape.topLeft = Map({left, top});
   shape.bottomRight = Map({left + width, top + height});
-  if (!Finite(shape.topLeft.x) || !Finite(shape.topLeft.y) || !Finite(shape.bottomRight.x) || !Finite(shape.bottomRight.y))
+  if (!Finite(shape.topLeft.x) || !Finite(shape.topLeft.y) || !Finite(shape.bottomRight.x) ||
+      !Finite(shape.bottomRight.y))
     return;
   // A bitmap is drawn no larger than the picture allows, however far its corners lie.
   const double area = std::abs(shape.bottomRight.x - shape.topLeft.x) * std::abs(shape.bottomRight.y - shape.topLeft.y);

@@ -18,9 +18,9 @@ namespace imaging {
 struct GdiObject {
   enum class Kind { kPen, kBrush, kFont, kOther };
   Kind kind = Kind::kOther;
-  MetaPen pen;        // width in logical units; 0 is one pixel
+  MetaPen pen;  // width in logical units; 0 is one pixel
   MetaBrush brush;
-  MetaFont font;      // pixelHeight holds the logical height (negative: em height)
+  MetaFont font;  // pixelHeight holds the logical height (negative: em height)
 };
 
 // Affine transform: x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy.

@@ -30,8 +30,10 @@ class RecordReader {
   uint32_t U32(uint64_t offset) { return Read(offset, 4); }
   int32_t S32(uint64_t offset) { return static_cast<int32_t>(Read(offset, 4)); }
   float F32(uint64_t offset);
-  Rgb Colour(uint64_t offset) { return {static_cast<uint8_t>(U8(offset)), static_cast<uint8_t>(U8(offset + 1)),
-                                        static_cast<uint8_t>(U8(offset + 2))}; }
+  Rgb Colour(uint64_t offset) {
+    return {static_cast<uint8_t>(U8(offset)), static_cast<uint8_t>(U8(offset + 1)),
+            static_cast<uint8_t>(U8(offset + 2))};
+  }
   ByteView Bytes(uint64_t offset, uint64_t count) {
     return Need(offset, count) ? ByteView(record_.Data() + offset, count) : ByteView();
   }
@@ -46,8 +48,8 @@ class RecordReader {
 
 // A bitmap embedded in a record: its info header with colour table, and its pixels (when empty,
 // they follow the colour table). The source rectangle picks part of it when it lies inside.
-bool DecodeRecordBitmap(ByteView info, ByteView bits, int srcX, int srcY, int srcWidth, int srcHeight,
-                        RgbImage& out, const DecodeLimits& limits);
+bool DecodeRecordBitmap(ByteView info, ByteView bits, int srcX, int srcY, int srcWidth, int srcHeight, RgbImage& out,
+                        const DecodeLimits& limits);
 
 // UTF-16 (little-endian) code units as UTF-8, stopping at a NUL when stopAtNul.
 std::string Utf16ToUtf8(ByteView units, bool stopAtNul);

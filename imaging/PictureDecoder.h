@@ -13,7 +13,7 @@
 namespace imaging {
 
 struct DecodeOptions {
-  SizeWanted wanted;     // JPEG only: lets the decoder reduce the picture; empty for full size
+  SizeWanted wanted;  // JPEG only: lets the decoder reduce the picture; empty for full size
   DecodeLimits limits;
 };
 

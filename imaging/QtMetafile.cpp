@@ -48,13 +48,17 @@ void DrawText(QPainter& painter, const MetaShape& shape) {
   const QString text = QString::fromStdString(shape.text);
   const QFontMetricsF metrics(font);
   const double width = metrics.horizontalAdvance(text);
-  const double x = shape.align == MetaTextAlign::kLeft ? 0 : shape.align == MetaTextAlign::kCentre ? -width / 2 : -width;
-  const double y = shape.base == MetaTextBase::kTop ? metrics.ascent()
-                 : shape.base == MetaTextBase::kBottom ? -metrics.descent() : 0;
+  const double x = shape.align == MetaTextAlign::kLeft     ? 0
+                   : shape.align == MetaTextAlign::kCentre ? -width / 2
+                                                           : -width;
+  const double y = shape.base == MetaTextBase::kTop      ? metrics.ascent()
+                   : shape.base == MetaTextBase::kBottom ? -metrics.descent()
+                                                         : 0;
   painter.save();
   painter.translate(shape.origin.x, shape.origin.y);
   if (shape.font.angle != 0) painter.rotate(-shape.font.angle);
-  if (shape.opaque) painter.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), ToColour(shape.background));
+  if (shape.opaque)
+    painter.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), ToColour(shape.background));
   painter.setFont(font);
   painter.setPen(ToColour(shape.textColour));
   painter.drawText(QPointF(x, y), text);
@@ -73,11 +77,16 @@ bool RasterizeMetafileWithQt(const MetafilePicture& picture, RgbImage& out, std:
   painter.setRenderHint(QPainter::Antialiasing);
   for (const MetaShape& shape : picture.shapes) {
     switch (shape.kind) {
-      case MetaShape::Kind::kPath: DrawPath(painter, shape); break;
-      case MetaShape::Kind::kText: DrawText(painter, shape); break;
+      case MetaShape::Kind::kPath:
+        DrawPath(painter, shape);
+        break;
+      case MetaShape::Kind::kText:
+        DrawText(painter, shape);
+        break;
       case MetaShape::Kind::kBitmap: {
-        const QRectF target = QRectF(QPointF(shape.topLeft.x, shape.topLeft.y),
-                                     QPointF(shape.bottomRight.x, shape.bottomRight.y)).normalized();
+        const QRectF target =
+            QRectF(QPointF(shape.topLeft.x, shape.topLeft.y), QPointF(shape.bottomRight.x, shape.bottomRight.y))
+                .normalized();
         // Enlarged bitmaps keep their pixels sharp, as the system's stretching does; reduced ones
         // are smoothed.
         const bool enlarged = target.width() > shape.bitmap.Width() || target.height() > shape.bitmap.Height();

@@ -45,7 +45,8 @@ AxisWeights WeightsFor(int sourceSize, int rectStart, int rectSize, int targetSi
       const int i0 = static_cast<int>(base);
       const int lo = std::clamp(i0, 0, sourceSize - 1), hi = std::clamp(i0 + 1, 0, sourceSize - 1);
       first = lo;
-      if (hi == lo) raw.push_back(1.0);
+      if (hi == lo)
+        raw.push_back(1.0);
       else {
         raw.push_back(1.0 - frac);
         raw.push_back(frac);

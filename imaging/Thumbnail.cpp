@@ -30,8 +30,7 @@ DrawRect ThumbPlacement(int64_t a, int64_t r, int width, int height, ThumbFit fi
 }
 
 PictureResult CreateThumb(std::span<const uint8_t> stream, PictureTarget& target, int width, int height,
-                          std::string_view upperExtension, Rgb background, ThumbFit fit,
-                          const DecodeLimits& limits) {
+                          std::string_view upperExtension, Rgb background, ThumbFit fit, const DecodeLimits& limits) {
   PictureResult sizeCheck = PictureResult::Failed(PictureFailure::kInvalidSize, {});
   if (width <= 0) sizeCheck.messages.push_back(kMsgInvalidThumbWidth);
   if (height < 1) sizeCheck.messages.push_back(kMsgInvalidThumbHeight);

@@ -44,7 +44,7 @@ DrawRect ThumbPlacement(int64_t pictureAspect, int64_t targetAspect, int width, 
 // Renders the picture in stream (decoded as upperExtension says) into target. The target's own
 // width and height give R; callers pass them as width and height too.
 PictureResult CreateThumb(std::span<const uint8_t> stream, PictureTarget& target, int width, int height,
-                          std::string_view upperExtension, Rgb background = kWhite,
-                          ThumbFit fit = ThumbFit::kLetterbox, const DecodeLimits& limits = {});
+                          std::string_view upperExtension, Rgb background = kWhite, ThumbFit fit = ThumbFit::kLetterbox,
+                          const DecodeLimits& limits = {});
 
 }  // namespace imaging

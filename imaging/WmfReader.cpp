@@ -15,14 +15,43 @@ constexpr double kScreenDpi = 96;
 constexpr double kTwipsPerInch = 1440;
 
 enum : uint32_t {
-  kEof = 0x0000, kSaveDc = 0x001E, kCreatePalette = 0x00F7, kSetBkMode = 0x0102, kSetPolyFillMode = 0x0106,
-  kRestoreDc = 0x0127, kSelectObject = 0x012D, kSetTextAlign = 0x012E, kDibCreatePatternBrush = 0x0142,
-  kDeleteObject = 0x01F0, kCreatePatternBrush = 0x01F9, kSetBkColor = 0x0201, kSetTextColor = 0x0209,
-  kSetWindowOrg = 0x020B, kSetWindowExt = 0x020C, kOffsetWindowOrg = 0x020F, kLineTo = 0x0213, kMoveTo = 0x0214,
-  kCreatePenIndirect = 0x02FA, kCreateFontIndirect = 0x02FB, kCreateBrushIndirect = 0x02FC, kPolygon = 0x0324,
-  kPolyline = 0x0325, kScaleWindowExt = 0x0410, kEllipse = 0x0418, kRectangle = 0x041B, kTextOut = 0x0521,
-  kPolyPolygon = 0x0538, kRoundRect = 0x061C, kPatBlt = 0x061D, kCreateRegion = 0x06FF, kArc = 0x0817,
-  kPie = 0x081A, kChord = 0x0830, kDibBitBlt = 0x0940, kExtTextOut = 0x0A32, kDibStretchBlt = 0x0B41,
+  kEof = 0x0000,
+  kSaveDc = 0x001E,
+  kCreatePalette = 0x00F7,
+  kSetBkMode = 0x0102,
+  kSetPolyFillMode = 0x0106,
+  kRestoreDc = 0x0127,
+  kSelectObject = 0x012D,
+  kSetTextAlign = 0x012E,
+  kDibCreatePatternBrush = 0x0142,
+  kDeleteObject = 0x01F0,
+  kCreatePatternBrush = 0x01F9,
+  kSetBkColor = 0x0201,
+  kSetTextColor = 0x0209,
+  kSetWindowOrg = 0x020B,
+  kSetWindowExt = 0x020C,
+  kOffsetWindowOrg = 0x020F,
+  kLineTo = 0x0213,
+  kMoveTo = 0x0214,
+  kCreatePenIndirect = 0x02FA,
+  kCreateFontIndirect = 0x02FB,
+  kCreateBrushIndirect = 0x02FC,
+  kPolygon = 0x0324,
+  kPolyline = 0x0325,
+  kScaleWindowExt = 0x0410,
+  kEllipse = 0x0418,
+  kRectangle = 0x041B,
+  kTextOut = 0x0521,
+  kPolyPolygon = 0x0538,
+  kRoundRect = 0x061C,
+  kPatBlt = 0x061D,
+  kCreateRegion = 0x06FF,
+  kArc = 0x0817,
+  kPie = 0x081A,
+  kChord = 0x0830,
+  kDibBitBlt = 0x0940,
+  kExtTextOut = 0x0A32,
+  kDibStretchBlt = 0x0B41,
   kStretchDib = 0x0F43,
 };
 
@@ -30,10 +59,14 @@ constexpr uint32_t kRopPatCopy = 0x00F00021, kRopBlackness = 0x00000042, kRopWhi
 
 // The colour a block fill of raster operation rop paints: the brush's, black or white.
 bool FillOfRop(uint32_t rop, std::optional<Rgb>& colour) {
-  if (rop == kRopPatCopy) colour.reset();
-  else if (rop == kRopBlackness) colour = Rgb{0, 0, 0};
-  else if (rop == kRopWhiteness) colour = Rgb{255, 255, 255};
-  else return false;
+  if (rop == kRopPatCopy)
+    colour.reset();
+  else if (rop == kRopBlackness)
+    colour = Rgb{0, 0, 0};
+  else if (rop == kRopWhiteness)
+    colour = Rgb{255, 255, 255};
+  else
+    return false;
   return true;
 }
 
@@ -58,7 +91,8 @@ std::vector<MetaPoint> WmfPlayer::Points(RecordReader& p, uint64_t offset, uint3
   std::vector<MetaPoint> points;
   if (!p.Need(offset, uint64_t{count} * 4)) return points;
   points.reserve(count);
-  for (uint32_t i = 0; i < count; ++i) points.push_back({double(p.S16(offset + 4 * i)), double(p.S16(offset + 4 * i + 2))});
+  for (uint32_t i = 0; i < count; ++i)
+    points.push_back({double(p.S16(offset + 4 * i)), double(p.S16(offset + 4 * i + 2))});
   return points;
 }
 
@@ -67,8 +101,8 @@ void WmfPlayer::Text(RecordReader& p, uint64_t offset, uint32_t count, MetaPoint
   if (!p.Bad()) device_.Text(at, AnsiText(bytes), true);
 }
 
-void WmfPlayer::Bitmap(RecordReader& p, uint64_t dibOffset, int srcX, int srcY, int srcW, int srcH, int x, int y,
-                       int w, int h) {
+void WmfPlayer::Bitmap(RecordReader& p, uint64_t dibOffset, int srcX, int srcY, int srcW, int srcH, int x, int y, int w,
+                       int h) {
   RgbImage bitmap;
   if (DecodeRecordBitmap(p.From(dibOffset), {}, srcX, srcY, srcW, srcH, bitmap, limits_))
     device_.Bitmap(std::move(bitmap), x, y, w, h);
@@ -77,19 +111,45 @@ void WmfPlayer::Bitmap(RecordReader& p, uint64_t dibOffset, int srcX, int srcY, 
 bool WmfPlayer::Play(uint32_t function, RecordReader& p) {
   GdiObject object;
   switch (function) {
-    case kSetWindowOrg: device_.SetWindowOrg(p.S16(2), p.S16(0)); break;
-    case kSetWindowExt: device_.SetWindowExt(p.S16(2), p.S16(0)); break;
-    case kOffsetWindowOrg: device_.OffsetWindowOrg(p.S16(2), p.S16(0)); break;
-    case kScaleWindowExt: device_.ScaleWindowExt(p.S16(6), p.S16(4), p.S16(2), p.S16(0)); break;
-    case kSetBkColor: device_.SetBackgroundColour(p.Colour(0)); break;
-    case kSetTextColor: device_.SetTextColour(p.Colour(0)); break;
-    case kSetBkMode: device_.SetBackgroundMode(p.U16(0)); break;
-    case kSetPolyFillMode: device_.SetPolyFillMode(p.U16(0)); break;
-    case kSetTextAlign: device_.SetTextAlign(p.U16(0)); break;
-    case kSaveDc: device_.Save(); break;
-    case kRestoreDc: device_.Restore(p.S16(0)); break;
-    case kSelectObject: device_.SelectObject(p.U16(0)); break;
-    case kDeleteObject: device_.DeleteObject(p.U16(0)); break;
+    case kSetWindowOrg:
+      device_.SetWindowOrg(p.S16(2), p.S16(0));
+      break;
+    case kSetWindowExt:
+      device_.SetWindowExt(p.S16(2), p.S16(0));
+      break;
+    case kOffsetWindowOrg:
+      device_.OffsetWindowOrg(p.S16(2), p.S16(0));
+      break;
+    case kScaleWindowExt:
+      device_.ScaleWindowExt(p.S16(6), p.S16(4), p.S16(2), p.S16(0));
+      break;
+    case kSetBkColor:
+      device_.SetBackgroundColour(p.Colour(0));
+      break;
+    case kSetTextColor:
+      device_.SetTextColour(p.Colour(0));
+      break;
+    case kSetBkMode:
+      device_.SetBackgroundMode(p.U16(0));
+      break;
+    case kSetPolyFillMode:
+      device_.SetPolyFillMode(p.U16(0));
+      break;
+    case kSetTextAlign:
+      device_.SetTextAlign(p.U16(0));
+      break;
+    case kSaveDc:
+      device_.Save();
+      break;
+    case kRestoreDc:
+      device_.Restore(p.S16(0));
+      break;
+    case kSelectObject:
+      device_.SelectObject(p.U16(0));
+      break;
+    case kDeleteObject:
+      device_.DeleteObject(p.U16(0));
+      break;
     case kCreatePenIndirect:
       object.kind = GdiObject::Kind::kPen;
       object.pen = {(p.U16(0) & 0xF) != 5, p.Colour(6), double(std::abs(p.S16(2)))};
@@ -108,7 +168,9 @@ bool WmfPlayer::Play(uint32_t function, RecordReader& p) {
       device_.CreateInFreeSlot(object);
       break;
     case kCreatePalette:
-    case kCreateRegion: device_.CreateInFreeSlot(object); break;
+    case kCreateRegion:
+      device_.CreateInFreeSlot(object);
+      break;
     case kCreateFontIndirect: {
       object.kind = GdiObject::Kind::kFont;
       object.font.pixelHeight = p.S16(0);
@@ -124,17 +186,27 @@ bool WmfPlayer::Play(uint32_t function, RecordReader& p) {
       device_.CreateInFreeSlot(object);
       break;
     }
-    case kMoveTo: device_.MoveTo({double(p.S16(2)), double(p.S16(0))}); break;
-    case kLineTo: device_.LineTo({double(p.S16(2)), double(p.S16(0))}); break;
-    case kRectangle: device_.Rectangle(p.S16(6), p.S16(4), p.S16(2), p.S16(0)); break;
-    case kEllipse: device_.Ellipse(p.S16(6), p.S16(4), p.S16(2), p.S16(0)); break;
-    case kRoundRect: device_.RoundRect(p.S16(10), p.S16(8), p.S16(6), p.S16(4), p.S16(2), p.S16(0)); break;
+    case kMoveTo:
+      device_.MoveTo({double(p.S16(2)), double(p.S16(0))});
+      break;
+    case kLineTo:
+      device_.LineTo({double(p.S16(2)), double(p.S16(0))});
+      break;
+    case kRectangle:
+      device_.Rectangle(p.S16(6), p.S16(4), p.S16(2), p.S16(0));
+      break;
+    case kEllipse:
+      device_.Ellipse(p.S16(6), p.S16(4), p.S16(2), p.S16(0));
+      break;
+    case kRoundRect:
+      device_.RoundRect(p.S16(10), p.S16(8), p.S16(6), p.S16(4), p.S16(2), p.S16(0));
+      break;
     case kArc:
     case kPie:
     case kChord: {
-      const auto kind = function == kArc ? MetafileDevice::ArcKind::kArc
-                      : function == kPie ? MetafileDevice::ArcKind::kPie
-                                         : MetafileDevice::ArcKind::kChord;
+      const auto kind = function == kArc   ? MetafileDevice::ArcKind::kArc
+                        : function == kPie ? MetafileDevice::ArcKind::kPie
+                                           : MetafileDevice::ArcKind::kChord;
       device_.Arc(kind, p.S16(14), p.S16(12), p.S16(10), p.S16(8), {double(p.S16(6)), double(p.S16(4))},
                   {double(p.S16(2)), double(p.S16(0))});
       break;
@@ -142,8 +214,10 @@ bool WmfPlayer::Play(uint32_t function, RecordReader& p) {
     case kPolygon:
     case kPolyline: {
       std::vector<MetaPoint> points = Points(p, 2, p.U16(0));
-      if (function == kPolygon) device_.Polygon(points);
-      else device_.Polyline(points);
+      if (function == kPolygon)
+        device_.Polygon(points);
+      else
+        device_.Polyline(points);
       break;
     }
     case kPolyPolygon: {
@@ -183,13 +257,15 @@ bool WmfPlayer::Play(uint32_t function, RecordReader& p) {
       Bitmap(p, 22, p.S16(12), p.S16(10), p.S16(8), p.S16(6), p.S16(20), p.S16(18), p.S16(16), p.S16(14));
       break;
     case kDibStretchBlt:
-      if (p.Size() > 20) Bitmap(p, 20, p.S16(10), p.S16(8), p.S16(6), p.S16(4), p.S16(18), p.S16(16), p.S16(14), p.S16(12));
+      if (p.Size() > 20)
+        Bitmap(p, 20, p.S16(10), p.S16(8), p.S16(6), p.S16(4), p.S16(18), p.S16(16), p.S16(14), p.S16(12));
       break;
     case kDibBitBlt:
       if (p.Size() > 16)
         Bitmap(p, 16, p.S16(6), p.S16(4), p.S16(10), p.S16(8), p.S16(14), p.S16(12), p.S16(10), p.S16(8));
       break;
-    default: break;  // not drawn: clipping, palettes, escapes, raster settings
+    default:
+      break;  // not drawn: clipping, palettes, escapes, raster settings
   }
   return !p.Bad();
 }
@@ -231,8 +307,12 @@ bool PlayWmf(ByteView file, MetafilePicture& picture, std::string& error, const 
       error = "the metafile header is cut short";
       return false;
     }
-    frame = {true, double(int16_t(l)), double(int16_t(t)), double(int16_t(r) - int16_t(l)),
-             double(int16_t(b) - int16_t(t)), inch > 0 ? double(inch) : kTwipsPerInch};
+    frame = {true,
+             double(int16_t(l)),
+             double(int16_t(t)),
+             double(int16_t(r) - int16_t(l)),
+             double(int16_t(b) - int16_t(t)),
+             inch > 0 ? double(inch) : kTwipsPerInch};
     offset = kPlaceableSize;
   }
   uint32_t type = 0, headerWords = 0, objects = 0;
@@ -268,8 +348,9 @@ bool PlayWmf(ByteView file, MetafilePicture& picture, std::string& error, const 
     span.body = ByteView(file.Data() + at + 6, span.length - 6);  // the parameters
     return NextRecord::kRecord;
   };
-  return PlayRecords(offset, device, error, read,
-                     [&player](uint32_t function, RecordReader& parameters) { return player.Play(function, parameters); });
+  return PlayRecords(offset, device, error, read, [&player](uint32_t function, RecordReader& parameters) {
+    return player.Play(function, parameters);
+  });
 }
 
 }  // namespace imaging

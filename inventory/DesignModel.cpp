@@ -10,7 +10,13 @@ namespace inventory {
 
 bool HasColumn(int kind) {
   switch (kind) {
-    case ekText: case ekMoney: case ekQuantity: case ekDate: case ekTime: case ekMemo: case ekDropDown:
+    case ekText:
+    case ekMoney:
+    case ekQuantity:
+    case ekDate:
+    case ekTime:
+    case ekMemo:
+    case ekDropDown:
       return true;
     default:
       return false;
@@ -79,14 +85,16 @@ void DesignModel::CopyLabelTabOrders() {
 
 DefinitionRow DesignModel::RowOf(int index) const {
   const DesignItem& item = Item(index);
-  DefinitionRow row{item.kind, item.name, item.length, item.xLoc, item.yLoc, item.width, item.height,
-                    TabOrder(index)};
+  DefinitionRow row{item.kind, item.name, item.length, item.xLoc, item.yLoc, item.width, item.height, TabOrder(index)};
   switch (item.kind) {
     case ekLabel:
       row.length = 0;
       row.tabOrder = item.ownerTabOrder;
       break;
-    case ekButton: case ekMemo: case ekPicture: case ekPictureMenu:
+    case ekButton:
+    case ekMemo:
+    case ekPicture:
+    case ekPictureMenu:
       row.length = 0;
       break;
     default:

@@ -20,16 +20,16 @@
 namespace inventory {
 
 struct DesignItem {
-  int kind = 0;  // an element kind code; a button is always ekButton here
+  int kind = 0;      // an element kind code; a button is always ekButton here
   std::string name;  // Windows-1252 bytes
   int length = 0;
   int xLoc = 0;
   int yLoc = 0;
-  int width = 0;   // what the definition stores (a date field's kept size)
+  int width = 0;  // what the definition stores (a date field's kept size)
   int height = 0;
-  int ownerTabOrder = -1;  // labels only
-  int label = -1;          // index of the attached label, -1 for none
-  int menu = -1;           // a design picture's picture menu
+  int ownerTabOrder = -1;              // labels only
+  int label = -1;                      // index of the attached label, -1 for none
+  int menu = -1;                       // a design picture's picture menu
   std::vector<std::string> listItems;  // drop-downs: the list table's first contents
 };
 

@@ -12,37 +12,59 @@ constexpr int kYearsInList = 20;
 
 std::string DesignPlacement::NamePrefix(int kind) {
   switch (kind) {
-    case ekText: return "Text Field ";
-    case ekMoney: return "Money Field ";
-    case ekQuantity: return "Quantity Field ";
-    case ekDate: return "Date Field ";
-    case ekTime: return "Time Field ";
-    case ekMemo: return "Memo ";
-    case ekPicture: return "Picture ";
-    case ekDropDownDays: return "Days List ";
-    case ekDropDownMonths: return "Months List ";
-    case ekDropDownYears: return "Years List ";
-    default: return "Drop Down List ";
+    case ekText:
+      return "Text Field ";
+    case ekMoney:
+      return "Money Field ";
+    case ekQuantity:
+      return "Quantity Field ";
+    case ekDate:
+      return "Date Field ";
+    case ekTime:
+      return "Time Field ";
+    case ekMemo:
+      return "Memo ";
+    case ekPicture:
+      return "Picture ";
+    case ekDropDownDays:
+      return "Days List ";
+    case ekDropDownMonths:
+      return "Months List ";
+    case ekDropDownYears:
+      return "Years List ";
+    default:
+      return "Drop Down List ";
   }
 }
 
 PlacingSize DesignPlacement::SizeFor(int kind) {
   switch (kind) {
-    case ekText: return {130, 24, 30};
-    case ekMoney: return {75, 24, 9};
-    case ekQuantity: return {60, 24, 6};
-    case ekDate: return {130, 24, 0};
-    case ekTime: return {130, 24, 0};
-    case ekMemo: return {210, 89, 0};
-    case ekPicture: return {174, 116, 0};
-    default: return {145, 24, 30};  // the drop-downs
+    case ekText:
+      return {130, 24, 30};
+    case ekMoney:
+      return {75, 24, 9};
+    case ekQuantity:
+      return {60, 24, 6};
+    case ekDate:
+      return {130, 24, 0};
+    case ekTime:
+      return {130, 24, 0};
+    case ekMemo:
+      return {210, 89, 0};
+    case ekPicture:
+      return {174, 116, 0};
+    default:
+      return {145, 24, 30};  // the drop-downs
   }
 }
 
 int DesignPlacement::ResultingWidth(int kind) {
   const PlacingSize size = SizeFor(kind);
   switch (kind) {
-    case ekDate: case ekTime: case ekMemo: case ekPicture:
+    case ekDate:
+    case ekTime:
+    case ekMemo:
+    case ekPicture:
       return size.width;
     default:
       return size.fieldLength * 85 / 10;
@@ -67,17 +89,19 @@ std::vector<std::string> DesignPlacement::StartingList(int kind, int thisYear) {
 
 std::string DesignPlacement::StartingText(int kind) {
   switch (kind) {
-    case ekDropDownDays: return "Days List";
-    case ekDropDownMonths: return "Months List";
-    case ekDropDownYears: return "Years List";
-    default: return "Empty List";
+    case ekDropDownDays:
+      return "Days List";
+    case ekDropDownMonths:
+      return "Months List";
+    case ekDropDownYears:
+      return "Years List";
+    default:
+      return "Empty List";
   }
 }
 
 void DesignPlacement::StartBlankDesign(DesignModel& design) {
-  auto button = [&](const char* name) {
-    return design.Add({ekButton, name, 0, 1, 1, kButtonWidth, kButtonHeight});
-  };
+  auto button = [&](const char* name) { return design.Add({ekButton, name, 0, 1, 1, kButtonWidth, kButtonHeight}); };
   const int save = button("Save");
   const int cancel = button("Cancel");
   design.SetButtons(save, cancel);

@@ -12,7 +12,7 @@
 namespace inventory {
 
 struct PlacingSize {
-  int width = 0;   // the width the element is created with
+  int width = 0;  // the width the element is created with
   int height = 0;
   int fieldLength = 0;
 };
@@ -23,7 +23,7 @@ class DesignPlacement {
   static constexpr int kButtonHeight = 25;
   static constexpr int kLabelWidth = 65;
   static constexpr int kLabelHeight = 16;
-  static constexpr int kLabelGap = 24;    // from a label's top to its element's
+  static constexpr int kLabelGap = 24;     // from a label's top to its element's
   static constexpr int kMenuOffset = 122;  // from a picture's top to its menu's
   static constexpr int kMenuWidth = 210;
   static constexpr int kMenuHeight = 57;

@@ -1,16 +1,15 @@
 #include "inventory/DropDownLists.h"
 
+#include "engine/client/TffDatabase.h"
+#include "engine/client/TffTable.h"
 #include "inventory/DatabaseErrors.h"
 #include "inventory/FieldName.h"
 #include "inventory/InventoryTableLayouts.h"
-#include "engine/client/TffDatabase.h"
-#include "engine/client/TffTable.h"
 #include "platform/UserMessages.h"
 
 namespace inventory {
 
-DropDownLists::DropDownLists(ff::TffBaseDatabase& database, ff::TffTable& fftList,
-                             platform::UserMessages& messages)
+DropDownLists::DropDownLists(ff::TffBaseDatabase& database, ff::TffTable& fftList, platform::UserMessages& messages)
     : database_(database), fftList_(fftList), messages_(messages) {}
 
 bool DropDownLists::OpenListTable(const std::string& elementName) {
@@ -24,8 +23,7 @@ bool DropDownLists::OpenListTable(const std::string& elementName) {
 
 void DropDownLists::CloseListTable() { fftList_.Close(); }
 
-bool DropDownLists::CreateListTable(const std::string& elementName, int length,
-                                    const std::vector<std::string>& items) {
+bool DropDownLists::CreateListTable(const std::string& elementName, int length, const std::vector<std::string>& items) {
   ff::Ffdbbase::Check(database_.CreateTable(true, StoredFieldNameOf(elementName), InventoryTableLayouts::List(length)));
   if (items.empty()) return true;
   if (!OpenListTable(elementName)) return false;

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "inventory/InventoryDatabase.h"
-#include "inventory/InventoryName.h"
 #include "inventory/DatabaseErrors.h"
 #include "inventory/DesignCheck.h"
+#include "inventory/InventoryDatabase.h"
+#include "inventory/InventoryName.h"
 #include "platform/PathResolver.h"
 #include "platform/UserMessages.h"
 #include "platform/Win1252.h"
@@ -117,8 +117,8 @@ SaveOutcome InventoryCatalogue::SaveDesignAsInventory(const std::string& name, i
   }
   const std::string folder = InventoryFolderOf(name);
   if (fs::exists(folder)) {
-    if (!messages_.AskYesNo("Are You Sure?", "You are about to overwrite\na current inventory named " + name +
-                                                 "\nDo Wish to Continue?"))
+    if (!messages_.AskYesNo("Are You Sure?",
+                            "You are about to overwrite\na current inventory named " + name + "\nDo Wish to Continue?"))
       return SaveOutcome::Declined;
   } else {
     MakeFolder(folder);
@@ -177,8 +177,8 @@ bool InventoryCatalogue::CopyFileIfAbsent(const std::string& source, const std::
     messages_.ShowMessage("File " + source + " does not exist.");
     return false;
   }
-  if (fs::exists(fs::symlink_status(target, ec)) || platform::FindEntryNoCase(fs::path(target).parent_path().string(),
-                                                                              fs::path(target).filename().string())) {
+  if (fs::exists(fs::symlink_status(target, ec)) ||
+      platform::FindEntryNoCase(fs::path(target).parent_path().string(), fs::path(target).filename().string())) {
     messages_.ShowMessage("File " + target + " already exists.");
     return false;
   }

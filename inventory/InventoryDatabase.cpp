@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include "inventory/InventoryTableLayouts.h"
 #include <stdexcept>
 
 #include "engine/common/Exceptions.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "platform/PathResolver.h"
 
 namespace inventory {
@@ -34,9 +34,9 @@ InventoryDatabase::InventoryDatabase(const std::string& programFolder) : program
   ffdbInventory.SetDatabaseName("dbInventory");
   ffdbInventory.SetSessionName("sInventory");
   ffdbInventory.SetAliasName(kAliasName);
-  for (ff::TffDataSet* dataset : std::initializer_list<ff::TffDataSet*>{
-           &rbfftCurInventory, &fftWords, &fftMatch, &fftInventoryDef, &fftList, &ffqInventory, &fftImages,
-           &ffqImages}) {
+  for (ff::TffDataSet* dataset :
+       std::initializer_list<ff::TffDataSet*>{&rbfftCurInventory, &fftWords, &fftMatch, &fftInventoryDef, &fftList,
+                                              &ffqInventory, &fftImages, &ffqImages}) {
     dataset->SetDatabaseName("dbInventory");
     dataset->SetSessionName("sInventory");
   }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "inventory/InventoryDefinition.h"
 #include "engine/client/TffClient.h"
 #include "engine/client/TffDatabase.h"
 #include "engine/client/TffQuery.h"
@@ -15,6 +14,7 @@
 #include "engine/client/TffTable.h"
 #include "engine/server/TffServerEngine.h"
 #include "engine/sql/TffSqlEngine.h"
+#include "inventory/InventoryDefinition.h"
 #include "wordindex/ff/InventoryWordIndex.h"
 #include "wordindex/ff/TrbffTable.h"
 

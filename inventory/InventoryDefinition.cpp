@@ -1,11 +1,11 @@
 #include "inventory/InventoryDefinition.h"
 
-#include "inventory/DatabaseErrors.h"
-#include "inventory/ElementKind.h"
-#include "inventory/InventoryTableLayouts.h"
 #include "engine/client/TffDatabase.h"
 #include "engine/client/TffQuery.h"
 #include "engine/client/TffTable.h"
+#include "inventory/DatabaseErrors.h"
+#include "inventory/ElementKind.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "platform/PathResolver.h"
 #include "platform/UserMessages.h"
 
@@ -22,8 +22,8 @@ struct RowField {
 
 // The integer columns of a definition row; Name is the one string.
 constexpr RowField kIntegerFields[] = {
-    {"Type", &DefinitionRow::type},     {"Length", &DefinitionRow::length}, {"XLoc", &DefinitionRow::xLoc},
-    {"YLoc", &DefinitionRow::yLoc},     {"Width", &DefinitionRow::width},   {"Height", &DefinitionRow::height},
+    {"Type", &DefinitionRow::type},         {"Length", &DefinitionRow::length}, {"XLoc", &DefinitionRow::xLoc},
+    {"YLoc", &DefinitionRow::yLoc},         {"Width", &DefinitionRow::width},   {"Height", &DefinitionRow::height},
     {"TabOrder", &DefinitionRow::tabOrder},
 };
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "inventory/DefinitionRow.h"
 #include "engine/table/DataDictionary.h"
+#include "inventory/DefinitionRow.h"
 
 namespace inventory {
 

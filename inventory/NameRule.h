@@ -9,8 +9,7 @@
 namespace inventory {
 
 inline bool IsNameCharacter(char32_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' ||
-         c == '_';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '_';
 }
 
 // The first refused character of a name, or nothing when every character is allowed.

@@ -40,8 +40,8 @@ void QtMessageService::ShowMessage(const QString& text) {
 }
 
 bool QtMessageService::AskYesNo(const QString& title, const QString& text) {
-  return QMessageBox::question(DialogParent(), title, text, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
+  return QMessageBox::question(DialogParent(), title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
 }
 
 void QtMessageService::ShowError(const QString& text) {

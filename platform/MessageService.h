@@ -18,7 +18,7 @@ namespace platform {
 struct FileDialogRequest {
   QString title;
   QString startFolder;
-  QString filter;  // Qt filter text, for example "Pictures (*.jpg *.gif *.bmp)"
+  QString filter;         // Qt filter text, for example "Pictures (*.jpg *.gif *.bmp)"
   QString fileName = {};  // the name the dialog offers in startFolder, when it offers one
 };
 

@@ -48,8 +48,10 @@ bool SameNameNoCase(std::string_view a, std::string_view b) {
     bool same = true;
     for (size_t i = 0; i < a.size() && ascii; ++i) {
       unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-      if (x >= 0x80 || y >= 0x80) ascii = false;
-      else if (same && x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')) same = false;
+      if (x >= 0x80 || y >= 0x80)
+        ascii = false;
+      else if (same && x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z'))
+        same = false;
     }
     if (ascii) return same;
   } else {
@@ -64,8 +66,7 @@ std::optional<std::string> FindEntryNoCase(const std::string& folder, std::strin
   return FindEntryNoCase(folder, name, MachineNames());
 }
 
-std::optional<std::string> FindEntryNoCase(const std::string& folder, std::string_view name,
-                                           const NameSource& source) {
+std::optional<std::string> FindEntryNoCase(const std::string& folder, std::string_view name, const NameSource& source) {
   std::string dir = folder.empty() ? "." : folder;
   if (source.exists((dir == "/" ? "" : dir) + "/" + std::string(name))) return std::string(name);
   const std::string wanted = FoldName(name);
@@ -90,8 +91,10 @@ std::string ResolvePath(const std::string& path, const NameSource& source) {
     std::string component(part);
     if (stillExists && part != "." && part != "..") {
       std::string parent = resolved.empty() ? "." : resolved;
-      if (auto found = FindEntryNoCase(parent, part, source)) component = *found;
-      else stillExists = false;
+      if (auto found = FindEntryNoCase(parent, part, source))
+        component = *found;
+      else
+        stillExists = false;
     }
     if (!resolved.empty() && resolved.back() != '/') resolved += '/';
     resolved += component;

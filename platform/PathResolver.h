@@ -27,8 +27,7 @@ bool SameNameNoCase(std::string_view a, std::string_view b);
 
 // The name of an entry of folder whose name equals name ignoring case; an exact match wins.
 std::optional<std::string> FindEntryNoCase(const std::string& folder, std::string_view name);
-std::optional<std::string> FindEntryNoCase(const std::string& folder, std::string_view name,
-                                           const NameSource& source);
+std::optional<std::string> FindEntryNoCase(const std::string& folder, std::string_view name, const NameSource& source);
 
 // Resolves every component of path to its existing spelling, as far as the components exist.
 std::string ResolvePath(const std::string& path);

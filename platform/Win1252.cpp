@@ -8,10 +8,9 @@ namespace {
 
 // Unicode of bytes 0x80 to 0x9F; the rest of the code page equals Latin-1.
 constexpr char32_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 std::optional<unsigned char> UnicodeToWin1252(char32_t c) {
@@ -27,11 +26,22 @@ bool DecodeUtf8(std::string_view text, size_t& pos, char32_t& out) {
   unsigned char lead = byte(pos);
   int extra;
   char32_t value;
-  if (lead < 0x80) { out = lead; ++pos; return true; }
-  if ((lead & 0xE0) == 0xC0) { extra = 1; value = lead & 0x1F; }
-  else if ((lead & 0xF0) == 0xE0) { extra = 2; value = lead & 0x0F; }
-  else if ((lead & 0xF8) == 0xF0) { extra = 3; value = lead & 0x07; }
-  else return false;
+  if (lead < 0x80) {
+    out = lead;
+    ++pos;
+    return true;
+  }
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    value = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    value = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    value = lead & 0x07;
+  } else
+    return false;
   if (pos + extra >= text.size()) return false;
   for (int i = 1; i <= extra; ++i) {
     unsigned char b = byte(pos + i);
@@ -75,10 +85,10 @@ struct CaseTables {
     for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
     for (int c = 0xC0; c <= 0xDE; ++c)
       if (c != 0xD7) pair(c, c + 32);  // 0xD7 and 0xF7 are the multiplication and division signs
-    pair(0x8A, 0x9A);  // Š š
-    pair(0x8C, 0x9C);  // Œ œ
-    pair(0x8E, 0x9E);  // Ž ž
-    pair(0x9F, 0xFF);  // Ÿ ÿ
+    pair(0x8A, 0x9A);                  // Š š
+    pair(0x8C, 0x9C);                  // Œ œ
+    pair(0x8E, 0x9E);                  // Ž ž
+    pair(0x9F, 0xFF);                  // Ÿ ÿ
   }
 };
 

@@ -1,7 +1,7 @@
 #include "records/BulkLoadPictures.h"
 
-#include "inventory/FormMode.h"
 #include "designer/Inventory.h"
+#include "inventory/FormMode.h"
 #include "platform/MessageService.h"
 #include "records/BulkLoadNote.h"
 #include "records/FormPictures.h"

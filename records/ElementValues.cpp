@@ -3,8 +3,6 @@
 #include <QDate>
 #include <QTime>
 
-#include "inventory/DesignModel.h"
-#include "inventory/FieldName.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryDateField.h"
 #include "designer/InventoryMemo.h"
@@ -15,6 +13,8 @@
 #include "designer/InventoryTimeField.h"
 #include "engine/client/DataSet.h"
 #include "engine/client/FieldValue.h"
+#include "inventory/DesignModel.h"
+#include "inventory/FieldName.h"
 #include "platform/Win1252.h"
 #include "records/StorableText.h"
 
@@ -119,11 +119,16 @@ void ElementValues::WriteValues(const std::vector<ColumnValue>& values, ff::TDat
     std::visit(
         [&](const auto& value) {
           using T = std::decay_t<decltype(value)>;
-          if constexpr (std::is_same_v<T, std::monostate>) field.Clear();
-          else if constexpr (std::is_same_v<T, std::string>) field.SetAsString(value);
-          else if constexpr (std::is_same_v<T, Money>) field.SetAsCurrency(value.amount);
-          else if constexpr (std::is_same_v<T, int32_t>) field.SetAsInteger(value);
-          else field.SetAsDateTime(value.value);
+          if constexpr (std::is_same_v<T, std::monostate>)
+            field.Clear();
+          else if constexpr (std::is_same_v<T, std::string>)
+            field.SetAsString(value);
+          else if constexpr (std::is_same_v<T, Money>)
+            field.SetAsCurrency(value.amount);
+          else if constexpr (std::is_same_v<T, int32_t>)
+            field.SetAsInteger(value);
+          else
+            field.SetAsDateTime(value.value);
         },
         column.value);
   }
@@ -157,14 +162,22 @@ void ElementValues::LoadValues(const ElementList& elements, ff::TDataSet& datase
 void ElementValues::ClearValues(const ElementList& elements) {
   for (const auto& owned : elements) {
     InventoryElement& element = *owned;
-    if (auto* text = dynamic_cast<TInventoryTextField*>(&element)) text->clear();
-    else if (auto* money = dynamic_cast<TInventoryMoneyField*>(&element)) money->clear();
-    else if (auto* qty = dynamic_cast<TInventoryQtyField*>(&element)) qty->clear();
-    else if (auto* date = dynamic_cast<TInventoryDateField*>(&element)) date->Clear();
-    else if (auto* time = dynamic_cast<TInventoryTimeField*>(&element)) time->Clear();
-    else if (auto* memo = dynamic_cast<TInventoryMemo*>(&element)) memo->setPlainText(QString());
-    else if (auto* dropDown = dynamic_cast<TInventoryComboBox*>(&element)) dropDown->setEditText(QString());
-    else if (auto* picture = dynamic_cast<TInventoryPictureP*>(&element)) picture->FillWhite();
+    if (auto* text = dynamic_cast<TInventoryTextField*>(&element))
+      text->clear();
+    else if (auto* money = dynamic_cast<TInventoryMoneyField*>(&element))
+      money->clear();
+    else if (auto* qty = dynamic_cast<TInventoryQtyField*>(&element))
+      qty->clear();
+    else if (auto* date = dynamic_cast<TInventoryDateField*>(&element))
+      date->Clear();
+    else if (auto* time = dynamic_cast<TInventoryTimeField*>(&element))
+      time->Clear();
+    else if (auto* memo = dynamic_cast<TInventoryMemo*>(&element))
+      memo->setPlainText(QString());
+    else if (auto* dropDown = dynamic_cast<TInventoryComboBox*>(&element))
+      dropDown->setEditText(QString());
+    else if (auto* picture = dynamic_cast<TInventoryPictureP*>(&element))
+      picture->FillWhite();
   }
 }
 

@@ -2,14 +2,14 @@
 
 #include <QFile>
 
-#include "inventory/InventoryDatabase.h"
-#include "inventory/FormMode.h"
 #include "designer/Inventory.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryPictureP.h"
 #include "designer/MainWindowLink.h"
 #include "imaging/PictureLoading.h"
 #include "imaging/QtPicture.h"
+#include "inventory/FormMode.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/MessageService.h"
 #include "platform/QtUserMessages.h"
 #include "records/PictureNaming.h"
@@ -68,8 +68,8 @@ void FormPictures::ShowCurrentRow() {
   const PictureRow row = Store().CurrentRow();
   const std::string thumbnail = Store().CurrentThumbnail();
   currentSecID_ = row.secID;
-  currentType_ = imaging::ShowThumbnail(
-      std::span(reinterpret_cast<const uint8_t*>(thumbnail.data()), thumbnail.size()), row.graphicType, target_);
+  currentType_ = imaging::ShowThumbnail(std::span(reinterpret_cast<const uint8_t*>(thumbnail.data()), thumbnail.size()),
+                                        row.graphicType, target_);
   // A row whose thumbnail is empty still names its picture.
   if (currentType_.empty()) currentType_ = row.graphicType;
   ShowTarget();
@@ -238,8 +238,12 @@ void FormPictures::StepPicture(Step step) {
   // "Next" past the last picture goes round to the first, "Prev" before the first to the last.
   bool wrapped = false;
   switch (step) {
-    case Step::kFirst: query.First(); break;
-    case Step::kLast: query.Last(); break;
+    case Step::kFirst:
+      query.First();
+      break;
+    case Step::kLast:
+      query.Last();
+      break;
     case Step::kNext:
       query.Next();
       wrapped = query.Eof();
@@ -255,10 +259,18 @@ void FormPictures::StepPicture(Step step) {
   const int count = Store().PictureCount();
   ChangePanel([&](PicturePanelState& state) {
     switch (step) {
-      case Step::kFirst: state.AfterFirst(count); break;
-      case Step::kLast: state.AfterLast(count); break;
-      case Step::kNext: state.AfterNext(count, wrapped); break;
-      case Step::kPrior: state.AfterPrior(count, wrapped); break;
+      case Step::kFirst:
+        state.AfterFirst(count);
+        break;
+      case Step::kLast:
+        state.AfterLast(count);
+        break;
+      case Step::kNext:
+        state.AfterNext(count, wrapped);
+        break;
+      case Step::kPrior:
+        state.AfterPrior(count, wrapped);
+        break;
     }
   });
 }

@@ -49,7 +49,8 @@ TfrmListMaint::TfrmListMaint(inventory::InventoryDatabase& data, QWidget& mainWi
   btnCancel_ = NewListButton(*this, "btnCancel", "Cancel", "Cancel all changes.");
   btnSave_ = NewListButton(*this, "btnSave", "Save", "Save list.");
 
-  QWidget* order[] = {lbList_, sfEntry_, btnOK_, btnAdd_, btnInsert_, btnEdit_, btnDelete_, btnSort_, btnCancel_, btnSave_};
+  QWidget* order[] = {lbList_,  sfEntry_,   btnOK_,   btnAdd_,    btnInsert_,
+                      btnEdit_, btnDelete_, btnSort_, btnCancel_, btnSave_};
   for (QWidget* widget : order) widget->installEventFilter(this);
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
@@ -91,8 +92,10 @@ bool TfrmListMaint::EditList(const QString& fileName, int maxLength) {
   tableName_ = tableName.value_or(std::string());
   ListTable table(data_.ffdbInventory, data_.fftList, platform::QtUserMessages());
   std::optional<LoadedList> list;
-  if (tableName && !tableName->empty()) list = table.Load(*tableName);
-  else platform::Messages().ShowMessage("Error, Cannot open List table.");
+  if (tableName && !tableName->empty())
+    list = table.Load(*tableName);
+  else
+    platform::Messages().ShowMessage("Error, Cannot open List table.");
   if (!list) {
     platform::Messages().ShowMessage("Data Error, Cannot load " + listName_ + " list");
     return false;
@@ -134,7 +137,8 @@ void TfrmListMaint::ShowControls() {
   btnOK_->setVisible(entry);
   btnSave_->setVisible(editing_.SaveShown());
   btnSave_->setEnabled(true);
-  for (QPushButton* button : {btnAdd_, btnInsert_, btnEdit_, btnDelete_}) button->setEnabled(editing_.ChangeButtonsEnabled());
+  for (QPushButton* button : {btnAdd_, btnInsert_, btnEdit_, btnDelete_})
+    button->setEnabled(editing_.ChangeButtonsEnabled());
 }
 
 void TfrmListMaint::StartEntry(const QString& text) {
@@ -219,7 +223,8 @@ bool TfrmListMaint::eventFilter(QObject* watched, QEvent* event) {
     const qsizetype result = sfEntry_->text().size() - sfEntry_->selectedText().size() + pasted.size();
     if (result > editing_.MaxLength()) {
       platform::Messages().ShowMessage(
-          QStringLiteral("The entry can keep at most %1 characters; with the pasted text it would hold %2. Nothing was pasted.")
+          QStringLiteral(
+              "The entry can keep at most %1 characters; with the pasted text it would hold %2. Nothing was pasted.")
               .arg(editing_.MaxLength())
               .arg(result));
       return true;

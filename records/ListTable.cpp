@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "inventory/InventoryTableLayouts.h"
 #include "engine/client/TffDatabase.h"
 #include "engine/client/TffTable.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "platform/UserMessages.h"
 #include "platform/Win1252.h"
 

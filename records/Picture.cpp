@@ -1,11 +1,11 @@
 #include "records/Picture.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 #include "imaging/PictureLoading.h"
 #include "imaging/QtPicture.h"
@@ -36,7 +36,7 @@ TfrmPicture::TfrmPicture(QWidget& mainWindow, TfrmMyMessage& message)
   white.setColor(QPalette::Window, Qt::white);
   iPicture.setPalette(white);
   const std::pair<QPushButton*, const char*> buttons[] = {
-      {&btnClose, "btnClose"}, {&btnQuarter, "btnQuarter"}, {&btnHalf, "btnHalf"},         {&btnFull, "btnFull"},
+      {&btnClose, "btnClose"}, {&btnQuarter, "btnQuarter"}, {&btnHalf, "btnHalf"},          {&btnFull, "btnFull"},
       {&btnPrint, "btnPrint"}, {&btnExport, "btnExport"},   {&btnEditImage, "btnEditImage"}};
   for (const auto& [button, name] : buttons) {
     button->setParent(this);
@@ -84,8 +84,8 @@ void TfrmPicture::SizeWindow(int sizeCode) {
   setFixedSize(size.width, size.height);
   const ViewerLayout layout = ViewerGeometry::Layout(size.width, size.height, kButtonWidth, kButtonHeight);
   iPicture.setGeometry(layout.picture.left, layout.picture.top, layout.picture.width, layout.picture.height);
-  const std::pair<QPushButton*, int> lefts[] = {{&btnClose, layout.closeLeft}, {&btnQuarter, layout.quarterLeft},
-                                                {&btnHalf, layout.halfLeft},   {&btnFull, layout.fullLeft},
+  const std::pair<QPushButton*, int> lefts[] = {{&btnClose, layout.closeLeft},   {&btnQuarter, layout.quarterLeft},
+                                                {&btnHalf, layout.halfLeft},     {&btnFull, layout.fullLeft},
                                                 {&btnExport, layout.exportLeft}, {&btnPrint, layout.printLeft}};
   for (const auto& [button, left] : lefts) button->move(left, layout.buttonTop);
   btnEditImage.move(layout.printLeft - 7 - kButtonWidth, layout.buttonTop);

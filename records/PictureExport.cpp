@@ -14,9 +14,12 @@ QString PictureExport::FilterFor(const QString& extension) {
     const char* extension;
     const char* filter;
   } kFilters[] = {
-      {".jpg", "JPEG Image File (*.jpg)"},   {".gif", "Gif Image File (*.gif)"},
-      {".bmp", "Bitmap (*.bmp)"},            {".ico", "Icon (*.ico)"},
-      {".wmf", "Windows Meta File (*.wmf)"}, {".emf", "Windows Enhanced Meta File (*.emf)"},
+      {".jpg", "JPEG Image File (*.jpg)"},
+      {".gif", "Gif Image File (*.gif)"},
+      {".bmp", "Bitmap (*.bmp)"},
+      {".ico", "Icon (*.ico)"},
+      {".wmf", "Windows Meta File (*.wmf)"},
+      {".emf", "Windows Enhanced Meta File (*.emf)"},
   };
   for (const auto& entry : kFilters)
     if (extension == QLatin1String(entry.extension)) return QString::fromLatin1(entry.filter);

@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "inventory/DatabaseErrors.h"
 #include "engine/client/TffQuery.h"
 #include "engine/client/TffTable.h"
+#include "inventory/DatabaseErrors.h"
 #include "platform/PathResolver.h"
 #include "platform/UserMessages.h"
 #include "records/PictureFileCopy.h"

@@ -2,13 +2,13 @@
 
 #include <QPainter>
 
-#include "inventory/InventoryDatabase.h"
-#include "inventory/ElementKind.h"
-#include "inventory/FormMode.h"
 #include "designer/Inventory.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryPictureP.h"
 #include "designer/MainWindowLink.h"
+#include "inventory/ElementKind.h"
+#include "inventory/FormMode.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/MessageService.h"
 #include "platform/QtUserMessages.h"
 #include "records/RecordChange.h"
@@ -25,8 +25,15 @@ namespace {
 // The controls FocusFirstElement may give the focus to.
 bool TakesFirstFocus(int kind) {
   switch (kind) {
-    case ekButton: case ekText: case ekMoney: case ekQuantity: case ekDate: case ekTime: case ekMemo:
-    case ekDropDown: case ekPictureMenu:
+    case ekButton:
+    case ekText:
+    case ekMoney:
+    case ekQuantity:
+    case ekDate:
+    case ekTime:
+    case ekMemo:
+    case ekDropDown:
+    case ekPictureMenu:
       return true;
     default:
       return false;
@@ -139,8 +146,12 @@ bool RecordController::ShowStepped(Step step, int mode) {
     if (!open) return false;
     ff::TffTable& table = records_.Table();
     switch (step) {
-      case Step::kFirst: table.First(); break;
-      case Step::kLast: table.Last(); break;
+      case Step::kFirst:
+        table.First();
+        break;
+      case Step::kLast:
+        table.Last();
+        break;
       case Step::kPrior:
         if (!records_.Locate(currentRecordID_)) return false;
         table.Prior();

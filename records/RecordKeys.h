@@ -14,7 +14,7 @@ class QWidget;
 namespace designer {
 class InventoryElement;
 class InventoryFormHost;
-}
+}  // namespace designer
 
 namespace records {
 

@@ -8,10 +8,16 @@ using namespace inventory;
 
 ModeControls ModeControlsFor(int mode) {
   switch (mode) {
-    case mdView: return {false, "Save", false};
-    case mdDelete: return {true, "Delete", false};
-    case mdReport: return {true, "Print", true};
-    case mdAdd: case mdEdit: default: return {true, "Save", true};
+    case mdView:
+      return {false, "Save", false};
+    case mdDelete:
+      return {true, "Delete", false};
+    case mdReport:
+      return {true, "Print", true};
+    case mdAdd:
+    case mdEdit:
+    default:
+      return {true, "Save", true};
   }
 }
 

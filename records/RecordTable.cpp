@@ -2,14 +2,13 @@
 
 #include <limits>
 
-#include "inventory/DatabaseErrors.h"
 #include "engine/client/TffTable.h"
+#include "inventory/DatabaseErrors.h"
 #include "platform/UserMessages.h"
 
 namespace records {
 
-RecordTable::RecordTable(ff::TffTable& table, platform::UserMessages& messages)
-    : table_(table), messages_(messages) {}
+RecordTable::RecordTable(ff::TffTable& table, platform::UserMessages& messages) : table_(table), messages_(messages) {}
 
 bool RecordTable::Open() {
   const bool opened = inventory::WithoutDatabaseError([&] {

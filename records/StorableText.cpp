@@ -15,8 +15,9 @@ QString CodeOf(char32_t c) {
 
 std::string CharacterRefusal(const QString& elementName, char32_t c) {
   const QString shown = c == 0 ? QString() : QString::fromUcs4(&c, 1);
-  return QStringLiteral("%1 holds the character \"%2\" (%3), which an inventory cannot store. "
-                        "Remove it and save again.")
+  return QStringLiteral(
+             "%1 holds the character \"%2\" (%3), which an inventory cannot store. "
+             "Remove it and save again.")
       .arg(elementName, shown, CodeOf(c))
       .toStdString();
 }

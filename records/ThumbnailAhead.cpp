@@ -55,9 +55,8 @@ bool ThumbnailAhead::RenderedWhenTaken(const std::string& path) {
 void ThumbnailAhead::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] {
-      return stopping_ || nextToRender_ >= paths_.size() || nextToRender_ < nextToTake_ + kWindow;
-    });
+    changed_.wait(
+        lock, [this] { return stopping_ || nextToRender_ >= paths_.size() || nextToRender_ < nextToTake_ + kWindow; });
     if (stopping_ || nextToRender_ >= paths_.size()) return;
     const size_t file = nextToRender_++;
     if (RenderedWhenTaken(paths_[file])) continue;

@@ -16,10 +16,14 @@ ViewerSize ViewerGeometry::WindowSize(int screenWidth, int screenHeight, int siz
   else if (width < height)
     height = width * 3 / 4;
   switch (sizeCode) {
-    case kFull: return {width, height};
-    case kHalf: return {width * 100 / 143, height * 100 / 143};
-    case kQuarter: return {width / 2, height / 2};
-    default: return {640, 480};
+    case kFull:
+      return {width, height};
+    case kHalf:
+      return {width * 100 / 143, height * 100 / 143};
+    case kQuarter:
+      return {width / 2, height / 2};
+    default:
+      return {640, 480};
   }
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "inventory/InventoryDatabase.h"
-#include "inventory/DatabaseErrors.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryMemo.h"
 #include "designer/InventoryTextField.h"
+#include "inventory/DatabaseErrors.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/UserMessages.h"
 #include "records/RecordTable.h"
 

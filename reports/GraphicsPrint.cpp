@@ -27,7 +27,6 @@ PrinterMetrics MetricsOf(QPrinter& printer) {
   return metrics;
 }
 
-
 }  // namespace
 
 QFont TGraphicsPrint::ReportFont() {

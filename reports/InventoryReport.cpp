@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "inventory/InventoryDatabase.h"
 #include "imaging/ProcessImage.h"
 #include "imaging/QtPicture.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/MessageService.h"
 #include "platform/PendingEvents.h"
 #include "reports/DatabaseCall.h"
@@ -24,7 +24,9 @@ class OpenInventory {
  public:
   explicit OpenInventory(ff::TffTable& table) : table_(table) {}
   // The report is over; a table that will not close reports itself at its next open.
-  ~OpenInventory() { DatabaseCall([this] { table_.Close(); }); }
+  ~OpenInventory() {
+    DatabaseCall([this] { table_.Close(); });
+  }
   OpenInventory(const OpenInventory&) = delete;
   OpenInventory& operator=(const OpenInventory&) = delete;
 

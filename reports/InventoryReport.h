@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "reports/GraphicsPrint.h"
+#include "reports/RecordPrinter.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportPictures.h"
-#include "reports/RecordPrinter.h"
 #include "reports/ReportRecordSource.h"
 
 namespace inventory {
@@ -67,8 +67,8 @@ class TInventoryReport {
 
 // The record form's "Print" in Report mode: the record recordID, read through the record query
 // ("Select * From Inventory WHERE Inventory.ID = <id>"); nothing is printed when it finds none.
-void PrintRecordReport(inventory::InventoryDatabase& data, ff::TffQuery& recordQuery, int32_t recordID,
-                       bool hasPicture, ReportPictures* pictures, std::unique_ptr<TInventoryReport>& report);
+void PrintRecordReport(inventory::InventoryDatabase& data, ff::TffQuery& recordQuery, int32_t recordID, bool hasPicture,
+                       ReportPictures* pictures, std::unique_ptr<TInventoryReport>& report);
 
 // The found-records grid's "Print": every row of the found set.
 void PrintFoundReport(inventory::InventoryDatabase& data, ff::TDataSet& foundSet, bool hasPicture,

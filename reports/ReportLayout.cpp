@@ -14,15 +14,13 @@ LabelEntry MakeLabelEntry(int type, const QString& name, int length) {
   return entry;
 }
 
-std::vector<ReportLine> PackLines(const std::vector<LabelEntry>& labels, int columns,
-                                  std::optional<int> pictureLines) {
+std::vector<ReportLine> PackLines(const std::vector<LabelEntry>& labels, int columns, std::optional<int> pictureLines) {
   std::vector<ReportLine> lines;
   const size_t count = labels.size();
   auto isMemo = [&](size_t i) { return labels[i].type == inventory::ekMemo; };
   size_t i = 0;
   while (i < count) {
-    const bool besidePicture =
-        pictureLines && static_cast<int>(lines.size()) <= std::max(0, *pictureLines) / 3;
+    const bool besidePicture = pictureLines && static_cast<int>(lines.size()) <= std::max(0, *pictureLines) / 3;
     const int lineWidth = besidePicture ? columns - kPictureColumns : columns;
     ReportLine line;
     int running = labels[i].width + 2;

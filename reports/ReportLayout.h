@@ -40,8 +40,7 @@ struct ReportLine {
 
 // Packs every entry into lines for a page `columns` wide. pictureLines is the height of the
 // record's picture in lines, or nothing when the record prints without one.
-std::vector<ReportLine> PackLines(const std::vector<LabelEntry>& labels, int columns,
-                                  std::optional<int> pictureLines);
+std::vector<ReportLine> PackLines(const std::vector<LabelEntry>& labels, int columns, std::optional<int> pictureLines);
 
 // A memo's lines joined with one blank after each, then trimmed.
 QString JoinMemoLines(const QString& text);

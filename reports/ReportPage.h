@@ -14,10 +14,10 @@ class ReportPage {
  public:
   virtual ~ReportPage() = default;
 
-  virtual int Columns() const = 0;      // C: columns per line
-  virtual int Lines() const = 0;        // L: lines per page
-  virtual int LeftColumn() const = 0;   // M: where every report line starts
-  virtual int PictureLines() const = 0; // the prepared picture's height in lines
+  virtual int Columns() const = 0;       // C: columns per line
+  virtual int Lines() const = 0;         // L: lines per page
+  virtual int LeftColumn() const = 0;    // M: where every report line starts
+  virtual int PictureLines() const = 0;  // the prepared picture's height in lines
 
   virtual void PrintText(int column, int line, const QString& text) = 0;
   // Makes bitmap the picture to print, widthColumns columns wide. False (after its message) when

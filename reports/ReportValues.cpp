@@ -4,10 +4,10 @@
 #include <QLocale>
 #include <QTime>
 
-#include "inventory/ElementKind.h"
 #include "engine/client/DataSet.h"
 #include "engine/client/Field.h"
 #include "engine/client/FieldValue.h"
+#include "inventory/ElementKind.h"
 #include "platform/Win1252.h"
 
 namespace reports {

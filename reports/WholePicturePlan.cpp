@@ -29,8 +29,8 @@ std::vector<PictureBand> PlanBands(int pictureWidth, int pictureHeight, const QR
     const int endRow = static_cast<int>(int64_t{pictureHeight} * (band + 1) / bands);
     const int top = target.top() + static_cast<int>(int64_t{target.height()} * firstRow / pictureHeight);
     const int bottom = target.top() + static_cast<int>(int64_t{target.height()} * endRow / pictureHeight);
-    plan.push_back({QRect(0, firstRow, pictureWidth, endRow - firstRow),
-                    QRect(target.left(), top, target.width(), bottom - top)});
+    plan.push_back(
+        {QRect(0, firstRow, pictureWidth, endRow - firstRow), QRect(target.left(), top, target.width(), bottom - top)});
   }
   return plan;
 }

@@ -31,10 +31,14 @@ std::vector<std::string> SplitList(const std::string& text) {
 // Options of the form --name VALUE after the folder.
 bool ReadOptions(const std::vector<std::string>& args, std::string& table, std::string& key, std::string& fields) {
   for (size_t i = 1; i + 1 < args.size(); i += 2) {
-    if (args[i] == "--table") table = args[i + 1];
-    else if (args[i] == "--key") key = args[i + 1];
-    else if (args[i] == "--fields") fields = args[i + 1];
-    else return false;
+    if (args[i] == "--table")
+      table = args[i + 1];
+    else if (args[i] == "--key")
+      key = args[i + 1];
+    else if (args[i] == "--fields")
+      fields = args[i + 1];
+    else
+      return false;
   }
   return args.size() % 2 == 1 && !table.empty() && !key.empty() && !fields.empty();
 }
@@ -81,8 +85,10 @@ int ListWords(const std::vector<std::string>& args) {
 int Search(const std::vector<std::string>& args) {
   // The program's inventory table is always "Inventory"; other tables can be named.
   std::string table = "Inventory";
-  if (args.size() == 4 && args[2] == "--table") table = args[3];
-  else if (args.size() != 2) return tool::Fail(std::string("usage: ") + kUsage);
+  if (args.size() == 4 && args[2] == "--table")
+    table = args[3];
+  else if (args.size() != 2)
+    return tool::Fail(std::string("usage: ") + kUsage);
   tool::ToolWordIndex index(args[0], tool::ToTableText(table));
   index.ReadIndexFor(args[0]);
   rb::TrbSearch& search = index.index.rbSearch1;

@@ -24,10 +24,14 @@ int InventoryRestoreCommand(const std::vector<std::string>& args) {
   backup::RestoreOptions options;
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--replace") options.replace = true;
-    else if (args[i] == "--as" && i + 1 < args.size()) options.asName = args[++i];
-    else if (args[i].rfind("--", 0) == 0) return Fail(std::string("usage: ") + kInventoryBackupUsage);
-    else positional.push_back(args[i]);
+    if (args[i] == "--replace")
+      options.replace = true;
+    else if (args[i] == "--as" && i + 1 < args.size())
+      options.asName = args[++i];
+    else if (args[i].rfind("--", 0) == 0)
+      return Fail(std::string("usage: ") + kInventoryBackupUsage);
+    else
+      positional.push_back(args[i]);
   }
   if (positional.size() != 2) return Fail(std::string("usage: ") + kInventoryBackupUsage);
   backup::RestoreReport report = backup::RestoreInventory(positional[0], positional[1], options);

@@ -2,24 +2,24 @@
 // data root, through the same catalogue and definition code the program uses.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tools/InventoryBackupCommands.h"
+#include "inventory/DesignPlacement.h"
+#include "inventory/ElementKind.h"
 #include "inventory/InventoryCatalogue.h"
 #include "inventory/InventoryDatabase.h"
 #include "inventory/InventoryName.h"
-#include "inventory/DesignPlacement.h"
-#include "inventory/ElementKind.h"
 #include "inventory/NameRule.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserMessages.h"
 #include "platform/Win1252.h"
+#include "tools/InventoryBackupCommands.h"
 #include "tools/InventoryFolders.h"
 #include "tools/InventoryTransferCommands.h"
 #include "tools/TextCells.h"
@@ -105,9 +105,14 @@ struct ElementSpec {
 };
 
 const std::map<std::string, int> kKinds = {
-    {"text", inventory::ekText},   {"money", inventory::ekMoney}, {"qty", inventory::ekQuantity},
-    {"date", inventory::ekDate},   {"time", inventory::ekTime},   {"memo", inventory::ekMemo},
-    {"dropdown", inventory::ekDropDownEmpty}, {"picture", inventory::ekPicture},
+    {"text", inventory::ekText},
+    {"money", inventory::ekMoney},
+    {"qty", inventory::ekQuantity},
+    {"date", inventory::ekDate},
+    {"time", inventory::ekTime},
+    {"memo", inventory::ekMemo},
+    {"dropdown", inventory::ekDropDownEmpty},
+    {"picture", inventory::ekPicture},
 };
 
 const std::map<std::string, int> kLists = {
@@ -253,14 +258,16 @@ int Create(const std::vector<std::string>& args) {
 }
 
 int RunInventory(const std::vector<std::string>& args) {
-  return tool::RunSubcommand(args, {{"list", List},
-                                     {"show", Show},
-                                     {"create", Create},
-                                     {"delete", Delete},
-                                     {"export", tool::ExportInventory},
-                                     {"import", tool::ImportInventory},
-                                     {"backup", tool::InventoryBackupCommand},
-                                     {"restore", tool::InventoryRestoreCommand}}, kUsage);
+  return tool::RunSubcommand(args,
+                             {{"list", List},
+                              {"show", Show},
+                              {"create", Create},
+                              {"delete", Delete},
+                              {"export", tool::ExportInventory},
+                              {"import", tool::ImportInventory},
+                              {"backup", tool::InventoryBackupCommand},
+                              {"restore", tool::InventoryRestoreCommand}},
+                             kUsage);
 }
 
 const tool::CommandRegistrar registrar("inventory", kUsage, RunInventory);

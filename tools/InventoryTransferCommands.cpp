@@ -112,7 +112,8 @@ class FileBeingWritten {
   std::ostream& Stream() { return out_; }
   void Finish() {
     out_.close();
-    if (!out_ || ::rename(partial_.c_str(), path_.c_str()) != 0) throw std::runtime_error("Cannot write " + path_ + ".");
+    if (!out_ || ::rename(partial_.c_str(), path_.c_str()) != 0)
+      throw std::runtime_error("Cannot write " + path_ + ".");
     done_ = true;
   }
 

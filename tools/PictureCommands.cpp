@@ -63,8 +63,8 @@ int Thumb(const std::vector<std::string>& args) {
   std::string error;
   if (!imaging::ReadPictureFile(files[0], bytes, error)) return tool::Fail(error);
   imaging::PictureTarget target(width, height);
-  imaging::PictureResult result = imaging::CreateThumb(bytes, target, width, height,
-                                                       imaging::LoadingExtension(files[0]), imaging::kWhite, fit);
+  imaging::PictureResult result =
+      imaging::CreateThumb(bytes, target, width, height, imaging::LoadingExtension(files[0]), imaging::kWhite, fit);
   if (!result) return FailWith(result);
   std::ofstream out(files[1], std::ios::binary);
   out.write(reinterpret_cast<const char*>(target.Jpeg().data()), static_cast<std::streamsize>(target.Jpeg().size()));
@@ -86,7 +86,8 @@ int Info(const std::vector<std::string>& args) {
   if (kind == imaging::PictureKind::kNone) return tool::Fail(NotDecodedText(extension));
   imaging::PictureSize size;
   if (!imaging::ReadPictureSize(kind, bytes.data(), bytes.size(), size, error)) {
-    return FailWith(imaging::PictureResult::Failed(imaging::PictureFailure::kDecode, imaging::kMsgThumbNotDecoded, error));
+    return FailWith(
+        imaging::PictureResult::Failed(imaging::PictureFailure::kDecode, imaging::kMsgThumbNotDecoded, error));
   }
   std::printf("%d x %d\n", size.width, size.height);
   return 0;
@@ -97,7 +98,8 @@ int Picture(const std::vector<std::string>& args) {
                              "picture thumb IN OUT.jpg --width W --height H [--tile] | picture info IN");
 }
 
-const tool::CommandRegistrar registrar(
-    "picture", "  picture thumb IN OUT.jpg --width W --height H [--tile]\n  picture info IN", Picture);
+const tool::CommandRegistrar registrar("picture",
+                                       "  picture thumb IN OUT.jpg --width W --height H [--tile]\n  picture info IN",
+                                       Picture);
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "engine/client/TffQuery.h"
 #include "platform/Win1252.h"
 #include "tools/TextCells.h"
-#include "tools/ToolDatabase.h"
 #include "tools/ToolCommand.h"
+#include "tools/ToolDatabase.h"
 
 namespace {
 

@@ -61,10 +61,14 @@ bool Unescape(const std::string& text, std::string& out) {
       continue;
     }
     if (++i == text.size()) return false;
-    if (text[i] == 't') out += '\t';
-    else if (text[i] == 'n') out += '\n';
-    else if (text[i] == '\\') out += '\\';
-    else return false;
+    if (text[i] == 't')
+      out += '\t';
+    else if (text[i] == 'n')
+      out += '\n';
+    else if (text[i] == '\\')
+      out += '\\';
+    else
+      return false;
   }
   return true;
 }
@@ -135,12 +139,16 @@ int Create(const std::vector<std::string>& args) {
     size_t count = 0;
     bool required = false;
     for (size_t p = 2; p < parts.size(); ++p) {
-      if (parts[p] == "required") required = true;
-      else if (count < 2 && ParseNumber(parts[p], numbers[count])) ++count;
-      else return tool::Fail("bad field " + definition);
+      if (parts[p] == "required")
+        required = true;
+      else if (count < 2 && ParseNumber(parts[p], numbers[count]))
+        ++count;
+      else
+        return tool::Fail("bad field " + definition);
     }
     for (int64_t number : numbers)
-      if (number < 0 || number > INT32_MAX) return tool::Fail("bad field " + definition + ": " + std::to_string(number) + " is out of range");
+      if (number < 0 || number > INT32_MAX)
+        return tool::Fail("bad field " + definition + ": " + std::to_string(number) + " is out of range");
     dictionary.AddField(TableName(parts[0], "field"), "", *type, int32_t(numbers[0]), int32_t(numbers[1]), required);
   }
   for (const auto& definition : indexDefinitions) {
@@ -154,10 +162,14 @@ int Create(const std::vector<std::string>& args) {
     }
     bool unique = false, descending = false, noCase = false;
     for (size_t p = 2; p < parts.size(); ++p) {
-      if (parts[p] == "unique") unique = true;
-      else if (parts[p] == "desc") descending = true;
-      else if (parts[p] == "nocase") noCase = true;
-      else return tool::Fail("bad index option " + parts[p]);
+      if (parts[p] == "unique")
+        unique = true;
+      else if (parts[p] == "desc")
+        descending = true;
+      else if (parts[p] == "nocase")
+        noCase = true;
+      else
+        return tool::Fail("bad index option " + parts[p]);
     }
     dictionary.AddIndex(TableName(parts[0], "index"), "", 0, int32_t(fields.size()), fields, {}, !unique, !descending,
                         noCase);
@@ -220,7 +232,8 @@ int Import(const std::vector<std::string>& args) {
         cell = *stored;
         std::string problem = IsBlobType(field.type) ? tool::WriteBlobCell(table, *tx, f, cell, record.data())
                                                      : ParseFieldText(dictionary, f, cell, record.data());
-        if (!problem.empty()) throw std::runtime_error("line " + std::to_string(row) + ": field " + field.name + ": " + problem);
+        if (!problem.empty())
+          throw std::runtime_error("line " + std::to_string(row) + ": field " + field.name + ": " + problem);
         // A given number is kept (the table moves its counter past it); none takes the next.
         if (field.type == fftAutoInc && dictionary.IsRecordFieldNull(f, record.data())) {
           uint32_t next;
@@ -276,7 +289,7 @@ int Export(const std::vector<std::string>& args) {
     for (int32_t f = 0; f < dictionary.FieldCount(); ++f) {
       if (f > 0) out += '\t';
       std::string text = IsBlobType(dictionary.GetFieldType(f)) ? tool::ReadBlobCell(table, f, record.data())
-                                                               : FormatFieldText(dictionary, f, record.data());
+                                                                : FormatFieldText(dictionary, f, record.data());
       out += tool::EscapeCell(platform::Win1252ToUtf8(text));
     }
     out += '\n';

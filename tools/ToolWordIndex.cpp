@@ -20,8 +20,7 @@ bool Fits(ff::TffTable& table, const rb::TrbTextDataSetLink& link) {
 }  // namespace
 
 void ToolWordIndex::ReadIndexFor(const std::string& folder) {
-  if (!index.HasIndex())
-    throw std::runtime_error("the folder has no word index; run 'quillery-tool index make' first");
+  if (!index.HasIndex()) throw std::runtime_error("the folder has no word index; run 'quillery-tool index make' first");
   index.Reinitialize();
   const rb::TrbTextDataSetLink& link = index.rbTextFFLink1;
   bool fits = Fits(inventory, link);

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "inventory/ElementKind.h"
 #include "engine/client/Field.h"
 #include "engine/client/FieldValue.h"
+#include "inventory/ElementKind.h"
 #include "platform/Win1252.h"
 
 namespace transfer {
@@ -64,8 +64,8 @@ std::optional<CellValue> ParseMoney(const RecordColumn& column, std::string_view
 
 std::optional<CellValue> ParseQuantity(const RecordColumn& column, std::string_view text, std::string& problem) {
   const int digits = std::clamp(column.length, 1, kMaxQuantityDigits);
-  const int64_t high = std::min<int64_t>(std::stoll(std::string(static_cast<size_t>(digits), '9')),
-                                         std::numeric_limits<int32_t>::max());
+  const int64_t high =
+      std::min<int64_t>(std::stoll(std::string(static_cast<size_t>(digits), '9')), std::numeric_limits<int32_t>::max());
   problem = "is not a quantity from 0 to " + std::to_string(high);
   std::optional<int64_t> number = Digits(text, digits);
   if (!number || *number > high) return std::nullopt;
@@ -95,7 +95,8 @@ std::optional<CellValue> ParseDate(std::string_view text, std::string& problem) 
   problem = "is not a date (YYYY-MM-DD)";
   int parts[3];
   if (std::count(text.begin(), text.end(), '-') != 2 || !SplitNumbers(text, '-', {4, 0, 0}, parts)) return std::nullopt;
-  std::optional<value::TDateTime> when = parts[0] >= 1 ? value::EncodeDateTime(parts[0], parts[1], parts[2]) : std::nullopt;
+  std::optional<value::TDateTime> when =
+      parts[0] >= 1 ? value::EncodeDateTime(parts[0], parts[1], parts[2]) : std::nullopt;
   if (!when) return std::nullopt;
   problem.clear();
   return CellValue{CellValue::Kind::kDateTime, {}, 0, *when};
@@ -160,16 +161,20 @@ std::optional<std::string> TableText(std::string_view cell, std::string& problem
 
 std::optional<CellValue> ParseCell(const RecordColumn& column, std::string_view cell, std::string& problem) {
   problem.clear();
-  const bool isText = column.kind == inventory::ekText || column.kind == inventory::ekMemo ||
-                      column.kind == inventory::ekDropDown;
+  const bool isText =
+      column.kind == inventory::ekText || column.kind == inventory::ekMemo || column.kind == inventory::ekDropDown;
   if (isText) return cell.empty() ? CellValue{CellValue::Kind::kText, {}, 0, 0} : ParseText(column, cell, problem);
   const std::string_view text = TrimBlanks(cell);
   if (text.empty()) return CellValue{};
   switch (column.kind) {
-    case inventory::ekMoney: return ParseMoney(column, text, problem);
-    case inventory::ekQuantity: return ParseQuantity(column, text, problem);
-    case inventory::ekDate: return ParseDate(text, problem);
-    case inventory::ekTime: return ParseTime(text, problem);
+    case inventory::ekMoney:
+      return ParseMoney(column, text, problem);
+    case inventory::ekQuantity:
+      return ParseQuantity(column, text, problem);
+    case inventory::ekDate:
+      return ParseDate(text, problem);
+    case inventory::ekTime:
+      return ParseTime(text, problem);
     default:
       problem = "belongs to an element the tables have no column for";
       return std::nullopt;
@@ -178,11 +183,21 @@ std::optional<CellValue> ParseCell(const RecordColumn& column, std::string_view 
 
 void StoreCell(const CellValue& value, ff::TField& field) {
   switch (value.kind) {
-    case CellValue::Kind::kEmpty: field.Clear(); break;
-    case CellValue::Kind::kText: field.SetAsString(value.text); break;
-    case CellValue::Kind::kWhole: field.SetAsInteger(static_cast<int32_t>(value.number)); break;
-    case CellValue::Kind::kCents: field.SetAsCurrency(static_cast<double>(value.number) / 100.0); break;
-    case CellValue::Kind::kDateTime: field.SetAsDateTime(value.when); break;
+    case CellValue::Kind::kEmpty:
+      field.Clear();
+      break;
+    case CellValue::Kind::kText:
+      field.SetAsString(value.text);
+      break;
+    case CellValue::Kind::kWhole:
+      field.SetAsInteger(static_cast<int32_t>(value.number));
+      break;
+    case CellValue::Kind::kCents:
+      field.SetAsCurrency(static_cast<double>(value.number) / 100.0);
+      break;
+    case CellValue::Kind::kDateTime:
+      field.SetAsDateTime(value.when);
+      break;
   }
 }
 
@@ -195,11 +210,12 @@ std::string FormatCell(const RecordColumn& column, const ff::TField& field) {
       const int64_t cents = (stored >= 0 ? stored + 50 : stored - 50) / 100;
       const uint64_t magnitude = cents < 0 ? uint64_t(0) - uint64_t(cents) : uint64_t(cents);
       char text[32];
-      std::snprintf(text, sizeof text, "%s%llu.%02u", cents < 0 ? "-" : "", static_cast<unsigned long long>(magnitude / 100),
-                    static_cast<unsigned>(magnitude % 100));
+      std::snprintf(text, sizeof text, "%s%llu.%02u", cents < 0 ? "-" : "",
+                    static_cast<unsigned long long>(magnitude / 100), static_cast<unsigned>(magnitude % 100));
       return text;
     }
-    case inventory::ekQuantity: return std::to_string(field.AsInteger());
+    case inventory::ekQuantity:
+      return std::to_string(field.AsInteger());
     case inventory::ekDate: {
       const value::DateTimeParts p = value::DecodeDateTime(field.AsDateTime());
       char text[24];
@@ -210,7 +226,8 @@ std::string FormatCell(const RecordColumn& column, const ff::TField& field) {
       const value::DateTimeParts p = value::DecodeDateTime(field.AsDateTime());
       return TwoDigits(p.hour) + ":" + TwoDigits(p.minute) + ":" + TwoDigits(p.second);
     }
-    default: return platform::Win1252ToUtf8(field.AsString());
+    default:
+      return platform::Win1252ToUtf8(field.AsString());
   }
 }
 

@@ -26,9 +26,9 @@ namespace transfer {
 struct CellValue {
   enum class Kind { kEmpty, kText, kWhole, kCents, kDateTime };
   Kind kind = Kind::kEmpty;
-  std::string text;     // kText: Windows-1252
-  int64_t number = 0;   // kWhole: the quantity; kCents: money in hundredths
-  double when = 0;      // kDateTime: the class library's date-time
+  std::string text;    // kText: Windows-1252
+  int64_t number = 0;  // kWhole: the quantity; kCents: money in hundredths
+  double when = 0;     // kDateTime: the class library's date-time
 };
 
 // The cell text of a stored value (UTF-8); "" for an empty one.

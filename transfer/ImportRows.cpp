@@ -73,7 +73,8 @@ bool ImportRows::Next(ImportRow& row) {
     } else if (target == ColumnBinding::kUnnamed) {
       if (!cells_[cell].empty()) Refuse(row.line, cell, cells_[cell], "stands in a column without a header");
     } else if (target >= 0) {
-      row.values[static_cast<size_t>(target)] = ParseCell(columns_.Columns()[static_cast<size_t>(target)], cells_[cell], problem);
+      row.values[static_cast<size_t>(target)] =
+          ParseCell(columns_.Columns()[static_cast<size_t>(target)], cells_[cell], problem);
       if (!row.values[static_cast<size_t>(target)]) Refuse(row.line, cell, cells_[cell], problem);
     }
   }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "inventory/InventoryDatabase.h"
 #include "csv/CsvWriter.h"
+#include "inventory/InventoryDatabase.h"
 #include "inventory/InventoryTableLayouts.h"
 #include "platform/Win1252.h"
 #include "transfer/CellValues.h"
@@ -51,7 +51,6 @@ class PictureNames {
  private:
   ff::TffTable images_;
 };
-
 
 }  // namespace
 

@@ -28,8 +28,8 @@ RecordColumns InventoryImport::ReadColumns() {
   return RecordColumns(*rows);
 }
 
-int64_t InventoryImport::CheckFile(const std::string& file, const ImportOptions& options,
-                                   const RecordColumns& columns, TransferProgress& progress) {
+int64_t InventoryImport::CheckFile(const std::string& file, const ImportOptions& options, const RecordColumns& columns,
+                                   TransferProgress& progress) {
   ImportRows rows(file, options.delimiter, columns);
   const std::optional<size_t> picturesCell = rows.Binding().PicturesCell();
   if (options.picturesFrom && !picturesCell)
@@ -120,7 +120,8 @@ ImportSummary InventoryImport::Run(const std::string& file, const ImportOptions&
   TransferProgress& report = progress ? *progress : quiet;
   const RecordColumns columns = ReadColumns();
   if (options.picturesFrom && !columns.HasPicture())
-    throw ImportRefused("The inventory has no picture element to take pictures from " + *options.picturesFrom + " for.");
+    throw ImportRefused("The inventory has no picture element to take pictures from " + *options.picturesFrom +
+                        " for.");
   std::error_code error;
   if (options.picturesFrom && !std::filesystem::is_directory(*options.picturesFrom, error))
     throw ImportRefused("There is no folder " + *options.picturesFrom + " to take pictures from.");
@@ -164,8 +165,10 @@ ImportSummary InventoryImport::Run(const std::string& file, const ImportOptions&
     }
     // A commit that failed may still come in from its journal when the folder is next opened;
     // its copies then stay for the next import to settle (PictureFiles.h, invariant 3).
-    if (committing) staging.KeepStaged();
-    else staging.Discard();
+    if (committing)
+      staging.KeepStaged();
+    else
+      staging.Discard();
     inventory.SetUpdatesEnabled(true);
     inventory.Close();
     throw;

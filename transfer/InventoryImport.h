@@ -64,8 +64,8 @@ class InventoryImport {
   int32_t NextRecordId(int64_t rows);
   void SettleStagedPictures();
   bool EnsureWordIndex(const RecordColumns& columns);
-  void WriteFile(const std::string& file, const ImportOptions& options, const RecordColumns& columns,
-                 int64_t rows, class PictureStaging& staging, ImportSummary& summary, TransferProgress& progress);
+  void WriteFile(const std::string& file, const ImportOptions& options, const RecordColumns& columns, int64_t rows,
+                 class PictureStaging& staging, ImportSummary& summary, TransferProgress& progress);
   std::string ImagesFolder() const;
 
   inventory::InventoryDatabase& data_;

@@ -80,8 +80,8 @@ std::optional<std::string> PictureTypeOf(const std::string& name, std::string& p
     }
   if (platform::AnsiUpper(type) == ".JPEG") type.erase(3, 1);
   if (type.size() > kMaxGraphicType) {
-    problem = "has an extension longer than the " + std::to_string(kMaxGraphicType) +
-              " characters a picture's type holds";
+    problem =
+        "has an extension longer than the " + std::to_string(kMaxGraphicType) + " characters a picture's type holds";
     return std::nullopt;
   }
   return type;

@@ -32,7 +32,8 @@ bool SameColumnName(std::string_view a, std::string_view b) {
 RecordColumns::RecordColumns(const inventory::DefinitionRows& rowsInTabOrder) {
   for (const inventory::DefinitionRow& row : rowsInTabOrder) {
     if (row.type == inventory::ekPicture) hasPicture_ = true;
-    if (HasColumn(row.type)) columns_.push_back({row.type, row.name, inventory::StoredFieldNameOf(row.name), row.length});
+    if (HasColumn(row.type))
+      columns_.push_back({row.type, row.name, inventory::StoredFieldNameOf(row.name), row.length});
   }
 }
 

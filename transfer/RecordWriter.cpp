@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
-#include "inventory/InventoryDatabase.h"
-#include "inventory/ElementKind.h"
-#include "inventory/InventoryTableLayouts.h"
 #include "imaging/PictureKind.h"
 #include "imaging/PictureLoading.h"
 #include "imaging/Thumbnail.h"
+#include "inventory/ElementKind.h"
+#include "inventory/InventoryDatabase.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "platform/UserMessages.h"
 #include "platform/Win1252.h"
 
@@ -36,7 +36,8 @@ RecordWriter::RecordWriter(inventory::InventoryDatabase& data, const RecordColum
     std::unordered_set<std::string>& list = lists_.emplace_back();
     if (column.kind != inventory::ekDropDown) continue;
     std::optional<std::vector<std::string>> items = definition.Lists().ReadItems(column.name);
-    if (!items) throw std::runtime_error("The list of \"" + platform::Win1252ToUtf8(column.name) + "\" cannot be read.");
+    if (!items)
+      throw std::runtime_error("The list of \"" + platform::Win1252ToUtf8(column.name) + "\" cannot be read.");
     for (const std::string& item : *items) list.insert(ListKey(item));
   }
   if (picturesFrom_) {
@@ -96,8 +97,8 @@ void RecordWriter::StorePictures(const ImportRow& row, int32_t id, const ImportR
     if (!source) rows.Refuse(row.line, cell, name, problem);
     imaging::PictureTarget target(kThumbnailWidth, kThumbnailHeight);
     imaging::ClearPicture(target);
-    const imaging::PictureResult made = imaging::CreateThumb(bytes, target, kThumbnailWidth, kThumbnailHeight,
-                                                             imaging::LoadingExtension(*source));
+    const imaging::PictureResult made =
+        imaging::CreateThumb(bytes, target, kThumbnailWidth, kThumbnailHeight, imaging::LoadingExtension(*source));
     if (!made)
       messages_.ShowMessage("Line " + std::to_string(row.line) + ": the picture " + QuotedCell(name) +
                             " could not be decoded" + (made.detail.empty() ? "" : " (" + made.detail + ")") +

@@ -34,8 +34,8 @@ inline constexpr int kThumbnailHeight = 116;
 class RecordWriter {
  public:
   // Opens the record table (and, with a pictures folder, the Images table).
-  RecordWriter(inventory::InventoryDatabase& data, const RecordColumns& columns, std::optional<std::string> picturesFrom,
-               PictureStaging& staging, platform::UserMessages& messages);
+  RecordWriter(inventory::InventoryDatabase& data, const RecordColumns& columns,
+               std::optional<std::string> picturesFrom, PictureStaging& staging, platform::UserMessages& messages);
   ~RecordWriter();
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;

@@ -245,8 +245,8 @@ void DecompressBlock(TtaBits& bits, const uint8_t* block, size_t available) {
     return;
   }
   if (count > 0) RaiseScrivel(msg::kInvalidBlockSize);
-  if (size < kCompressedHeaderSize || static_cast<size_t>(size) > available || first < 0 ||
-      last < first || method < 1 || method > 5)
+  if (size < kCompressedHeaderSize || static_cast<size_t>(size) > available || first < 0 || last < first ||
+      method < 1 || method > 5)
     RaiseScrivel(msg::kInvalidBlockSize);
   const uint8_t* payload = block + kPayload;
   const size_t payloadBytes = static_cast<size_t>(size) - kCompressedHeaderSize;

@@ -33,8 +33,7 @@ constexpr int kStoredOffset = 4;
 
 inline int32_t Get(const uint8_t* block, int offset) {
   const uint8_t* p = block + offset;
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                              uint32_t{p[3]} << 24);
+  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
 }
 
 inline void Put(uint8_t* block, int offset, int32_t value) {

@@ -59,7 +59,8 @@ void RunFile::Append(const void* data, size_t length) {
 void RunFile::Flush() {
   size_t done = 0;
   while (done < buffer_.size()) {
-    const ssize_t wrote = ::pwrite(fd_, buffer_.data() + done, buffer_.size() - done, static_cast<off_t>(written_ + done));
+    const ssize_t wrote =
+        ::pwrite(fd_, buffer_.data() + done, buffer_.size() - done, static_cast<off_t>(written_ + done));
     if (wrote < 0) {
       if (errno == EINTR) continue;
       Fail("cannot be written");

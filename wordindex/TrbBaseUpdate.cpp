@@ -180,7 +180,8 @@ void TrbBaseUpdate::CollectBatch(int first, int last) {
     // by looking the location up.
     bool placed = false;
     for (int64_t location = first; location <= last; ++location) {
-      if (!placed || text.Eof() || text.GetLocation() != location) placed = text.GotoLocation(static_cast<int>(location));
+      if (!placed || text.Eof() || text.GetLocation() != location)
+        placed = text.GotoLocation(static_cast<int>(location));
       if (!placed) continue;
       text.Process(*this);
       text.Next();

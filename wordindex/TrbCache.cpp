@@ -28,9 +28,7 @@ int AbsStamp(const uint8_t* block) { return std::abs(Get(block, kUseStamp)); }
 
 TrbCustomCache::TrbCustomCache() { stateMask_ = stateMask_.With(TEngineState::esReading); }
 
-void TrbCustomCache::Stamp(uint8_t* block) {
-  Put(block, kUseStamp, Get(block, kUseStamp) < 0 ? -counter_ : counter_);
-}
+void TrbCustomCache::Stamp(uint8_t* block) { Put(block, kUseStamp, Get(block, kUseStamp) < 0 ? -counter_ : counter_); }
 
 int TrbCustomCache::GetModifiedCount() {
   int modified = 0;

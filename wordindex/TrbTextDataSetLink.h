@@ -13,7 +13,8 @@ namespace rb {
 
 class TrbTextDataSetLink : public TrbTextLink {
  public:
-  using ProcessFieldEvent = std::function<void(TrbTextDataSetLink& sender, TrbEngine& engine, const std::string& field)>;
+  using ProcessFieldEvent =
+      std::function<void(TrbTextDataSetLink& sender, TrbEngine& engine, const std::string& field)>;
   using IndexEvent = std::function<int(TrbTextDataSetLink& sender)>;
   using NotifyEvent = std::function<void(TrbTextDataSetLink& sender)>;
 

@@ -137,8 +137,7 @@ int TtaBits::LastSet() const {
   const size_t bytes = ByteCount();
   const size_t words = bytes / 8;
   for (size_t i = bytes; i > words * 8; --i)
-    if (bits_[i - 1])
-      return static_cast<int>(8 * (i - 1)) + 7 - std::countl_zero(static_cast<uint8_t>(bits_[i - 1]));
+    if (bits_[i - 1]) return static_cast<int>(8 * (i - 1)) + 7 - std::countl_zero(static_cast<uint8_t>(bits_[i - 1]));
   for (size_t w = words; w > 0; --w) {
     const uint64_t v = Load64(bits_ + 8 * (w - 1));
     if (v) return static_cast<int>(64 * (w - 1)) + 63 - std::countl_zero(v);

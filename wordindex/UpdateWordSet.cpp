@@ -12,7 +12,9 @@ TWordMark* UpdateWordSet::Find(const std::string& word) {
   return it == entries_.end() ? nullptr : &it->second.mark;
 }
 
-void UpdateWordSet::Add(const std::string& word, TWordMark mark) { entries_.try_emplace(word, Entry{mark, nextOrder_++}); }
+void UpdateWordSet::Add(const std::string& word, TWordMark mark) {
+  entries_.try_emplace(word, Entry{mark, nextOrder_++});
+}
 
 void UpdateWordSet::DropRecordWords() {
   std::erase_if(entries_, [](const auto& entry) { return entry.second.mark != TWordMark::wmOmit; });

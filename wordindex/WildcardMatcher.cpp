@@ -35,7 +35,8 @@ bool WildcardMatcher::Matches(std::string_view word) const {
       starWord = w;
       continue;
     }
-    if (t < count && (tokens_[t].kind == Kind::kOne || tokens_[t].upper == upper[static_cast<unsigned char>(word[w])])) {
+    if (t < count &&
+        (tokens_[t].kind == Kind::kOne || tokens_[t].upper == upper[static_cast<unsigned char>(word[w])])) {
       ++t;
       ++w;
       continue;

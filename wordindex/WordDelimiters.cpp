@@ -6,9 +6,8 @@ namespace rb {
 
 namespace {
 
-constexpr unsigned char kDefaultCodes[] = {32, 44, 46, 59, 58, 63, 33, 91, 93, 123, 125, 40,
-                                           41, 60, 62, 47, 43, 45, 42, 61, 92, 124, 95, 38,
-                                           35, 37, 36, 64, 94, 126, 96, 34, 39, 13, 10, 9};
+constexpr unsigned char kDefaultCodes[] = {32, 44, 46, 59,  58, 63, 33, 91, 93, 123, 125, 40,  41, 60, 62, 47, 43, 45,
+                                           42, 61, 92, 124, 95, 38, 35, 37, 36, 64,  94,  126, 96, 34, 39, 13, 10, 9};
 
 bool RemoveMarker(std::string& text, std::string_view marker) {
   const size_t at = text.find(marker);

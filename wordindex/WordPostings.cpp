@@ -119,7 +119,7 @@ struct WordPostings::Entry {
   uint32_t tail;     // where the next byte goes
   uint32_t tailEnd;  // end of the last chunk
   uint32_t chunks;
-  int32_t last;      // the offset met last
+  int32_t last;  // the offset met last
   int32_t count;
   uint32_t spilled;  // where a longer word's bytes start in wordBytes_
   uint8_t length;
@@ -199,7 +199,8 @@ class WordPostings::RunReader {
       return piece;
     }
     // Longer than the buffer: what is buffered, then the rest straight from the file.
-    large_.assign(buffer_.begin() + static_cast<std::ptrdiff_t>(at_), buffer_.begin() + static_cast<std::ptrdiff_t>(filled_));
+    large_.assign(buffer_.begin() + static_cast<std::ptrdiff_t>(at_),
+                  buffer_.begin() + static_cast<std::ptrdiff_t>(filled_));
     const size_t rest = pending_ - large_.size();
     if (position_ + rest > end_) Damaged();
     large_.resize(pending_);
@@ -263,13 +264,15 @@ int WordPostings::WordCount() const {
 }
 
 int64_t WordPostings::Memory() const {
-  return static_cast<int64_t>((slabsUsed_ << kSlabShift) + entries_.size() * sizeof(Entry) + slots_.size() * sizeof(Slot) +
-                              wordBytes_.size()) + mergeMemory_;
+  return static_cast<int64_t>((slabsUsed_ << kSlabShift) + entries_.size() * sizeof(Entry) +
+                              slots_.size() * sizeof(Slot) + wordBytes_.size()) +
+         mergeMemory_;
 }
 
 void WordPostings::NotePeak() {
   const int64_t held = static_cast<int64_t>((slabs_.size() << kSlabShift) + entries_.capacity() * sizeof(Entry) +
-                                            slots_.capacity() * sizeof(Slot) + wordBytes_.capacity()) + mergeMemory_;
+                                            slots_.capacity() * sizeof(Slot) + wordBytes_.capacity()) +
+                       mergeMemory_;
   peak_ = std::max(peak_, held);
 }
 
@@ -285,8 +288,7 @@ uint32_t WordPostings::Find(std::string_view word, uint32_t hash) const {
     if (slot.entry == 0) return kNone;
     if (slot.hash != hash) continue;
     const Entry& entry = entries_[slot.entry - 1];
-    if (entry.length == word.size() && SameBytes(WordOf(entry).data(), word.data(), word.size()))
-      return slot.entry - 1;
+    if (entry.length == word.size() && SameBytes(WordOf(entry).data(), word.data(), word.size())) return slot.entry - 1;
   }
 }
 

@@ -128,12 +128,12 @@ class WordPostings {
   std::vector<Slot> slots_;  // none until a word is entered
   std::string wordBytes_;
   std::vector<std::unique_ptr<uint8_t[]>> slabs_;
-  size_t slabsUsed_ = 0;  // slabs holding chunks; the rest wait for reuse
+  size_t slabsUsed_ = 0;   // slabs holding chunks; the rest wait for reuse
   uint32_t slabFill_ = 0;  // bytes taken in the last slab in use
   std::vector<std::string> omitWords_;
   int omitCount_ = 0;
   int recorded_ = 0;
-  int sealedWords_ = -1;  // distinct words over all runs once sealed, less those visited
+  int sealedWords_ = -1;     // distinct words over all runs once sealed, less those visited
   int64_t mergeMemory_ = 0;  // read buffers while runs are merged
   int64_t peak_ = 0;
   std::unique_ptr<RunFile> file_;

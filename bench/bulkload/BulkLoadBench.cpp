@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "inventory/InventoryCatalogue.h"
 #include "app/Windows.h"
 #include "bench/support/BenchReport.h"
 #include "bench/support/PeerProgram.h"
 #include "inventory/FormMode.h"
+#include "inventory/InventoryCatalogue.h"
 #include "platform/PendingEvents.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtUserMessages.h"
@@ -141,8 +141,8 @@ int main(int argc, char** argv) {
     // Less swayed than the wall time by other work on the machine.
     bench::ReportComparison("processor time per photo", cpuSeconds * 1000 / pictures, "vipsthumbnail+cp",
                             peer.cpuSeconds * 1000 / pictures, "ms", bench::Better::kLower);
-    bench::ReportComparison("peak memory", ourPeakMb, "vipsthumbnail+cp", static_cast<double>(peer.peakKb) / 1024,
-                            "MB", bench::Better::kLower);
+    bench::ReportComparison("peak memory", ourPeakMb, "vipsthumbnail+cp", static_cast<double>(peer.peakKb) / 1024, "MB",
+                            bench::Better::kLower);
   } else {
     bench::ReportFigure(figure, pictures / seconds, "pictures/s");
     bench::ReportFigure("processor time per photo", cpuSeconds * 1000 / pictures, "ms");

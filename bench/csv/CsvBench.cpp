@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "inventory/InventoryCatalogue.h"
-#include "inventory/InventoryDatabase.h"
 #include "bench/support/BenchReport.h"
 #include "csv/CsvReader.h"
 #include "csv/CsvWriter.h"
 #include "inventory/DesignPlacement.h"
 #include "inventory/ElementKind.h"
+#include "inventory/InventoryCatalogue.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserMessages.h"
 #include "transfer/InventoryExport.h"
@@ -36,8 +36,8 @@ struct Column {
   int length;
 };
 const Column kColumns[] = {
-    {inventory::ekText, "Serial No", 20},  {inventory::ekText, "Name", 40},         {inventory::ekMoney, "Price", 9},
-    {inventory::ekQuantity, "Count", 6},   {inventory::ekDate, "Bought On", 0},     {inventory::ekMemo, "Notes", 0},
+    {inventory::ekText, "Serial No", 20},         {inventory::ekText, "Name", 40},     {inventory::ekMoney, "Price", 9},
+    {inventory::ekQuantity, "Count", 6},          {inventory::ekDate, "Bought On", 0}, {inventory::ekMemo, "Notes", 0},
     {inventory::ekDropDownEmpty, "Category", 20},
 };
 
@@ -79,7 +79,8 @@ void WriteRecords(const std::string& path, int rows) {
   for (int row = 1; row <= rows; ++row) {
     std::snprintf(text, sizeof text, "%d.%02d", int(random() % 5000), int(random() % 100));
     const std::string price = text;
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", 1950 + int(random() % 70), 1 + int(random() % 12), 1 + int(random() % 28));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", 1950 + int(random() % 70), 1 + int(random() % 12),
+                  1 + int(random() % 28));
     cells = {std::to_string(row),
              "SN-" + std::to_string(100000 + row),
              words.Text(std::uniform_int_distribution<int>(1, 4)(random), random).substr(0, 40),
@@ -230,10 +231,10 @@ int main(int argc, char** argv) {
     const Timings peer = Peer(scratch.Path(), file, rows);
     const Timings ours = Ours(scratch.Path(), file, rows);
     const std::string size = " (" + std::to_string(rows) + " rows)";
-    bench::ReportComparison("import" + size, rows / ours.importSeconds, "sqlite-import+fts5",
-                            rows / peer.importSeconds, "rows/s", bench::Better::kHigher);
-    bench::ReportComparison("export" + size, rows / ours.exportSeconds, "sqlite-import+fts5",
-                            rows / peer.exportSeconds, "rows/s", bench::Better::kHigher);
+    bench::ReportComparison("import" + size, rows / ours.importSeconds, "sqlite-import+fts5", rows / peer.importSeconds,
+                            "rows/s", bench::Better::kHigher);
+    bench::ReportComparison("export" + size, rows / ours.exportSeconds, "sqlite-import+fts5", rows / peer.exportSeconds,
+                            "rows/s", bench::Better::kHigher);
     bench::ReportFigure("peak memory" + size, double(bench::PeakMemoryKb()) / 1024.0, "MiB");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_csv: %s\n", e.what());

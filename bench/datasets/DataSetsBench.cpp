@@ -182,7 +182,7 @@ Figures<Store> Run(Store& store, const Sizes& sizes) {
 
 int main(int argc, char** argv) {
   bench::BenchOptions options = bench::ParseOptions(argc, argv);
-  Sizes sizes = options.quick ? Sizes{200, 10000, 10000}
+  Sizes sizes = options.quick   ? Sizes{200, 10000, 10000}
                 : options.large ? Sizes{2000, 1000000, 100000}
                                 : Sizes{2000, 100000, 100000};
   bench::ScratchFolder ours("datasets-ours");
@@ -194,8 +194,8 @@ int main(int argc, char** argv) {
   using bench::Better;
   bench::ReportComparison("durable single-record inserts", a.durable, "sqlite", b.durable, "rows/s", Better::kHigher);
   bench::ReportComparison("inserts in one transaction", a.bulk, "sqlite", b.bulk, "rows/s", Better::kHigher);
-  bench::ReportComparison("inserts in one transaction peak memory growth", a.bulkMemoryMb, "sqlite", b.bulkMemoryMb, "MB",
-                          Better::kLower);
+  bench::ReportComparison("inserts in one transaction peak memory growth", a.bulkMemoryMb, "sqlite", b.bulkMemoryMb,
+                          "MB", Better::kLower);
   bench::ReportComparison("random lookups by integer key", a.lookups, "sqlite", b.lookups, "ops/s", Better::kHigher);
   bench::ReportComparison("full scan in index order", a.scan, "sqlite", b.scan, "rows/s", Better::kHigher);
   bench::ReportComparison("delete 10% by key", a.deletes, "sqlite", b.deletes, "rows/s", Better::kHigher);

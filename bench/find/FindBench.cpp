@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,9 +22,9 @@
 #include "app/Windows.h"
 #include "bench/support/BenchProgram.h"
 #include "bench/support/BenchReport.h"
-#include "inventory/FormMode.h"
 #include "find/FoundSetModel.h"
 #include "imaging/PictureLoading.h"
+#include "inventory/FormMode.h"
 #include "tests/support/DesignBuilder.h"
 
 namespace {

@@ -38,7 +38,8 @@ bool ThumbnailAll(const std::vector<std::string>& files, int rounds, unsigned th
         continue;
       }
       std::ofstream out(outFolder + "/" + std::to_string(i % files.size()) + ".jpg", std::ios::binary);
-      out.write(reinterpret_cast<const char*>(target.Jpeg().data()), static_cast<std::streamsize>(target.Jpeg().size()));
+      out.write(reinterpret_cast<const char*>(target.Jpeg().data()),
+                static_cast<std::streamsize>(target.Jpeg().size()));
     }
   };
   std::vector<std::thread> pool;

@@ -13,12 +13,12 @@
 #include "app/Windows.h"
 #include "bench/support/BenchProgram.h"
 #include "bench/support/BenchReport.h"
-#include "inventory/FormMode.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryMemo.h"
 #include "designer/InventoryMoneyField.h"
 #include "designer/InventoryTextField.h"
+#include "inventory/FormMode.h"
 #include "tests/support/DesignBuilder.h"
 
 namespace {
@@ -27,8 +27,8 @@ using namespace designer;
 using namespace inventory;
 
 constexpr const char* kInventory = "Bench";
-const std::vector<std::string> kColours = {"Red", "Green", "Blue", "Amber", "Black", "White",
-                                           "Grey", "Brown", "Ochre", "Teal", "Violet", "Cream"};
+const std::vector<std::string> kColours = {"Red",  "Green", "Blue",  "Amber", "Black",  "White",
+                                           "Grey", "Brown", "Ochre", "Teal",  "Violet", "Cream"};
 
 struct Sizes {
   int records;
@@ -42,8 +42,8 @@ struct Sizes {
 class Words {
  public:
   explicit Words(uint32_t seed) : random_(seed) {
-    const char* syllables[] = {"ka", "lo", "mi", "ter", "sa", "vin", "ro", "pel", "da", "qua", "zor", "ni",
-                               "be", "tor", "gal", "fu", "shi", "mar", "ho", "len", "ca", "dri", "nu", "pos"};
+    const char* syllables[] = {"ka", "lo",  "mi",  "ter", "sa",  "vin", "ro", "pel", "da", "qua", "zor", "ni",
+                               "be", "tor", "gal", "fu",  "shi", "mar", "ho", "len", "ca", "dri", "nu",  "pos"};
     for (const char* a : syllables)
       for (const char* b : syllables) {
         vocabulary_.push_back(std::string(a) + b);

@@ -15,8 +15,9 @@
 namespace {
 
 const std::vector<reports::testing::DefinitionRow> kDefinition = {
-    {inventory::ekText, "Name", 30, 1},  {inventory::ekMoney, "Price", 10, 2}, {inventory::ekDate, "Purchase Date", 0, 3},
-    {inventory::ekQuantity, "Count", 4, 4}, {inventory::ekMemo, "Notes", 0, 5},
+    {inventory::ekText, "Name", 30, 1},         {inventory::ekMoney, "Price", 10, 2},
+    {inventory::ekDate, "Purchase Date", 0, 3}, {inventory::ekQuantity, "Count", 4, 4},
+    {inventory::ekMemo, "Notes", 0, 5},
 };
 
 // Adds records first..last.
@@ -31,8 +32,9 @@ void Fill(reports::testing::ReportInventory& shop, int first, int last) {
     inventory.FieldByName("Price").SetAsCurrency(id * 1.25);
     inventory.FieldByName("PurchaseDate").SetAsString("2024-03-14");
     inventory.FieldByName("Count").SetAsInteger(id % 17);
-    inventory.FieldByName("Notes").SetAsString("Bought at the spring fair; the seller said it came from an old "
-                                               "house by the river. Needs a little care before it is shown.");
+    inventory.FieldByName("Notes").SetAsString(
+        "Bought at the spring fair; the seller said it came from an old "
+        "house by the river. Needs a little care before it is shown.");
     inventory.Post();
   }
   inventory.Close();
@@ -68,9 +70,9 @@ int main(int argc, char** argv) {
   const int64_t after = bench::PeakMemoryKb();
 
   bench::ReportFigure("report of " + std::to_string(records) + " records", records / seconds, "records/s");
-  bench::ReportFigure("peak memory growth from " + std::to_string(records / 10) + " to " + std::to_string(records) +
-                          " records",
-                      static_cast<double>(after - before) / 1024.0, "MB");
+  bench::ReportFigure(
+      "peak memory growth from " + std::to_string(records / 10) + " to " + std::to_string(records) + " records",
+      static_cast<double>(after - before) / 1024.0, "MB");
   bench::ReportFigure("peak memory", static_cast<double>(after) / 1024.0, "MB");
   return 0;
 }

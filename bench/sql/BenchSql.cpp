@@ -22,8 +22,7 @@ namespace {
 
 using namespace ff::sql;
 
-const char* kFieldSearch =
-    "SELECT ID, \"ItemName\", \"Color\" FROM Inventory WHERE UPPER(\"ItemName\") LIKE '%RED%'";
+const char* kFieldSearch = "SELECT ID, \"ItemName\", \"Color\" FROM Inventory WHERE UPPER(\"ItemName\") LIKE '%RED%'";
 
 std::string ItemName(int i) {
   static const char* kWords[] = {"oak chair", "Dark red lamp", "table", "redwood box", "Blue vase"};
@@ -44,12 +43,10 @@ double OursScanRate(int rows, int rounds, size_t& matches) {
   testing::FakeSqlDatabase database;
   testing::FakeTableData& table = database.AddTable(testing::InventorySchema());
   for (int i = 0; i < rows; ++i)
-    table.Insert(
-        testing::RowBuilder(*table.schema).Int("ID", i).Str("ItemName", ItemName(i)).Done());
+    table.Insert(testing::RowBuilder(*table.schema).Int("ID", i).Str("ItemName", ItemName(i)).Done());
   SqlParseResult parsed = ParseSql(kFieldSearch);
   bench::Stopwatch watch;
-  for (int r = 0; r < rounds; ++r)
-    matches = ExecuteSqlSelect(*parsed.statement, database)->RowCount();
+  for (int r = 0; r < rounds; ++r) matches = ExecuteSqlSelect(*parsed.statement, database)->RowCount();
   return static_cast<double>(rows) * rounds / watch.Seconds();
 }
 
@@ -82,8 +79,7 @@ double PeerScanRate(int rows, int rounds, size_t& matches) {
   Sqlite lite;
   sqlite3_exec(lite.db, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(lite.db, "INSERT INTO Inventory (ID, ItemName) VALUES (?, ?)", -1, &insert,
-                     nullptr);
+  sqlite3_prepare_v2(lite.db, "INSERT INTO Inventory (ID, ItemName) VALUES (?, ?)", -1, &insert, nullptr);
   for (int i = 0; i < rows; ++i) {
     std::string name = ItemName(i);
     sqlite3_bind_int(insert, 1, i);
@@ -120,15 +116,13 @@ int main(int argc, char** argv) {
   size_t oursMatches = 0;
   double oursScan = OursScanRate(rows, rounds, oursMatches);
 #ifdef QUILLERY_BENCH_SQLITE
-  bench::ReportComparison("prepare field search", oursPrepare, "sqlite", PeerPrepareRate(prepares),
-                          "statements/s", bench::Better::kHigher);
+  bench::ReportComparison("prepare field search", oursPrepare, "sqlite", PeerPrepareRate(prepares), "statements/s",
+                          bench::Better::kHigher);
   size_t peerMatches = 0;
   double peerScan = PeerScanRate(rows, rounds, peerMatches);
   if (peerMatches != oursMatches)
-    std::fprintf(stderr, "bench_sql: match counts differ (ours %zu, sqlite %zu)\n", oursMatches,
-                 peerMatches);
-  bench::ReportComparison("field search scan", oursScan, "sqlite", peerScan, "rows/s",
-                          bench::Better::kHigher);
+    std::fprintf(stderr, "bench_sql: match counts differ (ours %zu, sqlite %zu)\n", oursMatches, peerMatches);
+  bench::ReportComparison("field search scan", oursScan, "sqlite", peerScan, "rows/s", bench::Better::kHigher);
 #else
   bench::ReportFigure("prepare field search", oursPrepare, "statements/s");
   bench::ReportFigure("field search scan", oursScan, "rows/s");

@@ -4,15 +4,14 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "inventory/InventoryCatalogue.h"
 #include "app/Windows.h"
 #include "bench/support/BenchReport.h"
 #include "inventory/FormMode.h"
+#include "inventory/InventoryCatalogue.h"
 #include "platform/PendingEvents.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtUserMessages.h"

@@ -15,9 +15,12 @@ namespace {
 
 std::string Number(double value) {
   char buffer[64];
-  if (value >= 100) std::snprintf(buffer, sizeof buffer, "%.0f", value);
-  else if (value >= 1) std::snprintf(buffer, sizeof buffer, "%.2f", value);
-  else std::snprintf(buffer, sizeof buffer, "%.4g", value);
+  if (value >= 100)
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+  else if (value >= 1)
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+  else
+    std::snprintf(buffer, sizeof buffer, "%.4g", value);
   return buffer;
 }
 
@@ -27,9 +30,12 @@ BenchOptions ParseOptions(int argc, char** argv) {
   BenchOptions options;
   options.photosFolder = QUILLERY_SOURCE_DIR "/../shared/photos";
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--quick") == 0) options.quick = true;
-    else if (std::strcmp(argv[i], "--large") == 0) options.large = true;
-    else if (std::strcmp(argv[i], "--photos") == 0 && i + 1 < argc) options.photosFolder = argv[++i];
+    if (std::strcmp(argv[i], "--quick") == 0)
+      options.quick = true;
+    else if (std::strcmp(argv[i], "--large") == 0)
+      options.large = true;
+    else if (std::strcmp(argv[i], "--photos") == 0 && i + 1 < argc)
+      options.photosFolder = argv[++i];
   }
   return options;
 }
@@ -42,8 +48,10 @@ void ReportFigure(const std::string& figure, double ours, const std::string& uni
 void ReportComparison(const std::string& figure, double ours, const std::string& peerName, double peer,
                       const std::string& unit, Better better) {
   double ratio = 0;
-  if (better == Better::kHigher) ratio = peer > 0 ? ours / peer : 0;
-  else ratio = ours > 0 ? peer / ours : 0;
+  if (better == Better::kHigher)
+    ratio = peer > 0 ? ours / peer : 0;
+  else
+    ratio = ours > 0 ? peer / ours : 0;
   std::printf("%s: ours=%s %s peer=%s %s %s ratio=%.2f\n", figure.c_str(), Number(ours).c_str(), unit.c_str(),
               peerName.c_str(), Number(peer).c_str(), unit.c_str(), ratio);
   std::fflush(stdout);

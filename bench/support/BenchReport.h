@@ -12,7 +12,7 @@ namespace bench {
 
 struct BenchOptions {
   bool quick = false;
-  bool large = false;  // --large: the million-record sizes, where a benchmark has them
+  bool large = false;        // --large: the million-record sizes, where a benchmark has them
   std::string photosFolder;  // --photos DIR, default ../shared/photos beside the source tree
 };
 
@@ -41,9 +41,7 @@ class PeakGrowth {
 class Stopwatch {
  public:
   Stopwatch() : start_(std::chrono::steady_clock::now()) {}
-  double Seconds() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  }
+  double Seconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
   void Restart() { start_ = std::chrono::steady_clock::now(); }
 
  private:

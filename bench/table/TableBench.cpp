@@ -100,7 +100,8 @@ void Run(int rows, const std::string& folder) {
       tx.reset();
     }
   }
-  bench::ReportFigure("inserts, " + std::to_string(kRowsPerTransaction) + " per transaction" + label, rows / watch.Seconds(), "rows/s");
+  bench::ReportFigure("inserts, " + std::to_string(kRowsPerTransaction) + " per transaction" + label,
+                      rows / watch.Seconds(), "rows/s");
 
   std::mt19937 random(5);
   int lookups = std::min(rows, 200000);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bench/support/BenchReport.h"
+#include "platform/Win1252.h"
 #include "tests/wordindex/FakeTables.h"
 #include "tests/wordindex/SearchFixture.h"
-#include "platform/Win1252.h"
 #include "wordindex/TrbCache.h"
 #include "wordindex/TrbMake.h"
 #include "wordindex/TrbSearch.h"
@@ -32,7 +32,8 @@ std::vector<std::string> Vocabulary(int count, std::mt19937& random) {
 }
 
 struct Corpus {
-  rbtest::FakeTextTable inventory{{{"ID", rb::TextFieldKind::tfValue}, {"Description", rb::TextFieldKind::tfMemo}}, "ID"};
+  rbtest::FakeTextTable inventory{{{"ID", rb::TextFieldKind::tfValue}, {"Description", rb::TextFieldKind::tfMemo}},
+                                  "ID"};
   std::vector<std::set<std::string>> recordWords;  // the peer's view of each record
 };
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/BenchReport.h"
 #include "IndexAndSearch.h"
 #include "InventoryText.h"
+#include "bench/support/BenchReport.h"
 #include "wordindex/BlockCompression.h"
 #include "wordindex/TrbEngine.h"
 #include "wordindex/TrbWordsDataSetLink.h"

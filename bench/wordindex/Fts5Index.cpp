@@ -59,7 +59,8 @@ BuildTime Fts5Index::Build(RecordStream& records) {
 }
 
 std::vector<int> Fts5Index::Match(const std::string& query) {
-  if (!match_) sqlite3_prepare_v2(db_, "SELECT rowid FROM inventory WHERE inventory MATCH ? ORDER BY rowid", -1, &match_, nullptr);
+  if (!match_)
+    sqlite3_prepare_v2(db_, "SELECT rowid FROM inventory WHERE inventory MATCH ? ORDER BY rowid", -1, &match_, nullptr);
   sqlite3_bind_text(match_, 1, query.c_str(), -1, SQLITE_TRANSIENT);
   std::vector<int> ids;
   int step;

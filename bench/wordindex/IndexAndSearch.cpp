@@ -134,7 +134,8 @@ void BenchIndexAndSearch(const bench::BenchOptions& options, benchtext::WordSour
 
   bench::ReportComparison("index build", count / ourBuild.seconds, "fts5", count / peerBuild.seconds, "records/s",
                           bench::Better::kHigher);
-  bench::ReportComparison("index build seconds", ourBuild.seconds, "fts5", peerBuild.seconds, "s", bench::Better::kLower);
+  bench::ReportComparison("index build seconds", ourBuild.seconds, "fts5", peerBuild.seconds, "s",
+                          bench::Better::kLower);
   bench::ReportComparison("index build cpu seconds", ourBuild.cpuSeconds, "fts5", peerBuild.cpuSeconds, "s",
                           bench::Better::kLower);
   bench::ReportComparison("index build peak memory growth", static_cast<double>(ourMemoryKb) / 1024, "fts5",

@@ -15,7 +15,8 @@ class WordSource {
     for (int i = 0; i < vocabulary; ++i) {
       std::string word;
       const int length = std::uniform_int_distribution<int>(2, 11)(random);
-      for (int k = 0; k < length; ++k) word += static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(random));
+      for (int k = 0; k < length; ++k)
+        word += static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(random));
       words_.push_back(word);
       weights_.push_back(1.0 / (i + 1));
     }

@@ -297,8 +297,10 @@ void TDataSet::Delete() {
 void TDataSet::CheckBrowseMode() {
   RequireActive();
   if (state_ == dsEdit || state_ == dsInsert) {
-    if (modified_) Post();
-    else Cancel();
+    if (modified_)
+      Post();
+    else
+      Cancel();
   } else if (state_ == dsSetKey) {
     Post();
   }

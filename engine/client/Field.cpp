@@ -24,7 +24,13 @@ T Load(const uint8_t* data) {
 
 bool IsIntegerType(TffFieldType t) {
   switch (t) {
-    case fftByte: case fftWord16: case fftWord32: case fftInt8: case fftInt16: case fftInt32: case fftAutoInc:
+    case fftByte:
+    case fftWord16:
+    case fftWord32:
+    case fftInt8:
+    case fftInt16:
+    case fftInt32:
+    case fftAutoInc:
     case fftComp:
       return true;
     default:
@@ -69,7 +75,11 @@ std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 TField::TField(TDataSet& dataset, int32_t fieldNo, std::string name, TFieldType dataType, int32_t size,
                TffFieldType engineType)
-    : dataset_(dataset), fieldNo_(fieldNo), name_(std::move(name)), dataType_(dataType), size_(size),
+    : dataset_(dataset),
+      fieldNo_(fieldNo),
+      name_(std::move(name)),
+      dataType_(dataType),
+      size_(size),
       engineType_(engineType) {}
 
 const uint8_t* TField::ReadBuffer() const { return dataset_.ActiveBuffer(); }
@@ -139,16 +149,32 @@ int64_t TField::AsLargeInt() const {
   const uint8_t* d = Data();
   if (d == nullptr) return 0;
   switch (engineType_) {
-    case fftBoolean: return d[0] ? 1 : 0;
-    case fftByte: return d[0];
-    case fftInt8: return static_cast<int8_t>(d[0]);
-    case fftWord16: return Load<uint16_t>(d);
-    case fftInt16: return Load<int16_t>(d);
-    case fftWord32: case fftAutoInc: return Load<uint32_t>(d);
-    case fftInt32: case fftStDate: case fftStTime: return Load<int32_t>(d);
-    case fftComp: return Load<int64_t>(d);
-    case fftCurrency: return std::llround(value::CurrencyFromStored(Load<int64_t>(d)));
-    case fftSingle: case fftDouble: case fftExtended: case fftDateTime: return std::llround(AsFloat());
+    case fftBoolean:
+      return d[0] ? 1 : 0;
+    case fftByte:
+      return d[0];
+    case fftInt8:
+      return static_cast<int8_t>(d[0]);
+    case fftWord16:
+      return Load<uint16_t>(d);
+    case fftInt16:
+      return Load<int16_t>(d);
+    case fftWord32:
+    case fftAutoInc:
+      return Load<uint32_t>(d);
+    case fftInt32:
+    case fftStDate:
+    case fftStTime:
+      return Load<int32_t>(d);
+    case fftComp:
+      return Load<int64_t>(d);
+    case fftCurrency:
+      return std::llround(value::CurrencyFromStored(Load<int64_t>(d)));
+    case fftSingle:
+    case fftDouble:
+    case fftExtended:
+    case fftDateTime:
+      return std::llround(AsFloat());
     default: {
       std::string text = AsString();
       int64_t number = 0;
@@ -170,11 +196,18 @@ double TField::AsFloat() const {
   const uint8_t* d = Data();
   if (d == nullptr) return 0;
   switch (engineType_) {
-    case fftSingle: return Load<float>(d);
-    case fftDouble: return Load<double>(d);
-    case fftExtended: return ExtendedToDouble(d);
-    case fftCurrency: return value::CurrencyFromStored(Load<int64_t>(d));
-    case fftStDate: case fftStTime: case fftDateTime: return AsDateTime();
+    case fftSingle:
+      return Load<float>(d);
+    case fftDouble:
+      return Load<double>(d);
+    case fftExtended:
+      return ExtendedToDouble(d);
+    case fftCurrency:
+      return value::CurrencyFromStored(Load<int64_t>(d));
+    case fftStDate:
+    case fftStTime:
+    case fftDateTime:
+      return AsDateTime();
     default:
       if (IsIntegerType(engineType_) || engineType_ == fftBoolean) return static_cast<double>(AsLargeInt());
       {
@@ -212,8 +245,10 @@ value::TDateTime TField::AsDateTime() const {
       int32_t seconds = Load<int32_t>(d);
       return seconds == value::kNoStTime ? 0 : value::DateTimeFromStTime(seconds);
     }
-    case fftDateTime: return value::DateTimeFromStored(Load<double>(d));
-    default: return AsFloat();
+    case fftDateTime:
+      return value::DateTimeFromStored(Load<double>(d));
+    default:
+      return AsFloat();
   }
 }
 
@@ -226,18 +261,24 @@ std::string TField::AsString() const {
   if (d == nullptr) return {};
   const int32_t length = dataset_.Dictionary()->GetFieldLength(fieldNo_);
   switch (engineType_) {
-    case fftBoolean: return d[0] ? "True" : "False";
-    case fftChar: return std::string(1, static_cast<char>(d[0]));
-    case fftShortString: case fftShortAnsiStr: {
+    case fftBoolean:
+      return d[0] ? "True" : "False";
+    case fftChar:
+      return std::string(1, static_cast<char>(d[0]));
+    case fftShortString:
+    case fftShortAnsiStr: {
       size_t n = std::min<size_t>(d[0], static_cast<size_t>(length - 1));
       return std::string(reinterpret_cast<const char*>(d + 1), n);
     }
-    case fftNullString: case fftNullAnsiStr: {
+    case fftNullString:
+    case fftNullAnsiStr: {
       const char* text = reinterpret_cast<const char*>(d);
       return std::string(text, strnlen(text, static_cast<size_t>(length)));
     }
-    case fftByteArray: return std::string(reinterpret_cast<const char*>(d), static_cast<size_t>(length));
-    case fftWideChar: case fftWideString: {
+    case fftByteArray:
+      return std::string(reinterpret_cast<const char*>(d), static_cast<size_t>(length));
+    case fftWideChar:
+    case fftWideString: {
       // Code units that fit one byte come through; others are refused rather than mangled.
       std::string text;
       for (int32_t i = 0; i + 1 < length; i += 2) {
@@ -264,8 +305,13 @@ std::string TField::AsString() const {
       return std::to_string(p.year) + "-" + TwoDigits(p.month) + "-" + TwoDigits(p.day) + " " + TwoDigits(p.hour) +
              ":" + TwoDigits(p.minute) + ":" + TwoDigits(p.second);
     }
-    case fftSingle: case fftDouble: case fftExtended: case fftCurrency: return FormatFloat(AsFloat());
-    default: return std::to_string(AsLargeInt());
+    case fftSingle:
+    case fftDouble:
+    case fftExtended:
+    case fftCurrency:
+      return FormatFloat(AsFloat());
+    default:
+      return std::to_string(AsLargeInt());
   }
 }
 
@@ -274,30 +320,84 @@ void TField::StoreInteger(int64_t n) {
     if (n < low || n > high) RaiseNotFit(std::to_string(n));
   };
   switch (engineType_) {
-    case fftBoolean: { uint8_t b = n != 0; Store(&b, 1); return; }
-    case fftByte: { fits(0, 255); uint8_t v = static_cast<uint8_t>(n); Store(&v, 1); return; }
-    case fftInt8: { fits(-128, 127); int8_t v = static_cast<int8_t>(n); Store(&v, 1); return; }
-    case fftWord16: { fits(0, 65535); uint16_t v = static_cast<uint16_t>(n); Store(&v, 2); return; }
-    case fftInt16: { fits(-32768, 32767); int16_t v = static_cast<int16_t>(n); Store(&v, 2); return; }
-    case fftWord32: case fftAutoInc: { fits(0, 4294967295LL); uint32_t v = static_cast<uint32_t>(n); Store(&v, 4); return; }
-    case fftInt32: { fits(INT32_MIN, INT32_MAX); int32_t v = static_cast<int32_t>(n); Store(&v, 4); return; }
-    case fftComp: Store(&n, 8); return;
-    default: StoreFloat(static_cast<double>(n)); return;
+    case fftBoolean: {
+      uint8_t b = n != 0;
+      Store(&b, 1);
+      return;
+    }
+    case fftByte: {
+      fits(0, 255);
+      uint8_t v = static_cast<uint8_t>(n);
+      Store(&v, 1);
+      return;
+    }
+    case fftInt8: {
+      fits(-128, 127);
+      int8_t v = static_cast<int8_t>(n);
+      Store(&v, 1);
+      return;
+    }
+    case fftWord16: {
+      fits(0, 65535);
+      uint16_t v = static_cast<uint16_t>(n);
+      Store(&v, 2);
+      return;
+    }
+    case fftInt16: {
+      fits(-32768, 32767);
+      int16_t v = static_cast<int16_t>(n);
+      Store(&v, 2);
+      return;
+    }
+    case fftWord32:
+    case fftAutoInc: {
+      fits(0, 4294967295LL);
+      uint32_t v = static_cast<uint32_t>(n);
+      Store(&v, 4);
+      return;
+    }
+    case fftInt32: {
+      fits(INT32_MIN, INT32_MAX);
+      int32_t v = static_cast<int32_t>(n);
+      Store(&v, 4);
+      return;
+    }
+    case fftComp:
+      Store(&n, 8);
+      return;
+    default:
+      StoreFloat(static_cast<double>(n));
+      return;
   }
 }
 
 void TField::StoreFloat(double number) {
   switch (engineType_) {
-    case fftSingle: { float v = static_cast<float>(number); Store(&v, 4); return; }
-    case fftDouble: Store(&number, 8); return;
-    case fftExtended: { uint8_t v[10]; DoubleToExtended(number, v); Store(v, 10); return; }
+    case fftSingle: {
+      float v = static_cast<float>(number);
+      Store(&v, 4);
+      return;
+    }
+    case fftDouble:
+      Store(&number, 8);
+      return;
+    case fftExtended: {
+      uint8_t v[10];
+      DoubleToExtended(number, v);
+      Store(v, 10);
+      return;
+    }
     case fftCurrency: {
       auto stored = value::CurrencyToStored(number);
       if (!stored) RaiseNotFit(FormatFloat(number));
       Store(&*stored, 8);
       return;
     }
-    case fftStDate: case fftStTime: case fftDateTime: SetAsDateTime(number); return;
+    case fftStDate:
+    case fftStTime:
+    case fftDateTime:
+      SetAsDateTime(number);
+      return;
     default:
       if (IsIntegerType(engineType_) || engineType_ == fftBoolean) {
         if (!std::isfinite(number) || number > 9.2e18 || number < -9.2e18) RaiseNotFit(FormatFloat(number));
@@ -315,14 +415,16 @@ void TField::StoreString(const std::string& bytes) {
       if (bytes.size() > 1) RaiseNotFit(bytes);
       Store(bytes.data(), bytes.size());
       return;
-    case fftShortString: case fftShortAnsiStr: {
+    case fftShortString:
+    case fftShortAnsiStr: {
       if (static_cast<int32_t>(bytes.size()) > length - 1) RaiseNotFit(bytes);
       std::string value(1, static_cast<char>(bytes.size()));
       value += bytes;
       Store(value.data(), value.size());
       return;
     }
-    case fftNullString: case fftNullAnsiStr:
+    case fftNullString:
+    case fftNullAnsiStr:
       if (static_cast<int32_t>(bytes.size()) > length - 1) RaiseNotFit(bytes);
       Store(bytes.data(), bytes.size());  // the rest of the field stays zero
       return;
@@ -330,7 +432,8 @@ void TField::StoreString(const std::string& bytes) {
       if (static_cast<int32_t>(bytes.size()) > length) RaiseNotFit(bytes);
       Store(bytes.data(), bytes.size());
       return;
-    case fftWideChar: case fftWideString: {
+    case fftWideChar:
+    case fftWideString: {
       if (static_cast<int32_t>(bytes.size()) * 2 > length - (engineType_ == fftWideString ? 2 : 0)) RaiseNotFit(bytes);
       std::vector<uint16_t> units(bytes.begin(), bytes.end());
       for (auto& u : units) u = static_cast<uint8_t>(u);
@@ -348,19 +451,26 @@ void TField::AssignValue(const TField& source) {
     return;
   }
   switch (dataType_) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
       SetAsLargeInt(source.AsLargeInt());
       break;
     case ftBoolean:
       SetAsBoolean(source.AsBoolean());
       break;
-    case ftFloat: case ftBCD:
+    case ftFloat:
+    case ftBCD:
       SetAsFloat(source.AsFloat());
       break;
     case ftCurrency:
       SetAsCurrency(source.AsCurrency());
       break;
-    case ftDate: case ftTime: case ftDateTime:
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
       SetAsDateTime(source.AsDateTime());
       break;
     default:
@@ -385,8 +495,12 @@ void TField::SetAsString(const std::string& text) {
     return;
   }
   switch (engineType_) {
-    case fftBoolean: SetAsBoolean(text == "True" || text == "TRUE" || text == "true" || text == "T" || text == "Y"); return;
-    case fftStDate: case fftStTime: case fftDateTime: {
+    case fftBoolean:
+      SetAsBoolean(text == "True" || text == "TRUE" || text == "true" || text == "T" || text == "Y");
+      return;
+    case fftStDate:
+    case fftStTime:
+    case fftDateTime: {
       int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
       std::optional<value::TDateTime> when;
       if (engineType_ == fftStTime && std::sscanf(text.c_str(), "%d:%d:%d", &h, &mi, &s) >= 2)
@@ -442,10 +556,24 @@ void TField::SetAsBoolean(bool flag) {
 
 void TField::SetAsDateTime(value::TDateTime when) {
   switch (engineType_) {
-    case fftStDate: { int32_t day = value::StDateFromDateTime(when); Store(&day, 4); return; }
-    case fftStTime: { int32_t seconds = value::StTimeFromDateTime(when); Store(&seconds, 4); return; }
-    case fftDateTime: { double stored = value::StoredDateTime(when); Store(&stored, 8); return; }
-    default: SetAsFloat(when); return;
+    case fftStDate: {
+      int32_t day = value::StDateFromDateTime(when);
+      Store(&day, 4);
+      return;
+    }
+    case fftStTime: {
+      int32_t seconds = value::StTimeFromDateTime(when);
+      Store(&seconds, 4);
+      return;
+    }
+    case fftDateTime: {
+      double stored = value::StoredDateTime(when);
+      Store(&stored, 8);
+      return;
+    }
+    default:
+      SetAsFloat(when);
+      return;
   }
 }
 

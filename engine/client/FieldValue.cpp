@@ -37,9 +37,7 @@ bool IsValidDate(int year, int month, int day) {
   return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
-int32_t StDateFromDateTime(TDateTime value) {
-  return static_cast<int32_t>(std::trunc(value)) + kStDateToDateTime;
-}
+int32_t StDateFromDateTime(TDateTime value) { return static_cast<int32_t>(std::trunc(value)) + kStDateToDateTime; }
 
 TDateTime DateTimeFromStDate(int32_t day) { return static_cast<double>(day - kStDateToDateTime); }
 
@@ -57,8 +55,7 @@ TDateTime DateTimeFromStored(double stored) { return stored - kDateTimeStoredOff
 
 std::optional<int64_t> CurrencyToStored(double amount) {
   double scaled = std::round(amount * 10000.0);
-  if (!std::isfinite(scaled) || scaled >= 9.2233720368547758e18 || scaled < -9.2233720368547758e18)
-    return std::nullopt;
+  if (!std::isfinite(scaled) || scaled >= 9.2233720368547758e18 || scaled < -9.2233720368547758e18) return std::nullopt;
   return static_cast<int64_t>(scaled);
 }
 

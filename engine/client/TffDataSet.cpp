@@ -92,8 +92,10 @@ bool TffDataSet::Resync() {
 void TffDataSet::InternalEdit() { Ffdbbase::Check(Engine().RecordGet(cursorID_, ffltWriteLock, RecordBuffer())); }
 
 void TffDataSet::InternalPost(bool inserting) {
-  if (inserting) Ffdbbase::Check(Engine().RecordInsert(cursorID_, ffltWriteLock, RecordBuffer()));
-  else Ffdbbase::Check(Engine().RecordModify(cursorID_, RecordBuffer(), true));
+  if (inserting)
+    Ffdbbase::Check(Engine().RecordInsert(cursorID_, ffltWriteLock, RecordBuffer()));
+  else
+    Ffdbbase::Check(Engine().RecordModify(cursorID_, RecordBuffer(), true));
 }
 
 void TffDataSet::InternalCancel(bool) { Ffdbbase::Check(Engine().RecordRelLock(cursorID_, false)); }

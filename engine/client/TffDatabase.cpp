@@ -145,11 +145,10 @@ void TffDatabase::dcSetAliasName(const std::string& alias) {
 void TffDatabase::OpenEngineDatabase(TffOpenMode openMode, TffShareMode shareMode, TffDatabaseID& id) {
   TffSession& session = Session();
   if (IsPath(aliasName_))
-    Ffdbbase::Check(Engine().DatabaseOpenNoAlias(session.ClientID(), aliasName_, openMode, shareMode,
-                                                 EffectiveTimeout(), id));
+    Ffdbbase::Check(
+        Engine().DatabaseOpenNoAlias(session.ClientID(), aliasName_, openMode, shareMode, EffectiveTimeout(), id));
   else
-    Ffdbbase::Check(Engine().DatabaseOpen(session.ClientID(), aliasName_, openMode, shareMode,
-                                          EffectiveTimeout(), id));
+    Ffdbbase::Check(Engine().DatabaseOpen(session.ClientID(), aliasName_, openMode, shareMode, EffectiveTimeout(), id));
 }
 
 }  // namespace ff

@@ -84,8 +84,7 @@ void TffQuery::Execute(bool keepCursor) {
   Prepare();
   std::string reply;
   TffCursorID cursor = 0;
-  TffResult result = Engine().SQLExec(statement_, keepCursor && requestLive_ ? omReadWrite : omReadOnly, cursor,
-                                      reply);
+  TffResult result = Engine().SQLExec(statement_, keepCursor && requestLive_ ? omReadWrite : omReadOnly, cursor, reply);
   if (result != res::kOk) RaiseWithReply(result, res::kDsQueryExecFailed, reply);
   size_t pos = 0;
   cursor = static_cast<TffCursorID>(ReadInt32(reply, pos));

@@ -44,10 +44,9 @@ void TffBaseTable::SetTableName(const std::string& name) {
 void TffBaseTable::OpenCursor(bool readOnly) {
   TffBaseDatabase& db = OpenDatabase();
   TffTableOpenReply reply;
-  TffResult result = db.Engine().TableOpen(db.DatabaseID(), tableName_, false, indexName_, 0,
-                                           readOnly ? omReadOnly : omReadWrite,
-                                           Exclusive() ? smExclusive : smShared, EffectiveTimeout(), cursorID_,
-                                           reply);
+  TffResult result =
+      db.Engine().TableOpen(db.DatabaseID(), tableName_, false, indexName_, 0, readOnly ? omReadOnly : omReadWrite,
+                            Exclusive() ? smExclusive : smShared, EffectiveTimeout(), cursorID_, reply);
   if (result == res::kTableReadOnly) {
     // The file can only be read: a dataset that asked for writing falls back to reading.
     if (readOnly) Ffdbbase::Check(res::kDsReadOnlyTrouble);
@@ -295,9 +294,8 @@ void TffBaseTable::CreateTable() {
       if (number < 0) throw EDatabaseError("Field '" + name + "' not found");
       fields.push_back(number);
     }
-    dictionary.AddIndex(def.name, "", 0, static_cast<int32_t>(fields.size()), fields, {},
-                        !(def.options & ixUnique), !(def.options & ixDescending),
-                        (def.options & ixCaseInsensitive) != 0);
+    dictionary.AddIndex(def.name, "", 0, static_cast<int32_t>(fields.size()), fields, {}, !(def.options & ixUnique),
+                        !(def.options & ixDescending), (def.options & ixCaseInsensitive) != 0);
   }
   Ffdbbase::Check(db.Engine().TableBuild(db.DatabaseID(), true, tableName_, false, dictionary));
 }

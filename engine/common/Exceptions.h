@@ -16,8 +16,7 @@ namespace ff {
 
 class EffException : public std::runtime_error {
  public:
-  EffException(int messageNumber, const std::string& text)
-      : std::runtime_error(text), messageNumber_(messageNumber) {}
+  EffException(int messageNumber, const std::string& text) : std::runtime_error(text), messageNumber_(messageNumber) {}
   int MessageNumber() const { return messageNumber_; }
 
  private:

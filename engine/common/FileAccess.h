@@ -17,10 +17,10 @@
 namespace ff {
 
 enum class OpenMode {
-  kReadWrite,       // an existing file, for reading and writing
-  kCreate,          // a new file (refused when it exists), for reading and writing
-  kCreateOrTruncate,// a new or emptied file, for reading and writing
-  kReadOnly,        // an existing file, for reading only
+  kReadWrite,         // an existing file, for reading and writing
+  kCreate,            // a new file (refused when it exists), for reading and writing
+  kCreateOrTruncate,  // a new or emptied file, for reading and writing
+  kReadOnly,          // an existing file, for reading only
 };
 
 class FileHandle {

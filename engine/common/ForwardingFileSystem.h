@@ -30,9 +30,7 @@ class ForwardingFileHandle : public FileHandle {
 class ForwardingFileSystem : public FileSystem {
  public:
   explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}
-  std::unique_ptr<FileHandle> Open(const std::string& path, OpenMode mode) override {
-    return inner_.Open(path, mode);
-  }
+  std::unique_ptr<FileHandle> Open(const std::string& path, OpenMode mode) override { return inner_.Open(path, mode); }
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
   bool IsReadOnlyFile(const std::string& path) override { return inner_.IsReadOnlyFile(path); }
   void Rename(const std::string& from, const std::string& to) override { inner_.Rename(from, to); }

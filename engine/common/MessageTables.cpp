@@ -16,7 +16,8 @@ constexpr Entry kGeneral[] = {
     {gen::kNoSuchFileNumber, "File number does not exist in dictionary [%s, file %d]"},
     {gen::kIndexFieldMissing, "Composite index refers to field number that does not exist [%s, field %d]"},
     {gen::kNoFields, "Dictionary has no field definitions, it cannot be used until at least one is defined [%s]"},
-    {gen::kRecordTooLong, "The sum of the field lengths in the dictionary is greater than the maximum record length [%s]"},
+    {gen::kRecordTooLong,
+     "The sum of the field lengths in the dictionary is greater than the maximum record length [%s]"},
     {gen::kTooManyIndexes, "The maximum number of indexes have already been added [%s]"},
     {gen::kIndexWithoutFields, "There must be at least one field in a composite index [%s]"},
     {gen::kNoSuchItem, "Field, index or file number does not exist in the dictionary [%s, item %d]"},
@@ -127,11 +128,15 @@ constexpr Entry kResultCodes[] = {
     {15431, "FF SERVER ERROR: Index is corrupt"},
     {15432, "FF SERVER ERROR: Invalid index number"},
     {15433, "FF SERVER ERROR: Table has reached its maximum size"},
-    {15443, "FF SERVER ERROR: The transaction was corrupt due to an earlier failure and has been rolled back. No commit took place."},
+    {15443,
+     "FF SERVER ERROR: The transaction was corrupt due to an earlier failure and has been rolled back. No commit took "
+     "place."},
     {15444, "FF SERVER ERROR: The server-side filter timed out."},
     {15445, "Timed out waiting for reply."},
     {15456, "A deadlock was detected.  This transaction was chosen as the victim."},
-    {15457, "The server operation timed out.  This typically occurs if a lock could not be obtained on a table or file block."},
+    {15457,
+     "The server operation timed out.  This typically occurs if a lock could not be obtained on a table or file "
+     "block."},
     {15460, "FF SERVER ERROR: File of an older format"},
     {15461, "The operation could not be completed in the allotted time."},
     {15462, "FF SERVER ERROR: Background task failed"},
@@ -160,10 +165,14 @@ std::string_view ClientMessageText(int number) { return Find(kClient, number); }
 
 std::string ResultCodeText(TffResult code) {
   std::string_view text;
-  if (code >= 54528 && code <= 54783) text = DatasetMessageText(code);
-  else if (code >= 256 && code <= 511) text = GeneralMessageText(code);
-  else if (code >= 1008 && code <= 1279) text = ClientMessageText(code);
-  else text = Find(kResultCodes, code);
+  if (code >= 54528 && code <= 54783)
+    text = DatasetMessageText(code);
+  else if (code >= 256 && code <= 511)
+    text = GeneralMessageText(code);
+  else if (code >= 1008 && code <= 1279)
+    text = ClientMessageText(code);
+  else
+    text = Find(kResultCodes, code);
   return std::string(text.substr(0, 127));
 }
 

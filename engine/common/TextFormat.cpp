@@ -38,9 +38,12 @@ std::string RenderOne(const std::string& spec, char conversion, const FormatArg*
     case 'x':
     case 'X': {
       int64_t n = 0;
-      if (const auto* i = std::get_if<int64_t>(&value)) n = *i;
-      else if (const auto* d = std::get_if<double>(&value)) n = static_cast<int64_t>(*d);
-      else return "?";
+      if (const auto* i = std::get_if<int64_t>(&value))
+        n = *i;
+      else if (const auto* d = std::get_if<double>(&value))
+        n = static_cast<int64_t>(*d);
+      else
+        return "?";
       if (conversion == 'x' || conversion == 'X') {
         fmt += "ll";
         fmt += conversion;
@@ -57,9 +60,12 @@ std::string RenderOne(const std::string& spec, char conversion, const FormatArg*
     case 'e':
     case 'g': {
       double d = 0;
-      if (const auto* f = std::get_if<double>(&value)) d = *f;
-      else if (const auto* i = std::get_if<int64_t>(&value)) d = static_cast<double>(*i);
-      else return "?";
+      if (const auto* f = std::get_if<double>(&value))
+        d = *f;
+      else if (const auto* i = std::get_if<int64_t>(&value))
+        d = static_cast<double>(*i);
+      else
+        return "?";
       fmt += conversion;
       written = std::snprintf(buffer, sizeof buffer, fmt.c_str(), d);
       break;

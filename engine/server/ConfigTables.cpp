@@ -31,37 +31,54 @@ struct InfoField {
 
 // The settings in their table order.
 constexpr InfoField kInfoFields[] = {
-    {"ServerName", Kind::kText, 0, 0},        {"MaxRAM", Kind::kNumber, 1, 2047},
-    {"IsSecure", Kind::kFlag, 0, 0},          {"AutoUp", Kind::kFlag, 0, 0},
-    {"AutoMini", Kind::kFlag, 0, 0},          {"DebugLog", Kind::kFlag, 0, 0},
-    {"UseSingleUser", Kind::kFlag, 0, 0},     {"UseIPXSPX", Kind::kFlag, 0, 0},
-    {"IPXSPXLFB", Kind::kFlag, 0, 0},         {"UseTCPIP", Kind::kFlag, 0, 0},
-    {"TCPIPLFB", Kind::kFlag, 0, 0},          {"TCPPort", Kind::kNumber, 1, 65535},
-    {"UDPPortSr", Kind::kNumber, 1, 65535},   {"UDPPortCl", Kind::kNumber, 1, 65535},
-    {"IPXSocketSr", Kind::kNumber, 1, 65535}, {"IPXSocketCl", Kind::kNumber, 1, 65535},
-    {"SPXSocket", Kind::kNumber, 1, 65535},   {"UseEncrypt", Kind::kFlag, 0, 0},
-    {"ReadOnly", Kind::kFlag, 0, 0},          {"LstMsgIntvl", Kind::kNumber, 1000, 86400000},
-    {"KAInterval", Kind::kNumber, 1000, 86400000}, {"KARetries", Kind::kNumber, 1, 100},
-    {"Priority", Kind::kNumber, -2, 2},       {"TCPInterface", Kind::kNumber, 0, 255},
-    {"NoAutoSaveCfg", Kind::kFlag, 0, 0},     {"TempStoreSize", Kind::kNumber, 1, 2047},
-    {"CollectEnabld", Kind::kFlag, 0, 0},     {"CollectFreq", Kind::kNumber, 1000, 86400000},
+    {"ServerName", Kind::kText, 0, 0},
+    {"MaxRAM", Kind::kNumber, 1, 2047},
+    {"IsSecure", Kind::kFlag, 0, 0},
+    {"AutoUp", Kind::kFlag, 0, 0},
+    {"AutoMini", Kind::kFlag, 0, 0},
+    {"DebugLog", Kind::kFlag, 0, 0},
+    {"UseSingleUser", Kind::kFlag, 0, 0},
+    {"UseIPXSPX", Kind::kFlag, 0, 0},
+    {"IPXSPXLFB", Kind::kFlag, 0, 0},
+    {"UseTCPIP", Kind::kFlag, 0, 0},
+    {"TCPIPLFB", Kind::kFlag, 0, 0},
+    {"TCPPort", Kind::kNumber, 1, 65535},
+    {"UDPPortSr", Kind::kNumber, 1, 65535},
+    {"UDPPortCl", Kind::kNumber, 1, 65535},
+    {"IPXSocketSr", Kind::kNumber, 1, 65535},
+    {"IPXSocketCl", Kind::kNumber, 1, 65535},
+    {"SPXSocket", Kind::kNumber, 1, 65535},
+    {"UseEncrypt", Kind::kFlag, 0, 0},
+    {"ReadOnly", Kind::kFlag, 0, 0},
+    {"LstMsgIntvl", Kind::kNumber, 1000, 86400000},
+    {"KAInterval", Kind::kNumber, 1000, 86400000},
+    {"KARetries", Kind::kNumber, 1, 100},
+    {"Priority", Kind::kNumber, -2, 2},
+    {"TCPInterface", Kind::kNumber, 0, 255},
+    {"NoAutoSaveCfg", Kind::kFlag, 0, 0},
+    {"TempStoreSize", Kind::kNumber, 1, 2047},
+    {"CollectEnabld", Kind::kFlag, 0, 0},
+    {"CollectFreq", Kind::kNumber, 1000, 86400000},
 };
 
 // The setting's storage in the struct, in the same order as kInfoFields.
 std::vector<std::variant<std::string*, int32_t*, bool*>> Slots(TffGeneralInfo& i) {
-  return {&i.serverName, &i.maxRam,      &i.isSecure,    &i.autoUp,      &i.autoMini,      &i.debugLog,
-          &i.useSingleUser, &i.useIpxSpx, &i.ipxSpxLfb,  &i.useTcpIp,    &i.tcpIpLfb,      &i.tcpPort,
-          &i.udpPortSr,  &i.udpPortCl,   &i.ipxSocketSr, &i.ipxSocketCl, &i.spxSocket,     &i.useEncrypt,
-          &i.readOnly,   &i.lstMsgIntvl, &i.kaInterval,  &i.kaRetries,   &i.priority,      &i.tcpInterface,
+  return {&i.serverName,    &i.maxRam,        &i.isSecure,       &i.autoUp,      &i.autoMini,  &i.debugLog,
+          &i.useSingleUser, &i.useIpxSpx,     &i.ipxSpxLfb,      &i.useTcpIp,    &i.tcpIpLfb,  &i.tcpPort,
+          &i.udpPortSr,     &i.udpPortCl,     &i.ipxSocketSr,    &i.ipxSocketCl, &i.spxSocket, &i.useEncrypt,
+          &i.readOnly,      &i.lstMsgIntvl,   &i.kaInterval,     &i.kaRetries,   &i.priority,  &i.tcpInterface,
           &i.noAutoSaveCfg, &i.tempStoreSize, &i.collectEnabled, &i.collectFreq};
 }
 
 bool ParseFlag(const std::string& value, bool& flag) {
   std::string upper = value;
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-  if (upper == "TRUE" || upper == "1" || upper == "YES") flag = true;
-  else if (upper == "FALSE" || upper == "0" || upper == "NO") flag = false;
-  else return false;
+  if (upper == "TRUE" || upper == "1" || upper == "YES")
+    flag = true;
+  else if (upper == "FALSE" || upper == "0" || upper == "NO")
+    flag = false;
+  else
+    return false;
   return true;
 }
 
@@ -112,9 +129,15 @@ TffDataDictionary ConfigTables::InfoDictionary() {
   TffDataDictionary dict(4096);
   for (const InfoField& f : kInfoFields) {
     switch (f.kind) {
-      case Kind::kText: dict.AddField(f.name, "", fftShortString, 15, 0, false); break;
-      case Kind::kNumber: dict.AddField(f.name, "", fftInt32, 0, 0, false); break;
-      case Kind::kFlag: dict.AddField(f.name, "", fftBoolean, 0, 0, false); break;
+      case Kind::kText:
+        dict.AddField(f.name, "", fftShortString, 15, 0, false);
+        break;
+      case Kind::kNumber:
+        dict.AddField(f.name, "", fftInt32, 0, 0, false);
+        break;
+      case Kind::kFlag:
+        dict.AddField(f.name, "", fftBoolean, 0, 0, false);
+        break;
     }
   }
   return dict;
@@ -234,9 +257,12 @@ void ConfigTables::WriteInfo(const TffGeneralInfo& source) {
   Replace(kInfoTable, kInfoScratch, kInfoSave, dict, 1, [&](size_t, uint8_t* record) {
     for (size_t i = 0; i < slots.size(); ++i) {
       std::string text;
-      if (auto* s = std::get_if<std::string*>(&slots[i])) text = **s;
-      else if (auto* n = std::get_if<int32_t*>(&slots[i])) text = std::to_string(**n);
-      else text = *std::get<bool*>(slots[i]) ? "true" : "false";
+      if (auto* s = std::get_if<std::string*>(&slots[i]))
+        text = **s;
+      else if (auto* n = std::get_if<int32_t*>(&slots[i]))
+        text = std::to_string(**n);
+      else
+        text = *std::get<bool*>(slots[i]) ? "true" : "false";
       Store(dict, int32_t(i), text, record);
     }
   });

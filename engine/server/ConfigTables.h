@@ -88,8 +88,7 @@ class ConfigTables {
   void RestoreSaved(const std::string& finalName, const std::string& saveName);
   // Builds the scratch table, fills it with count records made by fill, and renames it into place.
   void Replace(const std::string& finalName, const std::string& scratchName, const std::string& saveName,
-               const TffDataDictionary& dictionary, size_t count,
-               const std::function<void(size_t, uint8_t*)>& fill);
+               const TffDataDictionary& dictionary, size_t count, const std::function<void(size_t, uint8_t*)>& fill);
   // Every record of a table in sequential order, as read by visit.
   bool ReadAll(const std::string& table, const std::string& saveName,
                const std::function<void(const TffDataDictionary&, const uint8_t*)>& visit);

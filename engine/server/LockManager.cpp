@@ -23,22 +23,32 @@ constexpr bool kCompatible[6][6] = {
 // Strength order for conversions; SIX covers S and IX.
 int Rank(TffSrLockType t) {
   switch (t) {
-    case ffsltNone: return 0;
-    case ffsltIntentS: return 1;
-    case ffsltIntentX: return 2;
-    case ffsltShare: return 3;
-    case ffsltUpdate: return 4;
-    case ffsltSIX: return 5;
-    case ffsltExclusive: return 6;
+    case ffsltNone:
+      return 0;
+    case ffsltIntentS:
+      return 1;
+    case ffsltIntentX:
+      return 2;
+    case ffsltShare:
+      return 3;
+    case ffsltUpdate:
+      return 4;
+    case ffsltSIX:
+      return 5;
+    case ffsltExclusive:
+      return 6;
   }
   return 0;
 }
 
 const char* ScopeName(LockScope scope) {
   switch (scope) {
-    case LockScope::kRecord: return "record";
-    case LockScope::kContent: return "content";
-    case LockScope::kTable: return "table";
+    case LockScope::kRecord:
+      return "record";
+    case LockScope::kContent:
+      return "content";
+    case LockScope::kTable:
+      return "table";
   }
   return "";
 }
@@ -58,13 +68,20 @@ TffSrLockType LockManager::Combine(TffSrLockType a, TffSrLockType b) {
 
 const char* LockManager::TypeName(TffSrLockType type) {
   switch (type) {
-    case ffsltNone: return "none";
-    case ffsltIntentS: return "intent share";
-    case ffsltIntentX: return "intent exclusive";
-    case ffsltShare: return "share";
-    case ffsltSIX: return "share intent exclusive";
-    case ffsltUpdate: return "update";
-    case ffsltExclusive: return "exclusive";
+    case ffsltNone:
+      return "none";
+    case ffsltIntentS:
+      return "intent share";
+    case ffsltIntentX:
+      return "intent exclusive";
+    case ffsltShare:
+      return "share";
+    case ffsltSIX:
+      return "share intent exclusive";
+    case ffsltUpdate:
+      return "update";
+    case ffsltExclusive:
+      return "exclusive";
   }
   return "";
 }
@@ -106,8 +123,8 @@ bool LockManager::WouldDeadlockLocked(LockOwner owner, const std::vector<LockOwn
   return false;
 }
 
-TffResult LockManager::Acquire(const LockResource& resource, LockOwner owner, TffSrLockType type,
-                               int32_t timeoutMs, std::string* message, EngineMutex* outer) {
+TffResult LockManager::Acquire(const LockResource& resource, LockOwner owner, TffSrLockType type, int32_t timeoutMs,
+                               std::string* message, EngineMutex* outer) {
   const bool record = resource.scope == LockScope::kRecord;
   auto describe = [&](int number, int64_t victim = 0) {
     if (!message) return;
@@ -156,8 +173,10 @@ TffResult LockManager::Acquire(const LockResource& resource, LockOwner owner, Tf
       continue;  // the holders may have changed meanwhile
     }
     ++waiting_;
-    if (timeoutMs < 0) released_.wait(guard);
-    else released_.wait_until(guard, deadline);
+    if (timeoutMs < 0)
+      released_.wait(guard);
+    else
+      released_.wait_until(guard, deadline);
     --waiting_;
   }
   guard.unlock();

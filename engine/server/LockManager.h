@@ -24,7 +24,6 @@
 
 namespace ff {
 
-
 class LockManager {
  public:
   // True when two locks of these types can be held on one resource by different owners.

@@ -20,8 +20,8 @@ uint64_t Mix(uint64_t x) {
 }  // namespace
 
 size_t OwnedLocks::Home(const LockResource& resource) const {
-  uint64_t key = resource.item * 0x9e3779b97f4a7c15ULL ^ (uint64_t{resource.table} << 8) ^
-                 static_cast<uint64_t>(resource.scope);
+  uint64_t key =
+      resource.item * 0x9e3779b97f4a7c15ULL ^ (uint64_t{resource.table} << 8) ^ static_cast<uint64_t>(resource.scope);
   return static_cast<size_t>(Mix(key)) & (slots_.size() - 1);
 }
 

@@ -14,8 +14,8 @@
 // records of rising_ table, in strictly rising order of reference.
 #pragma once
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -21,8 +21,7 @@ TffResult TffServerEngine::ChangeBlob(TffCursorID cursorID, Change&& change) {
     TffSrCursor& cursor = TableCursorLocked(cursorID);
     CheckWritable(cursor, false);
     TffResult result = res::kOk;
-    RunChange(DatabaseLocked(cursor.Database()),
-              [&](Transaction& tx) { result = change(cursor.File().Blobs(), tx); });
+    RunChange(DatabaseLocked(cursor.Database()), [&](Transaction& tx) { result = change(cursor.File().Blobs(), tx); });
     return result;
   });
 }
@@ -50,8 +49,7 @@ TffResult TffServerEngine::BLOBCreate(TffCursorID cursorID, uint64_t& blobNr) {
 TffResult TffServerEngine::BLOBWrite(TffCursorID cursorID, uint64_t blobNr, uint32_t offset, uint32_t length,
                                      const uint8_t* data) {
   return ChangeBlobChecked(
-      cursorID,
-      [&](BlobStore& blobs, const Transaction& tx) { blobs.CheckWrite(tx, blobNr, offset, length); },
+      cursorID, [&](BlobStore& blobs, const Transaction& tx) { blobs.CheckWrite(tx, blobNr, offset, length); },
       [&](BlobStore& blobs, Transaction& tx) { blobs.Write(tx, blobNr, offset, length, data); });
 }
 

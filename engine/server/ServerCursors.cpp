@@ -186,8 +186,8 @@ TffResult TffServerEngine::RecordGet(TffCursorID cursorID, TffLockType lockType,
     TffSrBaseCursor& base = CursorLocked(cursorID);
     if (lockType == ffltWriteLock && base.OnRecord()) {
       TffSrCursor& cursor = TableCursorLocked(cursorID);
-      TffResult locked = AcquireForCursor(cursor, RecordResource(cursor, cursor.CurrentRef()), OwnerOf(cursor),
-                                          ffsltExclusive);
+      TffResult locked =
+          AcquireForCursor(cursor, RecordResource(cursor, cursor.CurrentRef()), OwnerOf(cursor), ffsltExclusive);
       if (locked != res::kOk) return locked;
     }
     return base.GetCurrent(ReadTransaction(base), data);
@@ -305,9 +305,8 @@ TffResult TffServerEngine::RecordIsLocked(TffCursorID cursorID, TffLockType, boo
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
     TffSrCursor& cursor = TableCursorLocked(cursorID);
-    isLocked = cursor.OnRecord() &&
-               cursor.Table().folder->Locks().IsLockedByOther(RecordResource(cursor, cursor.CurrentRef()),
-                                                              OwnerOf(cursor));
+    isLocked = cursor.OnRecord() && cursor.Table().folder->Locks().IsLockedByOther(
+                                        RecordResource(cursor, cursor.CurrentRef()), OwnerOf(cursor));
     return res::kOk;
   });
 }

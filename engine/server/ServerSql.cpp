@@ -25,7 +25,9 @@ DictionarySchema::DictionarySchema(const TffDataDictionary& dictionary, std::str
 class TffServerEngine::SqlTable : public sql::SqlOpenTable {
  public:
   SqlTable(TffServerEngine& engine, TffDatabaseID dbID, std::shared_ptr<TffSrTable> table)
-      : engine_(engine), dbID_(dbID), table_(std::move(table)),
+      : engine_(engine),
+        dbID_(dbID),
+        table_(std::move(table)),
         schema_(std::make_shared<DictionarySchema>(table_->file->Dictionary(), table_->name)) {}
   ~SqlTable() override {
     std::lock_guard guard(engine_.lock_);
@@ -103,8 +105,8 @@ class TffServerEngine::SqlTable : public sql::SqlOpenTable {
 
 class TffServerEngine::SqlTransaction : public sql::SqlTransaction {
  public:
-  SqlTransaction(TffServerEngine& engine, TffDatabaseID dbID, uint32_t tableID, bool ownsTransaction,
-                 LockOwner owner, bool locked)
+  SqlTransaction(TffServerEngine& engine, TffDatabaseID dbID, uint32_t tableID, bool ownsTransaction, LockOwner owner,
+                 bool locked)
       : engine_(engine), dbID_(dbID), tableID_(tableID), owns_(ownsTransaction), owner_(owner), locked_(locked) {}
 
   ~SqlTransaction() override {
@@ -128,8 +130,10 @@ class TffServerEngine::SqlTransaction : public sql::SqlTransaction {
     Transaction& tx = *db.transaction->tx;
     if (!owns_) {
       // A nested level inside the client's own transaction.
-      if (commit) engine_.buffers_.Commit(tx);
-      else engine_.buffers_.Rollback(tx);
+      if (commit)
+        engine_.buffers_.Commit(tx);
+      else
+        engine_.buffers_.Rollback(tx);
       return;
     }
     try {
@@ -172,8 +176,7 @@ class TffServerEngine::SqlDatabase : public sql::SqlDatabaseAccess {
     TffSrDatabase& db = engine_.DatabaseLocked(dbID_);
     auto& table = static_cast<SqlTable&>(openTable).Table();
     bool owns = !db.transaction;
-    if (exclusiveLock && !engine_.CanChangeTables(db))
-      RaiseEngineError(msg::kDatabaseReadOnly, {table.name});
+    if (exclusiveLock && !engine_.CanChangeTables(db)) RaiseEngineError(msg::kDatabaseReadOnly, {table.name});
     if (owns) {
       auto transaction = std::make_unique<TffSrTransaction>();
       transaction->id = engine_.NextHandle();
@@ -190,8 +193,8 @@ class TffServerEngine::SqlDatabase : public sql::SqlDatabaseAccess {
       std::string message;
       if (!refused) {
         int32_t wait = timeoutMs < 0 ? db.timeout : timeoutMs;
-        refused = locks.Acquire(LockResource{LockScope::kTable, table.id, 0}, owner, ffsltExclusive, wait,
-                                &message) != res::kOk;
+        refused = locks.Acquire(LockResource{LockScope::kTable, table.id, 0}, owner, ffsltExclusive, wait, &message) !=
+                  res::kOk;
       }
       if (refused) {
         SqlTransaction undo(engine_, dbID_, table.id, owns, owner, false);

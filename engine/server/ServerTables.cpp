@@ -114,7 +114,7 @@ TffResult TffServerEngine::TableDelete(TffDatabaseID dbID, const std::string& ta
 }
 
 TffResult TffServerEngine::TableReplace(TffDatabaseID dbID, const std::string& sourceName,
-                                       const std::string& targetName) {
+                                        const std::string& targetName) {
   return GuardedCall([&] {
     std::lock_guard guard(lock_);
     TffSrDatabase& db = DatabaseLocked(dbID);

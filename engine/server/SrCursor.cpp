@@ -10,7 +10,9 @@ constexpr size_t kBookmarkHeader = 24;
 
 TffSrCursor::TffSrCursor(TffCursorID id, std::shared_ptr<TffSrTable> table, TffDatabaseID database, int32_t index,
                          bool readOnly, int32_t timeout)
-    : TffSrBaseCursor(id, database, readOnly, timeout), table_(std::move(table)), index_(index),
+    : TffSrBaseCursor(id, database, readOnly, timeout),
+      table_(std::move(table)),
+      index_(index),
       scratchKey_(TffDataDictionary::kMaxKeyLength) {}
 
 int32_t TffSrCursor::KeyLength() const {
@@ -25,9 +27,14 @@ TffResult TffSrCursor::ReadAt(const Transaction* tx, uint8_t* record) {
 TffResult TffSrCursor::GetNext(const Transaction* tx, uint8_t* record) {
   bool found = false;
   switch (place_) {
-    case CursorPlace::kAfterLast: return res::kEndOfTable;
-    case CursorPlace::kBeforeFirst: found = File().First(tx, index_, position_); break;
-    default: found = File().Next(tx, index_, position_); break;
+    case CursorPlace::kAfterLast:
+      return res::kEndOfTable;
+    case CursorPlace::kBeforeFirst:
+      found = File().First(tx, index_, position_);
+      break;
+    default:
+      found = File().Next(tx, index_, position_);
+      break;
   }
   if (!found) {
     place_ = CursorPlace::kAfterLast;
@@ -40,9 +47,14 @@ TffResult TffSrCursor::GetNext(const Transaction* tx, uint8_t* record) {
 TffResult TffSrCursor::GetPrior(const Transaction* tx, uint8_t* record) {
   bool found = false;
   switch (place_) {
-    case CursorPlace::kBeforeFirst: return res::kBeginOfTable;
-    case CursorPlace::kAfterLast: found = File().Last(tx, index_, position_); break;
-    default: found = File().Prior(tx, index_, position_); break;
+    case CursorPlace::kBeforeFirst:
+      return res::kBeginOfTable;
+    case CursorPlace::kAfterLast:
+      found = File().Last(tx, index_, position_);
+      break;
+    default:
+      found = File().Prior(tx, index_, position_);
+      break;
   }
   if (!found) {
     place_ = CursorPlace::kBeforeFirst;
@@ -53,7 +65,8 @@ TffResult TffSrCursor::GetPrior(const Transaction* tx, uint8_t* record) {
 }
 
 TffResult TffSrCursor::GetCurrent(const Transaction* tx, uint8_t* record) {
-  if (place_ != CursorPlace::kOnRecord) return place_ == CursorPlace::kOnCrack ? res::kRecordDeleted : res::kNoCurrentRecord;
+  if (place_ != CursorPlace::kOnRecord)
+    return place_ == CursorPlace::kOnCrack ? res::kRecordDeleted : res::kNoCurrentRecord;
   return ReadAt(tx, record);
 }
 
@@ -76,8 +89,10 @@ void TffSrCursor::KeyFromRecord(const uint8_t* record, uint8_t* key) const {
 TffResult TffSrCursor::SetToKey(const Transaction* tx, TffSearchKeyAction action, bool directKey, int32_t fieldCount,
                                 int32_t partialLength, const uint8_t* keyData) {
   uint8_t* key = scratchKey_.data();
-  if (directKey) std::memcpy(key, keyData, static_cast<size_t>(KeyLength()));
-  else KeyFromRecord(keyData, key);
+  if (directKey)
+    std::memcpy(key, keyData, static_cast<size_t>(KeyLength()));
+  else
+    KeyFromRecord(keyData, key);
   IndexPosition found;
   bool any = File().Seek(tx, index_, key, fieldCount, partialLength, found);
   const KeyComparer& comparer = File().Comparer(index_);
@@ -99,8 +114,10 @@ TffResult TffSrCursor::SetToKey(const Transaction* tx, TffSearchKeyAction action
 TffResult TffSrCursor::FindKey(const Transaction* tx, bool directKey, int32_t fieldCount, int32_t partialLength,
                                const uint8_t* keyData, uint8_t* record) {
   uint8_t* key = scratchKey_.data();
-  if (directKey) std::memcpy(key, keyData, static_cast<size_t>(KeyLength()));
-  else KeyFromRecord(keyData, key);
+  if (directKey)
+    std::memcpy(key, keyData, static_cast<size_t>(KeyLength()));
+  else
+    KeyFromRecord(keyData, key);
   IndexPosition found;
   if (!File().Seek(tx, index_, key, fieldCount, partialLength, found)) return res::kRecordNotFound;
   if (File().Comparer(index_).Compare(key, found.key.data(), fieldCount, partialLength) != 0)

@@ -60,8 +60,8 @@ class TffSrBaseCursor {
 
 class TffSrCursor : public TffSrBaseCursor {
  public:
-  TffSrCursor(TffCursorID id, std::shared_ptr<TffSrTable> table, TffDatabaseID database, int32_t index,
-              bool readOnly, int32_t timeout);
+  TffSrCursor(TffCursorID id, std::shared_ptr<TffSrTable> table, TffDatabaseID database, int32_t index, bool readOnly,
+              int32_t timeout);
 
   TffSrTable& Table() const { return *table_; }
   const std::shared_ptr<TffSrTable>& TablePointer() const { return table_; }

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-
 namespace ff {
 
 TffSrResultCursor::TffSrResultCursor(TffCursorID id, TffDatabaseID database, int32_t timeout,
                                      std::unique_ptr<sql::SqlResultTable> result)
-    : TffSrBaseCursor(id, database, true, timeout), result_(std::move(result)),
+    : TffSrBaseCursor(id, database, true, timeout),
+      result_(std::move(result)),
       dictionary_(DictionaryFor(result_->Schema())) {}
 
 std::unique_ptr<TffDataDictionary> TffSrResultCursor::DictionaryFor(const sql::SqlTableSchema& schema) {

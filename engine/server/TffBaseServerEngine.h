@@ -117,8 +117,8 @@ class TffBaseServerEngine {
   virtual TffResult CursorSetToCursor(TffCursorID destination, TffCursorID source) = 0;
   virtual TffResult CursorSwitchToIndex(TffCursorID cursorID, const std::string& indexName, int32_t indexID,
                                         bool positionOnRecord) = 0;
-  virtual TffResult CursorSetToKey(TffCursorID cursorID, TffSearchKeyAction action, bool directKey,
-                                   int32_t fieldCount, int32_t partialLength, const uint8_t* keyData) = 0;
+  virtual TffResult CursorSetToKey(TffCursorID cursorID, TffSearchKeyAction action, bool directKey, int32_t fieldCount,
+                                   int32_t partialLength, const uint8_t* keyData) = 0;
 
   // Records (buffers are the dictionary's record length).
   virtual TffResult RecordGet(TffCursorID cursorID, TffLockType lockType, uint8_t* data) = 0;
@@ -150,8 +150,7 @@ class TffBaseServerEngine {
   // reply as a 32-bit length and the text.
   virtual TffResult SQLAlloc(TffClientID clientID, TffDatabaseID dbID, int32_t timeout, TffSqlStmtID& stmtID) = 0;
   virtual TffResult SQLPrepare(TffSqlStmtID stmtID, const std::string& text, std::string& reply) = 0;
-  virtual TffResult SQLExec(TffSqlStmtID stmtID, TffOpenMode openMode, TffCursorID& cursorID,
-                            std::string& reply) = 0;
+  virtual TffResult SQLExec(TffSqlStmtID stmtID, TffOpenMode openMode, TffCursorID& cursorID, std::string& reply) = 0;
   virtual TffResult SQLFree(TffSqlStmtID stmtID) = 0;
 
   // Server information.

@@ -10,7 +10,6 @@ namespace ff {
 
 namespace {
 
-
 bool NameTooLong(const std::string& name) { return name.empty() || name.size() > kMaxNameLength; }
 
 }  // namespace
@@ -180,8 +179,8 @@ TffResult TffServerEngine::DatabaseGetAliasPath(const std::string& alias, std::s
   return res::kOk;
 }
 
-TffResult TffServerEngine::DatabaseChgAliasPath(const std::string& alias, const std::string& newPath,
-                                                bool checkSpace, TffClientID) {
+TffResult TffServerEngine::DatabaseChgAliasPath(const std::string& alias, const std::string& newPath, bool checkSpace,
+                                                TffClientID) {
   return GuardedCall([&] {
     TffResult result = aliases_.Remove(alias);
     if (result != res::kOk) return result;
@@ -198,9 +197,8 @@ TffResult TffServerEngine::DatabaseOpen(TffClientID clientID, const std::string&
   return OpenFolder(clientID, found->path, openMode, shareMode, timeout, dbID);
 }
 
-TffResult TffServerEngine::DatabaseOpenNoAlias(TffClientID clientID, const std::string& path,
-                                               TffOpenMode openMode, TffShareMode shareMode, int32_t timeout,
-                                               TffDatabaseID& dbID) {
+TffResult TffServerEngine::DatabaseOpenNoAlias(TffClientID clientID, const std::string& path, TffOpenMode openMode,
+                                               TffShareMode shareMode, int32_t timeout, TffDatabaseID& dbID) {
   return OpenFolder(clientID, AliasList::FullPath(path), openMode, shareMode, timeout, dbID);
 }
 

@@ -2,17 +2,17 @@
 //
 // Object lists are guarded by one lock; handles are never reused within a run, so a stale handle
 // is always refused (9990) rather than reaching another object. The lock is let go of while a call
-// waits for a record or table lock and between the steps of an index fill, never otherwise. Every change to a table runs in a
-// transaction: the database's explicit one (as a nested level, so a failed change is undone alone)
-// or an implicit one committed before the call returns.
+// waits for a record or table lock and between the steps of an index fill, never otherwise. Every change to a table
+// runs in a transaction: the database's explicit one (as a nested level, so a failed change is undone alone) or an
+// implicit one committed before the call returns.
 #pragma once
 
 #include <atomic>
 #include <map>
-#include <thread>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/common/FileAccess.h"
 #include "engine/server/AliasList.h"
@@ -86,8 +86,8 @@ class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
   TffResult DatabaseGetAliasPath(const std::string& alias, std::string& path, TffClientID clientID) override;
   TffResult DatabaseChgAliasPath(const std::string& alias, const std::string& newPath, bool checkSpace,
                                  TffClientID clientID) override;
-  TffResult DatabaseOpen(TffClientID clientID, const std::string& alias, TffOpenMode openMode,
-                         TffShareMode shareMode, int32_t timeout, TffDatabaseID& dbID) override;
+  TffResult DatabaseOpen(TffClientID clientID, const std::string& alias, TffOpenMode openMode, TffShareMode shareMode,
+                         int32_t timeout, TffDatabaseID& dbID) override;
   TffResult DatabaseOpenNoAlias(TffClientID clientID, const std::string& path, TffOpenMode openMode,
                                 TffShareMode shareMode, int32_t timeout, TffDatabaseID& dbID) override;
   TffResult DatabaseClose(TffDatabaseID dbID) override;
@@ -193,8 +193,8 @@ class TffServerEngine : public TffBaseServerEngine, public SqlServerLink {
   void LoadConfiguration();
   void SaveAliases();
 
-  TffResult OpenFolder(TffClientID clientID, const std::string& path, TffOpenMode openMode,
-                       TffShareMode shareMode, int32_t timeout, TffDatabaseID& dbID);
+  TffResult OpenFolder(TffClientID clientID, const std::string& path, TffOpenMode openMode, TffShareMode shareMode,
+                       int32_t timeout, TffDatabaseID& dbID);
   void CloseDatabaseLocked(TffDatabaseID dbID);
   void EndTransactionLocked(TffSrDatabase& db);
   uint32_t NextHandle() { return nextHandle_++; }

@@ -44,7 +44,8 @@ bool TransactionConfigFile::IsValid() {
   uint64_t limit = uint64_t{PackedDateTime(files_.ModificationStamp(path))} + kStampTolerance;
   for (const std::string& name : files_.List(folder_)) {
     if (!IsTableFile(name)) continue;
-    if (PackedDateTime(files_.ModificationStamp(platform::JoinPath(folder_, name, NamesOf(files_)))) > limit) return false;
+    if (PackedDateTime(files_.ModificationStamp(platform::JoinPath(folder_, name, NamesOf(files_)))) > limit)
+      return false;
   }
   return true;
 }

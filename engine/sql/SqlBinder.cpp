@@ -10,14 +10,11 @@ namespace ff::sql {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  return platform::AnsiUpper(a) == platform::AnsiUpper(b);
-}
+bool SameName(std::string_view a, std::string_view b) { return platform::AnsiUpper(a) == platform::AnsiUpper(b); }
 
 class Binder {
  public:
-  Binder(const SqlStatement& statement, const SqlTableSchema& schema)
-      : statement_(statement), schema_(schema) {}
+  Binder(const SqlStatement& statement, const SqlTableSchema& schema) : statement_(statement), schema_(schema) {}
 
   // Resolves a reference; nothing is written when it fails, the caller raises its own text.
   bool TryResolve(SqlColumnRef& ref) const {
@@ -38,8 +35,7 @@ class Binder {
     Resolve(ref);
     int type = schema_.Field(ref.field).type;
     if (wantInteger ? IsSqlIntegerType(type) : IsSqlStringType(type)) return;
-    if (IsSqlIntegerType(type) || IsSqlStringType(type))
-      RaisePrepareError(std::string(text::kOperatorMismatch));
+    if (IsSqlIntegerType(type) || IsSqlStringType(type)) RaisePrepareError(std::string(text::kOperatorMismatch));
     RaisePrepareError(std::string(text::kInvalidFieldReference) + ref.name);
   }
 
@@ -73,8 +69,7 @@ class Binder {
   }
 
   SqlOrderKey BindOrderItem(SqlOrderItem& item) const {
-    if (!TryResolve(item.column))
-      RaisePrepareError(std::string(text::kUnknownOrderColumn) + item.column.Text());
+    if (!TryResolve(item.column)) RaisePrepareError(std::string(text::kUnknownOrderColumn) + item.column.Text());
     int type = schema_.Field(item.column.field).type;
     if (!IsSqlIntegerType(type) && !IsSqlStringType(type))
       RaisePrepareError(std::string(text::kInvalidFieldReference) + item.column.name);
@@ -90,12 +85,10 @@ class Binder {
 
 void CheckSqlDatabaseName(const SqlStatement& statement, std::string_view currentDatabase) {
   if (!statement.databaseName.empty() && !SameName(statement.databaseName, currentDatabase))
-    RaisePrepareError(
-        FormatText(text::kDatabaseMismatch, {statement.databaseName, currentDatabase}));
+    RaisePrepareError(FormatText(text::kDatabaseMismatch, {statement.databaseName, currentDatabase}));
 }
 
-SqlBoundStatement BindSqlStatement(SqlStatement& statement,
-                                   std::shared_ptr<const SqlTableSchema> schema) {
+SqlBoundStatement BindSqlStatement(SqlStatement& statement, std::shared_ptr<const SqlTableSchema> schema) {
   Binder binder(statement, *schema);
   SqlBoundStatement bound;
   if (statement.kind == SqlStatement::Kind::kSelect) {
@@ -110,10 +103,8 @@ SqlBoundStatement BindSqlStatement(SqlStatement& statement,
   }
   if (statement.where) binder.BindCondition(*statement.where);
   if (statement.orderBy.size() > static_cast<size_t>(kMaxSqlOrderColumns))
-    RaisePrepareError(std::string(text::kTooManyOrderColumns) +
-                      statement.orderBy[kMaxSqlOrderColumns].column.Text());
-  for (SqlOrderItem& item : statement.orderBy)
-    bound.orderKeys.push_back(binder.BindOrderItem(item));
+    RaisePrepareError(std::string(text::kTooManyOrderColumns) + statement.orderBy[kMaxSqlOrderColumns].column.Text());
+  for (SqlOrderItem& item : statement.orderBy) bound.orderKeys.push_back(binder.BindOrderItem(item));
   bound.schema = std::move(schema);
   return bound;
 }

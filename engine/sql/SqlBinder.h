@@ -31,7 +31,6 @@ struct SqlBoundStatement {
 void CheckSqlDatabaseName(const SqlStatement& statement, std::string_view currentDatabase);
 
 // Raises ESqlError with the binding texts ("Unknown field:" and the others) on failure.
-SqlBoundStatement BindSqlStatement(SqlStatement& statement,
-                                   std::shared_ptr<const SqlTableSchema> schema);
+SqlBoundStatement BindSqlStatement(SqlStatement& statement, std::shared_ptr<const SqlTableSchema> schema);
 
 }  // namespace ff::sql

@@ -39,8 +39,7 @@ std::string SqlErrorListing::Render(std::string_view source) const {
   for (const Error& e : errors_) lastErrorLine = std::max(lastErrorLine, e.line);
   // A text ending in a line break leaves an empty last line; it is shown only when an error
   // (such as a missing word at the end) points at it.
-  if (lines.size() > 1 && lines.back().empty() && static_cast<int>(lines.size()) > lastErrorLine)
-    lines.pop_back();
+  if (lines.size() > 1 && lines.back().empty() && static_cast<int>(lines.size()) > lastErrorLine) lines.pop_back();
   while (static_cast<int>(lines.size()) < lastErrorLine) lines.emplace_back();
 
   std::string out;

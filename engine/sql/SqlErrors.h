@@ -16,8 +16,7 @@ namespace ff::sql {
 class ESqlError : public EffException {
  public:
   ESqlError(int messageNumber, const std::string& text, std::string replyText = {})
-      : EffException(messageNumber, text),
-        replyText_(replyText.empty() ? text : std::move(replyText)) {}
+      : EffException(messageNumber, text), replyText_(replyText.empty() ? text : std::move(replyText)) {}
 
   const std::string& ReplyText() const { return replyText_; }
 
@@ -40,8 +39,7 @@ constexpr std::string_view kDatabaseMismatch =
     "The referenced database name %s does not match the current database, %s.";
 constexpr std::string_view kOperatorMismatch = "Operator/operand mismatch";
 constexpr std::string_view kUnknownOrderColumn = "Unknown column specified in ORDER BY clause: ";
-constexpr std::string_view kTooManyOrderColumns =
-    "Too many columns specified in ORDER BY clause (at most 64): ";
+constexpr std::string_view kTooManyOrderColumns = "Too many columns specified in ORDER BY clause (at most 64): ";
 }  // namespace text
 
 // "Unable to open table: NAME. Ensure the table exists and is not in use by another process."

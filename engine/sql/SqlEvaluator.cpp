@@ -37,8 +37,7 @@ std::optional<std::string> StringValue(const SqlStringOperand& operand, ReadColu
       std::optional<std::string> value = StringValue(*operand.inner, readColumn);
       // In place: this runs for every row a field search reads.
       if (value)
-        for (char& c : *value)
-          c = static_cast<char>(platform::AnsiUpperChar(static_cast<unsigned char>(c)));
+        for (char& c : *value) c = static_cast<char>(platform::AnsiUpperChar(static_cast<unsigned char>(c)));
       return value;
     }
   }
@@ -47,8 +46,7 @@ std::optional<std::string> StringValue(const SqlStringOperand& operand, ReadColu
 
 }  // namespace
 
-std::optional<std::string> SqlStringValue(const SqlStringOperand& operand,
-                                          const SqlRecordReader& row) {
+std::optional<std::string> SqlStringValue(const SqlStringOperand& operand, const SqlRecordReader& row) {
   return StringValue(operand, [&](int field) { return row.String(field); });
 }
 

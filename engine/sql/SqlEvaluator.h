@@ -15,8 +15,7 @@ namespace ff::sql {
 bool SqlConditionHolds(const SqlCondition& condition, const SqlRecordReader& row);
 
 // The value of a string operand for the row; nothing when it is null.
-std::optional<std::string> SqlStringValue(const SqlStringOperand& operand,
-                                          const SqlRecordReader& row);
+std::optional<std::string> SqlStringValue(const SqlStringOperand& operand, const SqlRecordReader& row);
 
 // The value of an operand made only of literals and UPPER; nothing when it reads a column.
 std::optional<std::string> SqlConstantString(const SqlStringOperand& operand);

@@ -48,15 +48,13 @@ void ReadSqlRows(SqlOpenTable& table, const SqlTableSchema& schema, const SqlCon
   }
 }
 
-std::unique_ptr<SqlResultTable> ExecuteSqlSelect(SqlStatement& statement,
-                                                 SqlDatabaseAccess& database, int timeoutMs) {
+std::unique_ptr<SqlResultTable> ExecuteSqlSelect(SqlStatement& statement, SqlDatabaseAccess& database, int timeoutMs) {
   SqlOpenedStatement opened = OpenAndBindSql(statement, database);
   const SqlBoundStatement& bound = opened.bound;
   auto result = std::make_unique<SqlResultTable>(bound.schema, bound.selectedFields);
   std::vector<SqlRow> rows;
   {
-    std::unique_ptr<SqlTransaction> transaction =
-        database.StartTransaction(*opened.table, false, timeoutMs);
+    std::unique_ptr<SqlTransaction> transaction = database.StartTransaction(*opened.table, false, timeoutMs);
     ReadSqlRows(*opened.table, *bound.schema, statement.where.get(),
                 [&](uint64_t refNum, std::span<const uint8_t> record) {
                   if (bound.orderKeys.empty()) {
@@ -74,8 +72,7 @@ std::unique_ptr<SqlResultTable> ExecuteSqlSelect(SqlStatement& statement,
 
 int64_t ExecuteSqlDelete(SqlStatement& statement, SqlDatabaseAccess& database, int timeoutMs) {
   SqlOpenedStatement opened = OpenAndBindSql(statement, database);
-  std::unique_ptr<SqlTransaction> transaction =
-      database.StartTransaction(*opened.table, true, timeoutMs);
+  std::unique_ptr<SqlTransaction> transaction = database.StartTransaction(*opened.table, true, timeoutMs);
   // Collect first, delete after: deleting while a scan runs would disturb the scan.
   std::vector<uint64_t> doomed;
   ReadSqlRows(*opened.table, *opened.bound.schema, statement.where.get(),

@@ -27,8 +27,8 @@ void ReadSqlRows(SqlOpenTable& table, const SqlTableSchema& schema, const SqlCon
                  const std::function<void(uint64_t refNum, std::span<const uint8_t>)>& produce);
 
 // A select: the matching rows, sorted by the ORDER BY list, as a new result table.
-std::unique_ptr<SqlResultTable> ExecuteSqlSelect(SqlStatement& statement,
-                                                 SqlDatabaseAccess& database, int timeoutMs = -1);
+std::unique_ptr<SqlResultTable> ExecuteSqlSelect(SqlStatement& statement, SqlDatabaseAccess& database,
+                                                 int timeoutMs = -1);
 
 // A delete: all matching rows or none; returns the number deleted.
 int64_t ExecuteSqlDelete(SqlStatement& statement, SqlDatabaseAccess& database, int timeoutMs = -1);

@@ -121,13 +121,10 @@ bool IsReservedWord(std::string_view upperWord) {
 bool IsNameLetter(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') return true;
   if (c < 0x80) return false;
-  return platform::AnsiUpperChar(c) != c || platform::AnsiLowerChar(c) != c || c == 0xAA ||
-         c == 0xBA || c == 0xDF;
+  return platform::AnsiUpperChar(c) != c || platform::AnsiLowerChar(c) != c || c == 0xAA || c == 0xBA || c == 0xDF;
 }
 
-char SqlLexer::Peek(size_t ahead) const {
-  return pos_ + ahead < source_.size() ? source_[pos_ + ahead] : '\0';
-}
+char SqlLexer::Peek(size_t ahead) const { return pos_ + ahead < source_.size() ? source_[pos_ + ahead] : '\0'; }
 
 // Moves past one byte, counting CR LF, CR and LF each as one line break.
 void SqlLexer::Advance() {
@@ -179,8 +176,7 @@ SqlToken SqlLexer::Next() {
     Advance();
     return token;
   }
-  if (std::string_view("*,.();+-=<>").find(static_cast<char>(c)) != std::string_view::npos &&
-      c != 0) {
+  if (std::string_view("*,.();+-=<>").find(static_cast<char>(c)) != std::string_view::npos && c != 0) {
     token.text = std::string(1, static_cast<char>(c));
     Advance();
     return token;
@@ -193,8 +189,7 @@ SqlToken SqlLexer::Next() {
 
 SqlToken SqlLexer::ReadName() {
   SqlToken token = Start(SqlTokenKind::kIdent);
-  while (pos_ < source_.size() &&
-         (IsNameLetter(static_cast<unsigned char>(Peek())) || IsDigit(Peek()))) {
+  while (pos_ < source_.size() && (IsNameLetter(static_cast<unsigned char>(Peek())) || IsDigit(Peek()))) {
     token.text += Peek();
     Advance();
   }

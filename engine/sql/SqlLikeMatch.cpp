@@ -3,8 +3,7 @@
 namespace ff::sql {
 
 // An escape character at the very end has nothing to escape and stands for itself.
-SqlLikePattern::SqlLikePattern(std::string_view pattern, std::optional<char> escape)
-    : segments_(1) {
+SqlLikePattern::SqlLikePattern(std::string_view pattern, std::optional<char> escape) : segments_(1) {
   for (size_t i = 0; i < pattern.size(); ++i) {
     char c = pattern[i];
     if (escape && c == *escape && i + 1 < pattern.size()) {
@@ -28,8 +27,7 @@ bool SqlLikePattern::MatchesAt(std::string_view value, size_t at, const Segment&
 // left to right, each after the previous. Taking each middle segment at its leftmost place
 // leaves the most room for the rest, so one pass decides.
 bool SqlLikePattern::Matches(std::string_view value) const {
-  if (segments_.size() == 1)
-    return segments_[0].size() == value.size() && MatchesAt(value, 0, segments_[0]);
+  if (segments_.size() == 1) return segments_[0].size() == value.size() && MatchesAt(value, 0, segments_[0]);
 
   const Segment& head = segments_.front();
   const Segment& tail = segments_.back();

@@ -21,9 +21,7 @@ struct ParseStop {};
 
 class Parser {
  public:
-  Parser(std::string_view text, SqlErrorListing& errors) : lexer_(text), errors_(errors) {
-    Advance();
-  }
+  Parser(std::string_view text, SqlErrorListing& errors) : lexer_(text), errors_(errors) { Advance(); }
 
   bool AtEnd() const { return token_.kind == SqlTokenKind::kEnd; }
 
@@ -59,9 +57,7 @@ class Parser {
     Advance();
   }
 
-  bool AtName() const {
-    return token_.kind == SqlTokenKind::kIdent || token_.kind == SqlTokenKind::kQuotedIdent;
-  }
+  bool AtName() const { return token_.kind == SqlTokenKind::kIdent || token_.kind == SqlTokenKind::kQuotedIdent; }
 
   // Name = ident | "quoted ident"; returns whether it was quoted.
   bool ParseName(std::string& name) {
@@ -146,8 +142,7 @@ class Parser {
   std::unique_ptr<SqlCondition> ParseJoined(SqlCondition::Kind kind) {
     bool isOr = kind == SqlCondition::Kind::kOr;
     std::string_view word = isOr ? "OR" : "AND";
-    std::unique_ptr<SqlCondition> first =
-        isOr ? ParseJoined(SqlCondition::Kind::kAnd) : ParseFactor();
+    std::unique_ptr<SqlCondition> first = isOr ? ParseJoined(SqlCondition::Kind::kAnd) : ParseFactor();
     if (!token_.IsKeyword(word)) return first;
     auto joined = std::make_unique<SqlCondition>();
     joined->kind = kind;
@@ -193,8 +188,7 @@ class Parser {
       if (!token_.IsKeyword("LIKE")) Fail("invalid Predicate");
       return ParseLikeRest(std::move(operand));
     }
-    if (token_.IsKeyword("UPPER") || token_.kind == SqlTokenKind::kString)
-      return ParseLikeRest(ParseStringOperand());
+    if (token_.IsKeyword("UPPER") || token_.kind == SqlTokenKind::kString) return ParseLikeRest(ParseStringOperand());
     Fail("invalid Condition");
   }
 
@@ -295,9 +289,7 @@ class Parser {
     }
     if (!negative && magnitude == kLimit) Fail("integer_ out of range");
     Advance();
-    if (negative)
-      return magnitude == kLimit ? std::numeric_limits<int64_t>::min()
-                                 : -static_cast<int64_t>(magnitude);
+    if (negative) return magnitude == kLimit ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(magnitude);
     return static_cast<int64_t>(magnitude);
   }
 

@@ -7,8 +7,7 @@ namespace ff::sql {
 namespace {
 
 // Flattens nested nodes of one kind: "(a OR b) OR c" has the three terms a, b and c.
-void Flatten(const SqlCondition& condition, SqlCondition::Kind kind,
-             std::vector<const SqlCondition*>& out) {
+void Flatten(const SqlCondition& condition, SqlCondition::Kind kind, std::vector<const SqlCondition*>& out) {
   if (condition.kind != kind) {
     out.push_back(&condition);
     return;
@@ -72,13 +71,12 @@ std::optional<Candidate> ChooseAccess(const SqlCondition& term, const SqlTableSc
   Flatten(term, SqlCondition::Kind::kAnd, factors);
   std::vector<Candidate> candidates;
   for (const SqlCondition* factor : factors) {
-    if (factor->kind != SqlCondition::Kind::kCompare || factor->op == SqlCompareOp::kNotEqual)
-      continue;
+    if (factor->kind != SqlCondition::Kind::kCompare || factor->op == SqlCompareOp::kNotEqual) continue;
     int field = factor->column.field;
     const SqlIndexInfo* index = IndexOn(field, indexes);
     if (!index || !IsSqlIntegerType(schema.Field(field).type)) continue;
-    auto found = std::find_if(candidates.begin(), candidates.end(),
-                              [&](const Candidate& c) { return c.field == field; });
+    auto found =
+        std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.field == field; });
     if (found == candidates.end()) {
       int type = schema.Field(field).type;
       candidates.push_back({index, field, {SqlIntegerTypeMin(type), SqlIntegerTypeMax(type)}});
@@ -86,15 +84,12 @@ std::optional<Candidate> ChooseAccess(const SqlCondition& term, const SqlTableSc
     }
     Narrow(found->range, factor->op, factor->value);
     found->hasEqual |= factor->op == SqlCompareOp::kEqual;
-    found->boundedBelow |=
-        factor->op != SqlCompareOp::kLess && factor->op != SqlCompareOp::kLessEqual;
-    found->boundedAbove |=
-        factor->op != SqlCompareOp::kGreater && factor->op != SqlCompareOp::kGreaterEqual;
+    found->boundedBelow |= factor->op != SqlCompareOp::kLess && factor->op != SqlCompareOp::kLessEqual;
+    found->boundedAbove |= factor->op != SqlCompareOp::kGreater && factor->op != SqlCompareOp::kGreaterEqual;
   }
   if (candidates.empty()) return std::nullopt;
-  return *std::max_element(
-      candidates.begin(), candidates.end(),
-      [](const Candidate& a, const Candidate& b) { return a.Rank() < b.Rank(); });
+  return *std::max_element(candidates.begin(), candidates.end(),
+                           [](const Candidate& a, const Candidate& b) { return a.Rank() < b.Rank(); });
 }
 
 }  // namespace

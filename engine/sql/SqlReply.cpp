@@ -23,8 +23,7 @@ std::optional<int32_t> ReadReplyInt32(std::string_view reply, size_t& pos) {
 std::optional<std::string> ReadReplyText(std::string_view reply, size_t& pos) {
   size_t at = pos;
   std::optional<int32_t> length = ReadReplyInt32(reply, at);
-  if (!length || *length < 0 || static_cast<size_t>(*length) > reply.size() - at)
-    return std::nullopt;
+  if (!length || *length < 0 || static_cast<size_t>(*length) > reply.size() - at) return std::nullopt;
   pos = at + static_cast<size_t>(*length);
   return std::string(reply.substr(at, static_cast<size_t>(*length)));
 }

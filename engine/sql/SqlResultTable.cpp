@@ -4,11 +4,8 @@
 
 namespace ff::sql {
 
-SqlResultTable::SqlResultTable(std::shared_ptr<const SqlTableSchema> source,
-                               std::vector<int> selectedFields)
-    : source_(std::move(source)),
-      selected_(std::move(selectedFields)),
-      schema_(source_->TableName()) {
+SqlResultTable::SqlResultTable(std::shared_ptr<const SqlTableSchema> source, std::vector<int> selectedFields)
+    : source_(std::move(source)), selected_(std::move(selectedFields)), schema_(source_->TableName()) {
   for (int field : selected_) schema_.AddFieldLike(source_->Field(field));
 }
 

@@ -21,8 +21,8 @@ int CompareField(const SqlRecordReader& a, const SqlRecordReader& b, int field, 
 
 }  // namespace
 
-int CompareSqlRows(const SqlTableSchema& schema, const std::vector<SqlOrderKey>& keys,
-                   std::span<const uint8_t> a, std::span<const uint8_t> b) {
+int CompareSqlRows(const SqlTableSchema& schema, const std::vector<SqlOrderKey>& keys, std::span<const uint8_t> a,
+                   std::span<const uint8_t> b) {
   SqlRecordReader left(schema, a);
   SqlRecordReader right(schema, b);
   for (const SqlOrderKey& key : keys) {
@@ -32,8 +32,7 @@ int CompareSqlRows(const SqlTableSchema& schema, const std::vector<SqlOrderKey>&
   return 0;
 }
 
-void SortSqlRows(const SqlTableSchema& schema, const std::vector<SqlOrderKey>& keys,
-                 std::vector<SqlRow>& rows) {
+void SortSqlRows(const SqlTableSchema& schema, const std::vector<SqlOrderKey>& keys, std::vector<SqlRow>& rows) {
   if (keys.empty()) return;
   // std::stable_sort is a merge sort: equal rows stay in production order.
   std::stable_sort(rows.begin(), rows.end(), [&](const SqlRow& a, const SqlRow& b) {

@@ -21,10 +21,9 @@ struct SqlRow {
 };
 
 // Negative, zero or positive as a sorts before, with or after b.
-int CompareSqlRows(const SqlTableSchema& schema, const std::vector<SqlOrderKey>& keys,
-                   std::span<const uint8_t> a, std::span<const uint8_t> b);
+int CompareSqlRows(const SqlTableSchema& schema, const std::vector<SqlOrderKey>& keys, std::span<const uint8_t> a,
+                   std::span<const uint8_t> b);
 
-void SortSqlRows(const SqlTableSchema& schema, const std::vector<SqlOrderKey>& keys,
-                 std::vector<SqlRow>& rows);
+void SortSqlRows(const SqlTableSchema& schema, const std::vector<SqlOrderKey>& keys, std::vector<SqlRow>& rows);
 
 }  // namespace ff::sql

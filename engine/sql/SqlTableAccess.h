@@ -55,8 +55,7 @@ class SqlDatabaseAccess {
   // Starts a transaction. With exclusiveLock it holds an exclusive lock on the table and checks
   // that the table may be written; a refused lock raises the rejected-lock error. Lock waits
   // last at most timeoutMs (-1: the database's own time-out).
-  virtual std::unique_ptr<SqlTransaction> StartTransaction(SqlOpenTable& table, bool exclusiveLock,
-                                                           int timeoutMs) = 0;
+  virtual std::unique_ptr<SqlTransaction> StartTransaction(SqlOpenTable& table, bool exclusiveLock, int timeoutMs) = 0;
 };
 
 }  // namespace ff::sql

@@ -84,9 +84,7 @@ bool SqlTableSchema::IsFieldNull(std::span<const uint8_t> record, int field) con
   return (record[at] >> (field % 8)) & 1;
 }
 
-int SqlTableSchema::RecordLength() const {
-  return std::max(LogicalRecordLength(), 8) + (FieldCount() + 7) / 8;
-}
+int SqlTableSchema::RecordLength() const { return std::max(LogicalRecordLength(), 8) + (FieldCount() + 7) / 8; }
 
 int SqlTableSchema::FindField(std::string_view name, bool exact) const {
   std::string upper = exact ? std::string() : platform::AnsiUpper(name);
@@ -120,8 +118,7 @@ SqlFieldListSchema& SqlFieldListSchema::AddFieldLike(const SqlFieldInfo& like) {
 SqlRecordReader::SqlRecordReader(const SqlTableSchema& schema, std::span<const uint8_t> record)
     : schema_(schema), record_(record) {
   if (record.size() < static_cast<size_t>(schema.RecordLength()))
-    RaiseExecError("Record buffer is shorter than the record length of table " +
-                   schema.TableName());
+    RaiseExecError("Record buffer is shorter than the record length of table " + schema.TableName());
 }
 
 std::span<const uint8_t> SqlRecordReader::Bytes(int field) const {
@@ -169,8 +166,7 @@ std::vector<uint8_t> NewSqlRecord(const SqlTableSchema& schema) {
   return record;
 }
 
-void SetSqlRecordNull(const SqlTableSchema& schema, std::vector<uint8_t>& record, int field,
-                      bool null) {
+void SetSqlRecordNull(const SqlTableSchema& schema, std::vector<uint8_t>& record, int field, bool null) {
   uint8_t& flags = record.at(static_cast<size_t>(schema.LogicalRecordLength() + field / 8));
   uint8_t bit = static_cast<uint8_t>(1u << (field % 8));
   flags = null ? static_cast<uint8_t>(flags | bit) : static_cast<uint8_t>(flags & ~bit);
@@ -180,8 +176,7 @@ void SetSqlRecordNull(const SqlTableSchema& schema, std::vector<uint8_t>& record
   }
 }
 
-void SetSqlRecordInteger(const SqlTableSchema& schema, std::vector<uint8_t>& record, int field,
-                         int64_t value) {
+void SetSqlRecordInteger(const SqlTableSchema& schema, std::vector<uint8_t>& record, int field, int64_t value) {
   const SqlFieldInfo& info = schema.Field(field);
   uint64_t raw = static_cast<uint64_t>(value);
   for (int i = 0; i < info.length && i < 8; ++i)
@@ -189,8 +184,7 @@ void SetSqlRecordInteger(const SqlTableSchema& schema, std::vector<uint8_t>& rec
   SetSqlRecordNull(schema, record, field, false);
 }
 
-void SetSqlRecordString(const SqlTableSchema& schema, std::vector<uint8_t>& record, int field,
-                        std::string_view value) {
+void SetSqlRecordString(const SqlTableSchema& schema, std::vector<uint8_t>& record, int field, std::string_view value) {
   const SqlFieldInfo& info = schema.Field(field);
   size_t room = static_cast<size_t>(std::max(info.length - 1, 0));
   std::string_view kept = value.substr(0, std::min(room, value.size()));

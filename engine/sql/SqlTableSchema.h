@@ -130,11 +130,8 @@ class SqlRecordReader {
 
 // Record buffers in tests and result tables: zeros with every field null.
 std::vector<uint8_t> NewSqlRecord(const SqlTableSchema& schema);
-void SetSqlRecordInteger(const SqlTableSchema& schema, std::vector<uint8_t>& record, int field,
-                         int64_t value);
-void SetSqlRecordString(const SqlTableSchema& schema, std::vector<uint8_t>& record, int field,
-                        std::string_view value);
-void SetSqlRecordNull(const SqlTableSchema& schema, std::vector<uint8_t>& record, int field,
-                      bool null);
+void SetSqlRecordInteger(const SqlTableSchema& schema, std::vector<uint8_t>& record, int field, int64_t value);
+void SetSqlRecordString(const SqlTableSchema& schema, std::vector<uint8_t>& record, int field, std::string_view value);
+void SetSqlRecordNull(const SqlTableSchema& schema, std::vector<uint8_t>& record, int field, bool null);
 
 }  // namespace ff::sql

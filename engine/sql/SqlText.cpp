@@ -13,8 +13,7 @@ std::string SqlStringLiteral(std::string_view text) {
 }
 
 std::optional<std::string> SqlQuotedName(std::string_view name) {
-  if (name.find_first_of(std::string_view("\"\r\n\0", 4)) != std::string_view::npos)
-    return std::nullopt;
+  if (name.find_first_of(std::string_view("\"\r\n\0", 4)) != std::string_view::npos) return std::nullopt;
   return "\"" + std::string(name) + "\"";
 }
 

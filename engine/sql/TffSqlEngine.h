@@ -26,12 +26,10 @@ class SqlServerLink {
  public:
   virtual ~SqlServerLink() = default;
   // The open database of a client's database handle; null when the handle is unknown.
-  virtual std::shared_ptr<sql::SqlDatabaseAccess> Database(uint32_t clientId,
-                                                           uint32_t databaseId) = 0;
+  virtual std::shared_ptr<sql::SqlDatabaseAccess> Database(uint32_t clientId, uint32_t databaseId) = 0;
   // Makes a read-only cursor on a select's result (which it then owns), appends the result's
   // dictionary, one byte and the 32-bit row count to reply, and returns the cursor ID.
-  virtual uint32_t OpenResultCursor(uint32_t clientId, uint32_t databaseId,
-                                    std::unique_ptr<sql::SqlResultTable> result,
+  virtual uint32_t OpenResultCursor(uint32_t clientId, uint32_t databaseId, std::unique_ptr<sql::SqlResultTable> result,
                                     std::string& reply) = 0;
 };
 

@@ -45,7 +45,8 @@ uint8_t BinaryValueReader::PeekTag() const {
 
 int32_t BinaryValueReader::ReadInteger() {
   switch (Byte()) {
-    case kTagInt8: return static_cast<int8_t>(Byte());
+    case kTagInt8:
+      return static_cast<int8_t>(Byte());
     case kTagInt16: {
       uint16_t low = Byte();
       uint16_t high = Byte();
@@ -56,15 +57,19 @@ int32_t BinaryValueReader::ReadInteger() {
       for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(Byte()) << (8 * i);
       return static_cast<int32_t>(v);
     }
-    default: throw StreamFormatError("integer expected");
+    default:
+      throw StreamFormatError("integer expected");
   }
 }
 
 bool BinaryValueReader::ReadBoolean() {
   switch (Byte()) {
-    case kTagTrue: return true;
-    case kTagFalse: return false;
-    default: throw StreamFormatError("boolean expected");
+    case kTagTrue:
+      return true;
+    case kTagFalse:
+      return false;
+    default:
+      throw StreamFormatError("boolean expected");
   }
 }
 

@@ -192,10 +192,14 @@ void BlobStore::Unlink(Transaction& tx, uint64_t position) {
     BlockRef ref;
     if (SegmentFor(ref, &tx, link, position)[0] != kDeleted) Corrupt(position, " (deleted chain)");
   }
-  if (IsNone(previous)) Set64(h, hdr::kFirstDeletedBlob, IsNone(next) ? kNoSegment : next);
-  else Set64(ModifySegment(tx, previous), 4, next);
-  if (IsNone(next)) Set64(h, hdr::kLastDeletedBlob, IsNone(previous) ? kNoSegment : previous);
-  else Set64(ModifySegment(tx, next), 12, previous);
+  if (IsNone(previous))
+    Set64(h, hdr::kFirstDeletedBlob, IsNone(next) ? kNoSegment : next);
+  else
+    Set64(ModifySegment(tx, previous), 4, next);
+  if (IsNone(next))
+    Set64(h, hdr::kLastDeletedBlob, IsNone(previous) ? kNoSegment : previous);
+  else
+    Set64(ModifySegment(tx, next), 12, previous);
 }
 
 void BlobStore::Release(Transaction& tx, uint64_t position, uint32_t size, bool live, bool filled) {
@@ -209,8 +213,10 @@ void BlobStore::Release(Transaction& tx, uint64_t position, uint32_t size, bool 
   Set64(segment, 4, kChainEnd);
   Set64(segment, 12, IsNone(last) ? kChainEnd : last);
   if (!filled) std::memset(segment + kSegmentHeader, '0', size - kSegmentHeader);
-  if (IsNone(last)) Set64(h, hdr::kFirstDeletedBlob, position);
-  else Set64(ModifySegment(tx, last), 4, position);
+  if (IsNone(last))
+    Set64(h, hdr::kFirstDeletedBlob, position);
+  else
+    Set64(ModifySegment(tx, last), 4, position);
   Set64(h, hdr::kLastDeletedBlob, position);
   if (live) AdjustLive(tx, position, -1);
   freedHere_.emplace(size, position);

@@ -38,8 +38,8 @@ constexpr uint8_t kHeader = 'H';
 constexpr uint8_t kLookup = 'L';
 constexpr uint8_t kContent = 'C';
 constexpr uint8_t kDeleted = 'D';
-constexpr uint64_t kNoSegment = 0xFFFFFFFFull;             // "none": low half -1
-constexpr uint64_t kChainEnd = 0xFFFFFFFFFFFFFFFFull;      // end of the deleted chain
+constexpr uint64_t kNoSegment = 0xFFFFFFFFull;         // "none": low half -1
+constexpr uint64_t kChainEnd = 0xFFFFFFFFFFFFFFFFull;  // end of the deleted chain
 // A BLOB's length is kept in 32 bits; beyond this it could not be addressed by offsets.
 constexpr uint64_t kMaxLength = 0x7FFFFFFF;
 // A link whose low half is -1 points nowhere.

@@ -126,7 +126,9 @@ T Load(const uint8_t* p) {
   return value;
 }
 template <typename T>
-void Store(uint8_t* p, T value) { std::memcpy(p, &value, sizeof value); }
+void Store(uint8_t* p, T value) {
+  std::memcpy(p, &value, sizeof value);
+}
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "table files are little-endian");
 

@@ -87,7 +87,8 @@ BufferManager::FolderKey BufferManager::FolderOf(const BufferedFile& file) {
 
 CommitJournal& BufferManager::JournalFor(FileSystem& files, const std::string& folder) {
   auto it = journals_.find({&files, folder});
-  if (it == journals_.end()) it = journals_.emplace(FolderKey{&files, folder}, std::make_unique<CommitJournal>(files, folder)).first;
+  if (it == journals_.end())
+    it = journals_.emplace(FolderKey{&files, folder}, std::make_unique<CommitJournal>(files, folder)).first;
   return *it->second;
 }
 
@@ -240,8 +241,10 @@ void BufferManager::Drop(Frame* frame) {
   auto it = frames_.find(frame->key);
   // One dropped frame is kept for the next load, which usually follows an eviction at once; the
   // buffers of others go back to the pool.
-  if (!spare_ && frame->pins == 0) spare_ = std::move(it->second);
-  else if (frame->pins == 0) GiveBuffer(std::move(frame->data), frame->size);
+  if (!spare_ && frame->pins == 0)
+    spare_ = std::move(it->second);
+  else if (frame->pins == 0)
+    GiveBuffer(std::move(frame->data), frame->size);
   frames_.erase(it);
 }
 
@@ -426,7 +429,8 @@ void BufferManager::Spill(Transaction& tx) {
   for (Transaction::Copy* copy : resident) {
     if (tx.inMemory_ <= maxRam_ / 2) break;
     const uint32_t size = copy->file->blockSize_;
-    if (copy->dirty || copy->slot == SpillFile::kNoSlot) copy->slot = tx.spill_->Put(copy->data.get(), size, copy->slot);
+    if (copy->dirty || copy->slot == SpillFile::kNoSlot)
+      copy->slot = tx.spill_->Put(copy->data.get(), size, copy->slot);
     copy->dirty = false;
     GiveBuffer(std::move(copy->data), size);
     tx.inMemory_ -= size;
@@ -480,7 +484,9 @@ void BufferManager::WriteAll(Transaction& tx, Transaction::Level& level) {
   order.reserve(level.size());
   for (auto& [key, copy] : level) order.push_back(&copy);
   // Invariant 3: per file, blocks 0, 1 and 2 after all others.
-  auto rank = [](const Transaction::Copy* c) { return c->block <= 2 ? uint64_t{c->block} + (uint64_t{1} << 32) : uint64_t{c->block}; };
+  auto rank = [](const Transaction::Copy* c) {
+    return c->block <= 2 ? uint64_t{c->block} + (uint64_t{1} << 32) : uint64_t{c->block};
+  };
   std::sort(order.begin(), order.end(), [&](auto* a, auto* b) {
     if (a->file != b->file) return a->file->id_ < b->file->id_;
     return rank(a) < rank(b);

@@ -148,7 +148,6 @@ bool IsJournalName(const std::string& name) {
   return tail == CommitJournal::kExtension;
 }
 
-
 // One commit of a journal: its LSN and where each block image lies in the journal's bytes.
 struct Entry {
   uint32_t lsn = 0;
@@ -318,9 +317,7 @@ CommitJournal::~CommitJournal() {
 
 void CommitJournal::HandOver() { handle_.reset(); }
 
-bool CommitJournal::Full(uint64_t entryBytes) const {
-  return chainEnd_ > 0 && chainEnd_ + entryBytes > kChainLimit;
-}
+bool CommitJournal::Full(uint64_t entryBytes) const { return chainEnd_ > 0 && chainEnd_ + entryBytes > kChainLimit; }
 
 uint64_t CommitJournal::GrowthFor(uint64_t entryBytes) const {
   const uint64_t end = (Full(entryBytes) ? 0 : chainEnd_) + entryBytes;

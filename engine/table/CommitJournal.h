@@ -84,9 +84,9 @@ class CommitJournal {
   std::string folder_;
   std::string path_;
   std::unique_ptr<FileHandle> handle_;
-  uint64_t size_ = 0;  // bytes the file holds
-  uint64_t chainEnd_ = 0;  // where the next entry goes
-  uint64_t sequence_ = 0;  // the number of the last entry written
+  uint64_t size_ = 0;            // bytes the file holds
+  uint64_t chainEnd_ = 0;        // where the next entry goes
+  uint64_t sequence_ = 0;        // the number of the last entry written
   std::vector<uint8_t> buffer_;  // the writer's, kept across commits
 };
 

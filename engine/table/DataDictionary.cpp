@@ -12,7 +12,8 @@ namespace {
 
 bool SameNameNoCase(std::string_view a, std::string_view b) {
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
 }
 
 std::string Cut(std::string_view text, size_t limit) { return std::string(text.substr(0, limit)); }
@@ -91,8 +92,7 @@ TffFieldDescriptor TffDataDictionary::MakeField(const std::string& name, const s
                                                 TffFieldType type, int32_t units, int32_t decimals, bool required,
                                                 const TffValidityCheck* validity) const {
   CheckWritable();
-  if (GetFieldFromName(Cut(name, kMaxNameLength)) >= 0)
-    RaiseGeneralError(gen::kDuplicateFieldName, {baseName_, name});
+  if (GetFieldFromName(Cut(name, kMaxNameLength)) >= 0) RaiseGeneralError(gen::kDuplicateFieldName, {baseName_, name});
   FieldShape shape = ShapeField(type, units, decimals);
   TffFieldDescriptor field;
   field.name = Cut(name, kMaxNameLength);
@@ -106,8 +106,10 @@ TffFieldDescriptor TffDataDictionary::MakeField(const std::string& name, const s
   if (validity != nullptr) {
     TffValidityCheck check = *validity;
     auto fit = [&](std::string& value, bool present) {
-      if (!present) value.clear();
-      else value.resize(static_cast<size_t>(shape.length), '\0');
+      if (!present)
+        value.clear();
+      else
+        value.resize(static_cast<size_t>(shape.length), '\0');
     };
     fit(check.minimum, check.hasMinimum);
     fit(check.maximum, check.hasMaximum);
@@ -171,8 +173,7 @@ void TffDataDictionary::AddIndex(const std::string& name, const std::string& des
                                  const std::vector<std::string>& helpers, bool allowDuplicates, bool ascending,
                                  bool caseInsensitive) {
   CheckWritable();
-  if (GetIndexFromName(Cut(name, kMaxNameLength)) >= 0)
-    RaiseGeneralError(gen::kDuplicateIndexName, {baseName_, name});
+  if (GetIndexFromName(Cut(name, kMaxNameLength)) >= 0) RaiseGeneralError(gen::kDuplicateIndexName, {baseName_, name});
   if (fileNumber < 0 || fileNumber >= FileCount()) RaiseGeneralError(gen::kNoSuchFileNumber, {baseName_, fileNumber});
   if (IndexCount() >= kMaxIndexes) RaiseGeneralError(gen::kTooManyIndexes, {baseName_});
   if (fieldCount == 0 || fieldCount > kMaxIndexFields || fieldCount < -1 ||
@@ -188,8 +189,9 @@ void TffDataDictionary::AddIndex(const std::string& name, const std::string& des
     int32_t field = fields[static_cast<size_t>(i)];
     if (field < 0 || field >= FieldCount()) RaiseGeneralError(gen::kIndexFieldMissing, {baseName_, field});
     index.fields.push_back(field);
-    index.helpers.push_back(i < static_cast<int32_t>(helpers.size()) ? Cut(helpers[static_cast<size_t>(i)], kMaxNameLength)
-                                                                     : std::string());
+    index.helpers.push_back(i < static_cast<int32_t>(helpers.size())
+                                ? Cut(helpers[static_cast<size_t>(i)], kMaxNameLength)
+                                : std::string());
   }
   index.allowDuplicates = allowDuplicates;
   index.ascending = ascending;

@@ -35,7 +35,8 @@ std::string DateText(int64_t days) {
 
 std::string TimeText(int64_t seconds) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60),
+                int(seconds % 60));
   return buffer;
 }
 
@@ -161,20 +162,33 @@ std::string FormatFieldText(const TffDataDictionary& dictionary, int32_t field, 
   if (dictionary.IsRecordFieldNull(field, record)) return {};
   const uint8_t* p = record + f.offset;
   switch (f.type) {
-    case fftBoolean: return p[0] ? "true" : "false";
-    case fftChar: return std::string(1, char(p[0]));
-    case fftWideChar: return std::to_string(Load<uint16_t>(p));
-    case fftByte: return std::to_string(p[0]);
-    case fftWord16: return std::to_string(Load<uint16_t>(p));
+    case fftBoolean:
+      return p[0] ? "true" : "false";
+    case fftChar:
+      return std::string(1, char(p[0]));
+    case fftWideChar:
+      return std::to_string(Load<uint16_t>(p));
+    case fftByte:
+      return std::to_string(p[0]);
+    case fftWord16:
+      return std::to_string(Load<uint16_t>(p));
     case fftWord32:
-    case fftAutoInc: return std::to_string(Load<uint32_t>(p));
-    case fftInt8: return std::to_string(int8_t(p[0]));
-    case fftInt16: return std::to_string(Load<int16_t>(p));
-    case fftInt32: return std::to_string(Load<int32_t>(p));
-    case fftSingle: return FloatText(Load<float>(p));
-    case fftDouble: return FloatText(Load<double>(p));
-    case fftComp: return std::to_string(Load<int64_t>(p));
-    case fftCurrency: return MoneyText(Load<int64_t>(p));
+    case fftAutoInc:
+      return std::to_string(Load<uint32_t>(p));
+    case fftInt8:
+      return std::to_string(int8_t(p[0]));
+    case fftInt16:
+      return std::to_string(Load<int16_t>(p));
+    case fftInt32:
+      return std::to_string(Load<int32_t>(p));
+    case fftSingle:
+      return FloatText(Load<float>(p));
+    case fftDouble:
+      return FloatText(Load<double>(p));
+    case fftComp:
+      return std::to_string(Load<int64_t>(p));
+    case fftCurrency:
+      return MoneyText(Load<int64_t>(p));
     case fftStDate: {
       int32_t days = Load<int32_t>(p);
       return days < 0 ? std::string() : DateText(kStDateEpoch + days);
@@ -195,16 +209,19 @@ std::string FormatFieldText(const TffDataDictionary& dictionary, int32_t field, 
       return text;
     }
     case fftShortString:
-    case fftShortAnsiStr: return std::string(reinterpret_cast<const char*>(p + 1), std::min<size_t>(p[0], size_t(f.length - 1)));
+    case fftShortAnsiStr:
+      return std::string(reinterpret_cast<const char*>(p + 1), std::min<size_t>(p[0], size_t(f.length - 1)));
     case fftNullString:
-    case fftNullAnsiStr: return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), size_t(f.length)));
+    case fftNullAnsiStr:
+      return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), size_t(f.length)));
     case fftByteArray: {
       std::string hex;
       char buffer[4];
       for (int32_t i = 0; i < f.length; ++i) std::snprintf(buffer, sizeof buffer, "%02X", p[i]), hex += buffer;
       return hex;
     }
-    default: return "<" + std::string(FieldTypeName(f.type)) + ">";
+    default:
+      return "<" + std::string(FieldTypeName(f.type)) + ">";
   }
 }
 
@@ -221,9 +238,12 @@ std::string ParseFieldText(const TffDataDictionary& dictionary, int32_t field, s
   auto integer = [&](int64_t low, int64_t high) { return ParseInteger(text, low, high, n); };
   switch (f.type) {
     case fftBoolean:
-      if (text == "true" || text == "1") value[0] = 1;
-      else if (text == "false" || text == "0") value[0] = 0;
-      else return "not a boolean";
+      if (text == "true" || text == "1")
+        value[0] = 1;
+      else if (text == "false" || text == "0")
+        value[0] = 0;
+      else
+        return "not a boolean";
       break;
     case fftChar:
       if (text.size() != 1) return "not one character";
@@ -233,22 +253,56 @@ std::string ParseFieldText(const TffDataDictionary& dictionary, int32_t field, s
       if (!integer(0, 65535)) return "not a UTF-16 code unit";
       Store(value, uint16_t(n));
       break;
-    case fftByte: if (!integer(0, 255)) return "not a byte"; value[0] = uint8_t(n); break;
-    case fftWord16: if (!integer(0, 65535)) return "not a 16-bit number"; Store(value, uint16_t(n)); break;
+    case fftByte:
+      if (!integer(0, 255)) return "not a byte";
+      value[0] = uint8_t(n);
+      break;
+    case fftWord16:
+      if (!integer(0, 65535)) return "not a 16-bit number";
+      Store(value, uint16_t(n));
+      break;
     case fftWord32:
-    case fftAutoInc: if (!integer(0, UINT32_MAX)) return "not a 32-bit number"; Store(value, uint32_t(n)); break;
-    case fftInt8: if (!integer(INT8_MIN, INT8_MAX)) return "not an 8-bit number"; value[0] = uint8_t(int8_t(n)); break;
-    case fftInt16: if (!integer(INT16_MIN, INT16_MAX)) return "not a 16-bit number"; Store(value, int16_t(n)); break;
-    case fftInt32: if (!integer(INT32_MIN, INT32_MAX)) return "not a 32-bit number"; Store(value, int32_t(n)); break;
-    case fftComp: if (!integer(INT64_MIN, INT64_MAX)) return "not a 64-bit number"; Store(value, int64_t(n)); break;
-    case fftSingle: if (!ParseFloat(text, x)) return "not a number"; Store(value, float(x)); break;
-    case fftDouble: if (!ParseFloat(text, x)) return "not a number"; Store(value, x); break;
-    case fftCurrency: if (!ParseMoney(text, n)) return "not an amount with at most four decimals"; Store(value, n); break;
+    case fftAutoInc:
+      if (!integer(0, UINT32_MAX)) return "not a 32-bit number";
+      Store(value, uint32_t(n));
+      break;
+    case fftInt8:
+      if (!integer(INT8_MIN, INT8_MAX)) return "not an 8-bit number";
+      value[0] = uint8_t(int8_t(n));
+      break;
+    case fftInt16:
+      if (!integer(INT16_MIN, INT16_MAX)) return "not a 16-bit number";
+      Store(value, int16_t(n));
+      break;
+    case fftInt32:
+      if (!integer(INT32_MIN, INT32_MAX)) return "not a 32-bit number";
+      Store(value, int32_t(n));
+      break;
+    case fftComp:
+      if (!integer(INT64_MIN, INT64_MAX)) return "not a 64-bit number";
+      Store(value, int64_t(n));
+      break;
+    case fftSingle:
+      if (!ParseFloat(text, x)) return "not a number";
+      Store(value, float(x));
+      break;
+    case fftDouble:
+      if (!ParseFloat(text, x)) return "not a number";
+      Store(value, x);
+      break;
+    case fftCurrency:
+      if (!ParseMoney(text, n)) return "not an amount with at most four decimals";
+      Store(value, n);
+      break;
     case fftStDate:
-      if (!ParseDate(text, n) || n - kStDateEpoch < 0 || n - kStDateEpoch > INT32_MAX) return "not a date YYYY-MM-DD from 1600";
+      if (!ParseDate(text, n) || n - kStDateEpoch < 0 || n - kStDateEpoch > INT32_MAX)
+        return "not a date YYYY-MM-DD from 1600";
       Store(value, int32_t(n - kStDateEpoch));
       break;
-    case fftStTime: if (!ParseTime(text, n)) return "not a time HH:MM:SS"; Store(value, int32_t(n)); break;
+    case fftStTime:
+      if (!ParseTime(text, n)) return "not a time HH:MM:SS";
+      Store(value, int32_t(n));
+      break;
     case fftDateTime: {
       int64_t seconds = 0;
       size_t space = text.find(' ');
@@ -274,12 +328,14 @@ std::string ParseFieldText(const TffDataDictionary& dictionary, int32_t field, s
       if (text.size() != size_t(f.length) * 2) return "not " + std::to_string(f.length * 2) + " hexadecimal digits";
       for (int32_t i = 0; i < f.length; ++i) {
         unsigned byte;
-        if (std::sscanf(std::string(text.substr(size_t(i) * 2, 2)).c_str(), "%2x", &byte) != 1) return "not hexadecimal";
+        if (std::sscanf(std::string(text.substr(size_t(i) * 2, 2)).c_str(), "%2x", &byte) != 1)
+          return "not hexadecimal";
         value[i] = uint8_t(byte);
       }
       break;
     }
-    default: return std::string(FieldTypeName(f.type)) + " values cannot be given as text yet";
+    default:
+      return std::string(FieldTypeName(f.type)) + " values cannot be given as text yet";
   }
   dictionary.SetRecordField(field, record, value);
   return {};

@@ -22,7 +22,7 @@ inline uint32_t MaxPageKeys(uint32_t blockSize, uint32_t entrySize) {
 // Index geometry shared by every page of one index.
 struct IndexGeometry {
   uint32_t blockSize = 0;
-  uint16_t keyLength = 0;     // as written in page headers (8 for the sequential index)
+  uint16_t keyLength = 0;        // as written in page headers (8 for the sequential index)
   uint32_t storedKeyLength = 0;  // bytes of key per entry (0 for the sequential index)
   uint32_t leafMax = 0;
   uint32_t innerMax = 0;

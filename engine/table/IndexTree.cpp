@@ -105,24 +105,30 @@ uint32_t IndexTree::LowerBound(const Target& t, const ConstPage& page, bool stri
     while (low < high) {
       uint32_t mid = low + (high - low) / 2;
       const uint64_t ref = page.Ref(mid);
-      if (strict ? target < ref : target <= ref) high = mid;
-      else low = mid + 1;
+      if (strict ? target < ref : target <= ref)
+        high = mid;
+      else
+        low = mid + 1;
     }
     return low;
   }
   while (low < high) {
     uint32_t mid = low + (high - low) / 2;
     int c = Compare(t, page, mid);
-    if (strict ? c < 0 : c <= 0) high = mid;
-    else low = mid + 1;
+    if (strict ? c < 0 : c <= 0)
+      high = mid;
+    else
+      low = mid + 1;
   }
   return low;
 }
 
 void IndexTree::Fill(const ConstPage& page, uint32_t i, uint32_t block, IndexPosition& out) const {
   out.ref = page.Ref(i);
-  if (refsOnly_) Set64(out.key.data(), 0, out.ref);
-  else std::memcpy(out.key.data(), page.Key(i), geometry_.storedKeyLength);
+  if (refsOnly_)
+    Set64(out.key.data(), 0, out.ref);
+  else
+    std::memcpy(out.key.data(), page.Key(i), geometry_.storedKeyLength);
   out.leafHint = page.Leaf() ? block : kNone;
   out.slotHint = i;
 }

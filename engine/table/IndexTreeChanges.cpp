@@ -248,8 +248,10 @@ void IndexTree::Delete(Transaction& tx, const uint8_t* key, uint64_t ref) {
     };
     uint32_t from = kNone;
     bool fromLeft = false;
-    if (spare(left)) from = left, fromLeft = true;
-    else if (spare(right)) from = right;
+    if (spare(left))
+      from = left, fromLeft = true;
+    else if (spare(right))
+      from = right;
     if (from == kNone) {
       Merge(tx, node, pos);
       node = left;

@@ -17,14 +17,17 @@ namespace {
 using blk::Load;
 
 template <typename T>
-int Order(T x, T y) { return x < y ? -1 : (y < x ? 1 : 0); }
+int Order(T x, T y) {
+  return x < y ? -1 : (y < x ? 1 : 0);
+}
 
 long double LoadExtended(const uint8_t* p) {
   uint64_t mantissa = Load<uint64_t>(p);
   uint16_t top = Load<uint16_t>(p + 8);
   int exponent = top & 0x7FFF;
   bool negative = (top & 0x8000) != 0;
-  long double value = (exponent == 0 && mantissa == 0) ? 0.0L : std::ldexp(static_cast<long double>(mantissa), exponent - 16383 - 63);
+  long double value =
+      (exponent == 0 && mantissa == 0) ? 0.0L : std::ldexp(static_cast<long double>(mantissa), exponent - 16383 - 63);
   return negative ? -value : value;
 }
 
@@ -82,29 +85,40 @@ KeyComparer::KeyComparer(const TffDataDictionary& dictionary, int32_t index) {
 int KeyComparer::CompareValues(const KeyField& part, const uint8_t* a, const uint8_t* b, int32_t partial) const {
   size_t length = static_cast<size_t>(part.length);
   switch (part.type) {
-    case fftBoolean: return Order(a[0] != 0, b[0] != 0);
+    case fftBoolean:
+      return Order(a[0] != 0, b[0] != 0);
     case fftChar:
       if (caseInsensitive_) return Order(platform::AnsiUpperChar(a[0]), platform::AnsiUpperChar(b[0]));
       return Order(a[0], b[0]);
-    case fftByte: return Order(a[0], b[0]);
+    case fftByte:
+      return Order(a[0], b[0]);
     case fftWideChar: {
       char16_t x = static_cast<char16_t>(a[0] | (a[1] << 8)), y = static_cast<char16_t>(b[0] | (b[1] << 8));
       return collation::CompareWide(&x, 1, &y, 1, caseInsensitive_);
     }
-    case fftWord16: return Order(Load<uint16_t>(a), Load<uint16_t>(b));
+    case fftWord16:
+      return Order(Load<uint16_t>(a), Load<uint16_t>(b));
     case fftWord32:
-    case fftAutoInc: return Order(Load<uint32_t>(a), Load<uint32_t>(b));
-    case fftInt8: return Order(static_cast<int8_t>(a[0]), static_cast<int8_t>(b[0]));
-    case fftInt16: return Order(Load<int16_t>(a), Load<int16_t>(b));
+    case fftAutoInc:
+      return Order(Load<uint32_t>(a), Load<uint32_t>(b));
+    case fftInt8:
+      return Order(static_cast<int8_t>(a[0]), static_cast<int8_t>(b[0]));
+    case fftInt16:
+      return Order(Load<int16_t>(a), Load<int16_t>(b));
     case fftInt32:
     case fftStDate:
-    case fftStTime: return Order(Load<int32_t>(a), Load<int32_t>(b));
-    case fftSingle: return Order(Load<float>(a), Load<float>(b));
+    case fftStTime:
+      return Order(Load<int32_t>(a), Load<int32_t>(b));
+    case fftSingle:
+      return Order(Load<float>(a), Load<float>(b));
     case fftDouble:
-    case fftDateTime: return Order(Load<double>(a), Load<double>(b));
-    case fftExtended: return Order(LoadExtended(a), LoadExtended(b));
+    case fftDateTime:
+      return Order(Load<double>(a), Load<double>(b));
+    case fftExtended:
+      return Order(LoadExtended(a), LoadExtended(b));
     case fftComp:
-    case fftCurrency: return Order(Load<int64_t>(a), Load<int64_t>(b));
+    case fftCurrency:
+      return Order(Load<int64_t>(a), Load<int64_t>(b));
     case fftByteArray: {
       int c = std::memcmp(a, b, length);
       return c < 0 ? -1 : (c > 0 ? 1 : 0);
@@ -131,7 +145,8 @@ int KeyComparer::CompareValues(const KeyField& part, const uint8_t* a, const uin
       size_t xn = LoadWide(a, units, x), yn = LoadWide(b, units, y);
       return collation::CompareWide(x, xn, y, yn, caseInsensitive_);
     }
-    default: RaiseGeneralError(gen::kCannotCompareBlobs);
+    default:
+      RaiseGeneralError(gen::kCannotCompareBlobs);
   }
 }
 
@@ -159,4 +174,3 @@ int KeyComparer::Compare(const uint8_t* a, const uint8_t* b, int32_t fieldCount,
 }
 
 }  // namespace ff
-

@@ -64,9 +64,8 @@ const AsciiWeights& Weights() {
     std::iota(chars.begin(), chars.end(), static_cast<UChar>(kFirstFast));
     auto rank = [&](UCollator* collator, std::array<uint16_t, 128>& out) {
       auto sorted = chars;
-      std::stable_sort(sorted.begin(), sorted.end(), [&](UChar x, UChar y) {
-        return ucol_strcoll(collator, &x, 1, &y, 1) == UCOL_LESS;
-      });
+      std::stable_sort(sorted.begin(), sorted.end(),
+                       [&](UChar x, UChar y) { return ucol_strcoll(collator, &x, 1, &y, 1) == UCOL_LESS; });
       uint16_t r = 0;
       for (size_t i = 0; i < sorted.size(); ++i) {
         if (i > 0 && ucol_strcoll(collator, &sorted[i - 1], 1, &sorted[i], 1) != UCOL_EQUAL) ++r;

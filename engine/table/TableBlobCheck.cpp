@@ -41,10 +41,14 @@ void TableVerifier::CheckBlobs() {
       if (length < blob::kAlign || length % blob::kAlign != 0 || at + length > end)
         Fail("BLOB block " + std::to_string(block) + " has a segment of length " + std::to_string(length) +
              " at offset " + std::to_string(at));
-      if (kind == blob::kHeader) headers.insert(base + at);
-      else if (kind == blob::kDeleted) deleted.insert(base + at);
-      else if (kind == blob::kLookup || kind == blob::kContent) owned[base + at] = 0;
-      else Fail("BLOB block " + std::to_string(block) + " has a segment of kind " + std::to_string(kind));
+      if (kind == blob::kHeader)
+        headers.insert(base + at);
+      else if (kind == blob::kDeleted)
+        deleted.insert(base + at);
+      else if (kind == blob::kLookup || kind == blob::kContent)
+        owned[base + at] = 0;
+      else
+        Fail("BLOB block " + std::to_string(block) + " has a segment of kind " + std::to_string(kind));
       if (kind != blob::kDeleted) ++live;
       at += length;
     }
@@ -90,8 +94,7 @@ void TableVerifier::CheckBlobs() {
     for (const auto& entry : layout.entries) ++owned[entry.position];
   }
   for (const auto& [segment, owners] : owned)
-    if (owners != 1)
-      Fail("BLOB segment " + Hex(segment) + " belongs to " + std::to_string(owners) + " BLOBs");
+    if (owners != 1) Fail("BLOB segment " + Hex(segment) + " belongs to " + std::to_string(owners) + " BLOBs");
 
   const TffDataDictionary& dict = table_.Dictionary();
   uint32_t perBlock = table_.RecordsPerBlock();

@@ -177,8 +177,7 @@ void TableFile::Format(Transaction& tx, const std::string& dictionaryStream) {
   for (int32_t i = 0; i < dictionary_->IndexCount(); ++i) {
     const auto& index = dictionary_->Index(i);
     Set16(ix, ixhdr::kKeyLengths + 2 * size_t(i), uint16_t(index.keyLength));
-    ix[ixhdr::kFlags + size_t(i)] =
-        i == 0 ? ixhdr::kRefsOnly : (index.allowDuplicates ? ixhdr::kAllowDuplicates : 0);
+    ix[ixhdr::kFlags + size_t(i)] = i == 0 ? ixhdr::kRefsOnly : (index.allowDuplicates ? ixhdr::kAllowDuplicates : 0);
   }
   Set32(ModifyBlock(tx, 0), hdr::kIndexHeaderBlock, ixBlock);
   WriteDictionaryStream(tx, dictionaryStream);
@@ -227,8 +226,7 @@ std::unique_ptr<TableFile> TableFile::Open(FileSystem& files, BufferManager& buf
       !TffDataDictionary::IsValidBlockSize(blockSize) || log2 < 12 || log2 > 16 || (1u << log2) != blockSize)
     RaiseEngineError(msg::kNotFormattedFile, {path});
   uint32_t version = Get32(h, hdr::kVersion);
-  if (version > kVersion)
-    RaiseEngineError(msg::kNewerVersion, {name, version / 10000.0, kVersion / 10000.0});
+  if (version > kVersion) RaiseEngineError(msg::kNewerVersion, {name, version / 10000.0, kVersion / 10000.0});
   if (Get32(h, hdr::kEncrypted) != 0) RaiseEngineError(msg::kEncryptedFile, {path});
   uint32_t used = Get32(h, hdr::kUsedBlocks);
   if (used < 3) RaiseEngineError(msg::kNotFormattedFile, {path});
@@ -250,11 +248,13 @@ std::unique_ptr<TableFile> TableFile::Open(FileSystem& files, BufferManager& buf
   const uint8_t* hd = header.Data();
   auto corrupt = [&]() { RaiseEngineError(msg::kNotFormattedFile, {path}); };
   if (dict.File(0).blockSize != int32_t(blockSize) || Get32(hd, hdr::kRecordLength) != table->recordLength_ ||
-      Get32(hd, hdr::kSlotLength) != table->slotLength_ || Get32(hd, hdr::kRecordsPerBlock) != table->recordsPerBlock_ ||
+      Get32(hd, hdr::kSlotLength) != table->slotLength_ ||
+      Get32(hd, hdr::kRecordsPerBlock) != table->recordsPerBlock_ ||
       Get32(hd, hdr::kIndexCount) != uint32_t(dict.IndexCount()) ||
       Get32(hd, hdr::kFieldCount) != uint32_t(dict.FieldCount()))
     corrupt();
-  if (Get32(hd, hdr::kAvailableBlocks) >= used || Get32(hd, hdr::kDeletedCount) > uint64_t(used) * table->recordsPerBlock_ ||
+  if (Get32(hd, hdr::kAvailableBlocks) >= used ||
+      Get32(hd, hdr::kDeletedCount) > uint64_t(used) * table->recordsPerBlock_ ||
       Get32(hd, hdr::kRecordCount) > uint64_t(used) * table->recordsPerBlock_)
     corrupt();
   uint32_t ixBlock = Get32(hd, hdr::kIndexHeaderBlock);

@@ -27,8 +27,10 @@ void TableFile::CheckDataBlock(const uint8_t* d, uint32_t number) const {
 }
 
 void TableFile::BuildKey(int32_t index, const uint8_t* record, uint64_t ref, uint8_t* key) const {
-  if (index == 0) Set64(key, 0, ref);
-  else dictionary_->ExtractKey(index, record, key);
+  if (index == 0)
+    Set64(key, 0, ref);
+  else
+    dictionary_->ExtractKey(index, record, key);
 }
 
 uint32_t TableFile::AddDataBlock(Transaction& tx) {
@@ -62,7 +64,8 @@ uint32_t TableFile::AddDataBlock(Transaction& tx) {
   return block;
 }
 
-void TableFile::CheckUniqueKeys(const Transaction& tx, const uint8_t* record, uint64_t ownRef, const uint8_t* oldRecord) {
+void TableFile::CheckUniqueKeys(const Transaction& tx, const uint8_t* record, uint64_t ownRef,
+                                const uint8_t* oldRecord) {
   for (int32_t i = 1; i < IndexCount(); ++i) {
     if (dictionary_->Index(i).allowDuplicates) continue;
     uint8_t* key = keyScratch_.data();
@@ -140,7 +143,8 @@ void TableFile::ApplyModify(Transaction& tx, uint64_t ref, const uint8_t* record
     BuildKey(i, old, ref, oldKeyScratch_.data());
     BuildKey(i, record, ref, keyScratch_.data());
     // Equal bytes mean an equal key; an equal order with other bytes (letter case) still moves.
-    if (std::memcmp(oldKeyScratch_.data(), keyScratch_.data(), size_t(comparers_[size_t(i)].KeyLength())) == 0) continue;
+    if (std::memcmp(oldKeyScratch_.data(), keyScratch_.data(), size_t(comparers_[size_t(i)].KeyLength())) == 0)
+      continue;
     trees_[size_t(i)]->Delete(tx, oldKeyScratch_.data(), ref);
     trees_[size_t(i)]->Insert(tx, keyScratch_.data(), ref);
   }

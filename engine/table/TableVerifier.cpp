@@ -23,14 +23,22 @@ std::string Hex(uint32_t v) {
 
 const char* TableVerifier::UseName(Use use) {
   switch (use) {
-    case Use::kNone: return "unused";
-    case Use::kHeader: return "file header";
-    case Use::kIndexHeader: return "index header";
-    case Use::kStream: return "dictionary stream";
-    case Use::kData: return "data";
-    case Use::kFree: return "free";
-    case Use::kIndexPage: return "index page";
-    case Use::kOther: return "other";
+    case Use::kNone:
+      return "unused";
+    case Use::kHeader:
+      return "file header";
+    case Use::kIndexHeader:
+      return "index header";
+    case Use::kStream:
+      return "dictionary stream";
+    case Use::kData:
+      return "data";
+    case Use::kFree:
+      return "free";
+    case Use::kIndexPage:
+      return "index page";
+    case Use::kOther:
+      return "other";
   }
   return "?";
 }
@@ -39,8 +47,8 @@ void TableVerifier::Fail(const std::string& text) const { throw VerifyError(tabl
 
 void TableVerifier::Claim(uint32_t block, Use use, const char* what) {
   if (block == 0 || block >= used_)
-    Fail(std::string(what) + " names block " + std::to_string(block) + ", outside the file's " +
-         std::to_string(used_) + " blocks");
+    Fail(std::string(what) + " names block " + std::to_string(block) + ", outside the file's " + std::to_string(used_) +
+         " blocks");
   if (uses_[block] != Use::kNone)
     Fail("block " + std::to_string(block) + " is used as " + UseName(uses_[block]) + " and again as " + what);
   uses_[block] = use;
@@ -81,7 +89,8 @@ void TableVerifier::CheckStream() {
   while (block != kNone) {
     Claim(block, Use::kStream, "the dictionary stream");
     BlockRef ref = table_.ReadBlock(nullptr, block);
-    if (Get32(ref.Data(), kSignature) != kStreamSignature) Fail("block " + std::to_string(block) + " in the dictionary chain is not a stream block");
+    if (Get32(ref.Data(), kSignature) != kStreamSignature)
+      Fail("block " + std::to_string(block) + " in the dictionary chain is not a stream block");
     block = Get32(ref.Data(), stream::kNextStreamBlock);
   }
 }
@@ -93,12 +102,14 @@ void TableVerifier::CheckFreeBlocks() {
   while (block != kNone) {
     Claim(block, Use::kFree, "the free-block chain");
     BlockRef ref = table_.ReadBlock(nullptr, block);
-    if (Get32(ref.Data(), kSignature) != kFreeSignature) Fail("block " + std::to_string(block) + " in the free-block chain is not marked DEAD");
+    if (Get32(ref.Data(), kSignature) != kFreeSignature)
+      Fail("block " + std::to_string(block) + " in the free-block chain is not marked DEAD");
     ++count;
     block = Get32(ref.Data(), kNextBlock);
   }
   if (count != expected)
-    Fail("the free-block chain holds " + std::to_string(count) + " blocks, the header says " + std::to_string(expected));
+    Fail("the free-block chain holds " + std::to_string(count) + " blocks, the header says " +
+         std::to_string(expected));
 }
 
 void TableVerifier::CheckDataBlocks() {
@@ -127,13 +138,15 @@ void TableVerifier::CheckDataBlocks() {
         liveSlots_[size_t(block) * perBlock + i] = 1;
         ++liveCount_;
       } else if (flag != data::kSlotFree) {
-        Fail("data block " + std::to_string(block) + " slot " + std::to_string(i) + " has flag " + std::to_string(flag));
+        Fail("data block " + std::to_string(block) + " slot " + std::to_string(i) + " has flag " +
+             std::to_string(flag));
       }
     }
     previous = block;
     block = Get32(d, data::kNextDataBlock);
   }
-  if (previous != last) Fail("the data-block chain ends at " + std::to_string(previous) + ", the header says " + std::to_string(last));
+  if (previous != last)
+    Fail("the data-block chain ends at " + std::to_string(previous) + ", the header says " + std::to_string(last));
   if (liveCount_ != records)
     Fail("the data blocks hold " + std::to_string(liveCount_) + " records, the header says " + std::to_string(records));
 }
@@ -179,7 +192,8 @@ void TableVerifier::CheckFreeSlots() {
     }
     uint32_t block = uint32_t(ref >> table_.Log2BlockSize());
     uint32_t slot = uint32_t(((ref & (table_.BlockSize() - 1)) - data::kFirstSlot) / table_.SlotLength());
-    if (uses_[block] != Use::kData) Fail("free-slot chain enters block " + std::to_string(block) + ", not a data block of the chain");
+    if (uses_[block] != Use::kData)
+      Fail("free-slot chain enters block " + std::to_string(block) + ", not a data block of the chain");
     size_t at = size_t(block) * perBlock + slot;
     if (liveSlots_[at]) Fail("free-slot chain holds record " + std::to_string(ref) + ", which is in use");
     if (seen[at]) Fail("free-slot chain loops at " + std::to_string(ref));
@@ -293,8 +307,9 @@ void TableVerifier::PrintHeader(std::ostream& out) {
   signed32("first free block", hdr::kFirstFreeBlock);
   line("record count", Get32(h, hdr::kRecordCount));
   line("deleted record count", Get32(h, hdr::kDeletedCount));
-  out << "first deleted record: " << (uint32_t(Get64(h, hdr::kFirstDeletedRecord)) == kNone ? std::string("-1")
-                                                                                      : std::to_string(Get64(h, hdr::kFirstDeletedRecord)))
+  out << "first deleted record: "
+      << (uint32_t(Get64(h, hdr::kFirstDeletedRecord)) == kNone ? std::string("-1")
+                                                                : std::to_string(Get64(h, hdr::kFirstDeletedRecord)))
       << "\n";
   line("record length", Get32(h, hdr::kRecordLength));
   line("slot length", Get32(h, hdr::kSlotLength));
@@ -336,14 +351,19 @@ void TableVerifier::PrintBlockMap(std::ostream& out) {
     BlockRef ref = table_.ReadBlock(nullptr, block);
     const uint8_t* d = ref.Data();
     switch (Get32(d, kSignature)) {
-      case kHeaderSignature: return "header";
-      case kDataSignature: return "data";
-      case kStreamSignature: return "stream";
-      case kFreeSignature: return "free";
+      case kHeaderSignature:
+        return "header";
+      case kDataSignature:
+        return "data";
+      case kStreamSignature:
+        return "stream";
+      case kFreeSignature:
+        return "free";
       case kIndexSignature:
         if (d[page::kBlockType] == 0) return "index header";
         return "index " + std::to_string(Get16(d, page::kIndexNumber)) + (d[page::kLeaf] ? " leaf" : " inner");
-      default: return "unknown " + Hex(Get32(d, kSignature));
+      default:
+        return "unknown " + Hex(Get32(d, kSignature));
     }
   };
   out << "block map:\n";
@@ -352,8 +372,10 @@ void TableVerifier::PrintBlockMap(std::ostream& out) {
   for (uint32_t block = 1; block <= used; ++block) {
     std::string kind = block < used ? kindOf(block) : std::string();
     if (kind == current && block < used) continue;
-    if (start + 1 == block) out << "  " << start << ": " << current << "\n";
-    else out << "  " << start << "-" << block - 1 << ": " << current << "\n";
+    if (start + 1 == block)
+      out << "  " << start << ": " << current << "\n";
+    else
+      out << "  " << start << "-" << block - 1 << ": " << current << "\n";
     start = block;
     current = kind;
   }
@@ -368,7 +390,8 @@ void TableVerifier::DumpRecords(std::ostream& out) {
     table_.ReadRecord(nullptr, position.ref, record.data());
     out << position.ref;
     for (int32_t i = 0; i < d.FieldCount(); ++i)
-      out << "\t" << d.Field(i).name << "=" << (d.IsRecordFieldNull(i, record.data()) ? std::string("<null>") : FormatFieldText(d, i, record.data()));
+      out << "\t" << d.Field(i).name << "="
+          << (d.IsRecordFieldNull(i, record.data()) ? std::string("<null>") : FormatFieldText(d, i, record.data()));
     out << "\n";
   }
 }

@@ -1,5 +1,7 @@
 // Pictures of the inventory chooser, the template chooser and the naming dialog as a person sees
 // them, saved in the build folder's screenshots/ (with a suffix naming the screen's resolution).
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,14 +10,13 @@
 #include <QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <iostream>
 
-#include "inventory/InventoryCatalogue.h"
 #include "app/Windows.h"
+#include "designer/InventoryButton.h"
 #include "inventory/DesignPlacement.h"
 #include "inventory/ElementKind.h"
-#include "designer/InventoryButton.h"
+#include "inventory/InventoryCatalogue.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtUserMessages.h"
 #include "platform/ScriptedMessageService.h"

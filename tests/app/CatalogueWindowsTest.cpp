@@ -1,5 +1,7 @@
 // The inventory chooser, the template chooser and the naming dialog, driven through the program's
 // windows as a person drives them; the message service answers the questions.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,13 +10,12 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
-#include <gtest/gtest.h>
 
-#include "inventory/InventoryCatalogue.h"
 #include "app/Windows.h"
+#include "designer/InventoryButton.h"
 #include "inventory/DesignPlacement.h"
 #include "inventory/ElementKind.h"
-#include "designer/InventoryButton.h"
+#include "inventory/InventoryCatalogue.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtUserMessages.h"
 #include "platform/ScriptedMessageService.h"

@@ -14,12 +14,12 @@
 #include <set>
 
 #include "app/Windows.h"
-#include "inventory/DefinitionRow.h"
-#include "inventory/ElementKind.h"
 #include "designer/InventoryButton.h"
-#include "inventory/InventoryTableLayouts.h"
 #include "designer/NumericEntryField.h"
 #include "engine/client/TffTable.h"
+#include "inventory/DefinitionRow.h"
+#include "inventory/ElementKind.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedMessageService.h"
 #include "tests/support/DesignInput.h"
@@ -30,10 +30,10 @@
 namespace app {
 namespace {
 
-using inventory::DefinitionRow;
-using inventory::DefinitionRows;
 using designer::TfrmCSetup;
 using designer::TfrmSetDLType;
+using inventory::DefinitionRow;
+using inventory::DefinitionRows;
 namespace fs = std::filesystem;
 
 using testsupport::Click;
@@ -163,8 +163,8 @@ TEST_F(DesignWalkthrough, ABlankDesignOfEveryKindIsSavedAsAnInventoryAndATemplat
 
   const fs::path inventory = fs::path(root.Path()) / "Database" / "Jugs";
   const fs::path templ = fs::path(root.Path()) / "Database" / "Templates" / "Jugs";
-  const std::set<std::string> inventoryFiles = {"FFSTRAN.CFG", "IMAGES.FF2", "INVENTORY.FF2", "IMAGES/",
-                                                "INVENTORYDEF.FF2", "MONTH.FF2"};
+  const std::set<std::string> inventoryFiles = {"FFSTRAN.CFG", "IMAGES.FF2",       "INVENTORY.FF2",
+                                                "IMAGES/",     "INVENTORYDEF.FF2", "MONTH.FF2"};
   EXPECT_EQ(Entries(inventory), inventoryFiles);
   const std::set<std::string> templateFiles = {"INVENTORYDEF.FF2", "MONTH.FF2"};
   EXPECT_EQ(Entries(templ), templateFiles);
@@ -176,16 +176,25 @@ TEST_F(DesignWalkthrough, ABlankDesignOfEveryKindIsSavedAsAnInventoryAndATemplat
   // Tab orders: the memo was moved to 2, before everything but the buttons; the buttons then
   // went after the last element.
   const DefinitionRows expected = {
-      {ekMemo, "Notes", 0, 328, 48, 210, 89, 0},        {ekLabel, "Notes", 0, 320, 16, 65, 16, 0},
-      {ekText, "Title", 20, 200, 48, 170, 24, 2},       {ekLabel, "Title", 0, 16, 24, 65, 16, 2},
-      {ekMoney, "Price", 9, 96, 120, 76, 24, 4},        {ekLabel, "Price", 0, 16, 96, 65, 16, 4},
-      {ekQuantity, "Count", 6, 136, 192, 51, 24, 6},    {ekLabel, "Count", 0, 16, 168, 65, 16, 6},
-      {ekDate, "Bought", 0, 16, 280, 130, 24, 8},       {ekLabel, "Bought", 0, 16, 240, 65, 16, 8},
-      {ekTime, "At", 0, 24, 344, 130, 24, 10},          {ekLabel, "At", 0, 16, 320, 65, 16, 10},
-      {ekDropDown, "Month", 12, 32, 432, 102, 24, 12},  {ekLabel, "Month", 0, 16, 400, 65, 16, 12},
-      {ekPicture, "Photo", 0, 336, 184, 174, 116, 16},  {ekLabel, "Photo", 0, 320, 160, 65, 16, 16},
+      {ekMemo, "Notes", 0, 328, 48, 210, 89, 0},
+      {ekLabel, "Notes", 0, 320, 16, 65, 16, 0},
+      {ekText, "Title", 20, 200, 48, 170, 24, 2},
+      {ekLabel, "Title", 0, 16, 24, 65, 16, 2},
+      {ekMoney, "Price", 9, 96, 120, 76, 24, 4},
+      {ekLabel, "Price", 0, 16, 96, 65, 16, 4},
+      {ekQuantity, "Count", 6, 136, 192, 51, 24, 6},
+      {ekLabel, "Count", 0, 16, 168, 65, 16, 6},
+      {ekDate, "Bought", 0, 16, 280, 130, 24, 8},
+      {ekLabel, "Bought", 0, 16, 240, 65, 16, 8},
+      {ekTime, "At", 0, 24, 344, 130, 24, 10},
+      {ekLabel, "At", 0, 16, 320, 65, 16, 10},
+      {ekDropDown, "Month", 12, 32, 432, 102, 24, 12},
+      {ekLabel, "Month", 0, 16, 400, 65, 16, 12},
+      {ekPicture, "Photo", 0, 336, 184, 174, 116, 16},
+      {ekLabel, "Photo", 0, 320, 160, 65, 16, 16},
       {ekPictureMenu, "Photo", 0, 320, 320, 210, 57, 16},
-      {ekButton, "Save", 0, saveX, buttonY, 65, 25, 17}, {ekButton, "Cancel", 0, saveX - 75, buttonY, 65, 25, 18},
+      {ekButton, "Save", 0, saveX, buttonY, 65, 25, 17},
+      {ekButton, "Cancel", 0, saveX - 75, buttonY, 65, 25, 18},
   };
   const DefinitionRows stored = Sorted(StoredRows(inventory));
   EXPECT_EQ(stored, Sorted(expected));
@@ -203,9 +212,9 @@ TEST_F(DesignWalkthrough, ABlankDesignOfEveryKindIsSavedAsAnInventoryAndATemplat
     const char* name;
     ff::TffFieldType type;
     int units;
-  } columns[] = {{"ID", ff::fftInt32, 0},         {"Notes", ff::fftBLOBMemo, 0},   {"Title", ff::fftNullAnsiStr, 20},
-                 {"Price", ff::fftCurrency, 9},   {"Count", ff::fftInt32, 6},      {"Bought", ff::fftDateTime, 0},
-                 {"At", ff::fftDateTime, 0},      {"Month", ff::fftNullAnsiStr, 12}};
+  } columns[] = {{"ID", ff::fftInt32, 0},       {"Notes", ff::fftBLOBMemo, 0},    {"Title", ff::fftNullAnsiStr, 20},
+                 {"Price", ff::fftCurrency, 9}, {"Count", ff::fftInt32, 6},       {"Bought", ff::fftDateTime, 0},
+                 {"At", ff::fftDateTime, 0},    {"Month", ff::fftNullAnsiStr, 12}};
   ASSERT_EQ(dict.FieldCount(), static_cast<int>(std::size(columns)));
   for (int i = 0; i < dict.FieldCount(); ++i) {
     EXPECT_EQ(dict.Field(i).name, columns[i].name);
@@ -223,8 +232,8 @@ TEST_F(DesignWalkthrough, ABlankDesignOfEveryKindIsSavedAsAnInventoryAndATemplat
   std::vector<std::string> items;
   for (table.First(); !table.Eof(); table.Next()) items.push_back(table.FieldByName("Item").AsString());
   table.Close();
-  const std::vector<std::string> months = {"Jan", "Feb", "Mar", "April", "May", "June",
-                                           "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
+  const std::vector<std::string> months = {"Jan",  "Feb", "Mar",  "April", "May", "June",
+                                           "July", "Aug", "Sept", "Oct",   "Nov", "Dec"};
   EXPECT_EQ(items, months);
 }
 

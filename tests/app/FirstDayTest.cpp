@@ -29,8 +29,8 @@ using namespace designer;
 using namespace inventory;
 
 // The smallest of the shared photos; any that are missing are made in code.
-const char* const kPhotos[] = {"plasma-Shell-720x1440.jpg", "plasma-Flow-720x1440.jpg",
-                               "plasma-Flow-dark-720x1440.jpg", "plasma-Honeywave-1080x1920.jpg"};
+const char* const kPhotos[] = {"plasma-Shell-720x1440.jpg", "plasma-Flow-720x1440.jpg", "plasma-Flow-dark-720x1440.jpg",
+                               "plasma-Honeywave-1080x1920.jpg"};
 
 class FirstDay : public find::GridReport {
  protected:
@@ -39,7 +39,7 @@ class FirstDay : public find::GridReport {
     Dialog().SetFoundSetPresenter([this](ff::TDataSet& found, int mode) { windows->PresentFoundSet(found, mode); });
   }
   void SetUp() override {}  // the inventory is designed by the test itself
-  using GridReport::Click;   // a button of the Find dialog, by name
+  using GridReport::Click;  // a button of the Find dialog, by name
   static void Click(QWidget& control, QPoint at = {-1, -1}) { testsupport::Click(control, at); }
 
   // The screen as the person sees it, numbered in the order of the steps.
@@ -190,7 +190,6 @@ class FirstDay : public find::GridReport {
     for (const char* button : {"btnAdd", "btnEdit", "btnView", "btnDelete", "btnReports"})
       EXPECT_TRUE(MainButtonEnabled(button)) << button << " after the finding windows closed";
   }
-
 
  public:
   void DesignCoinBox();
@@ -496,10 +495,10 @@ void FirstDay::DeleteTheInventory() {
 
 TEST_F(FirstDay, APersonDesignsKeepsFindsPrintsAndDeletesAnInventory) {
   using Step = void (FirstDay::*)();
-  for (Step step : {&FirstDay::DesignCoinBox, &FirstDay::OpenCoinBox, &FirstDay::AddFiveCoins, &FirstDay::MakeIndex,
-                    &FirstDay::FindThreeWays, &FirstDay::EditAWordAway, &FirstDay::ViewPictures,
-                    &FirstDay::PrintOneAndAll, &FirstDay::DeleteARecordWithItsPictures,
-                    &FirstDay::BulkLoadThreePhotos, &FirstDay::DeleteTheInventory}) {
+  for (Step step :
+       {&FirstDay::DesignCoinBox, &FirstDay::OpenCoinBox, &FirstDay::AddFiveCoins, &FirstDay::MakeIndex,
+        &FirstDay::FindThreeWays, &FirstDay::EditAWordAway, &FirstDay::ViewPictures, &FirstDay::PrintOneAndAll,
+        &FirstDay::DeleteARecordWithItsPictures, &FirstDay::BulkLoadThreePhotos, &FirstDay::DeleteTheInventory}) {
     (this->*step)();
     // A step that failed leaves the windows in a state the next cannot start from.
     if (HasFatalFailure()) return;

@@ -1,6 +1,6 @@
-#include "app/FolderRows.h"
-
 #include <gtest/gtest.h>
+
+#include "app/FolderRows.h"
 
 namespace app {
 namespace {

@@ -1,9 +1,8 @@
-#include "app/HelpDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 
+#include "app/HelpDocument.h"
 #include "tests/support/TempFolder.h"
 
 namespace app {

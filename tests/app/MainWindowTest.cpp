@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QPushButton>
 #include <QTabWidget>
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,7 +64,8 @@ TEST_F(MainWindow, EachStateEnablesItsPagesAndButtons) {
     EXPECT_EQ(PageEnabled(TfrmMain::kPageOpen), c.open) << c.name;
     EXPECT_EQ(PageEnabled(TfrmMain::kPageElements), c.elements) << c.name;
     EXPECT_EQ(PageEnabled(TfrmMain::kPageMaintenance), c.maintenance) << c.name;
-    for (const char* b : {"btnAdd", "btnEdit", "btnDelete", "btnView"}) EXPECT_EQ(ButtonEnabled(b), c.records) << c.name << b;
+    for (const char* b : {"btnAdd", "btnEdit", "btnDelete", "btnView"})
+      EXPECT_EQ(ButtonEnabled(b), c.records) << c.name << b;
     EXPECT_EQ(ButtonEnabled("btnReports"), c.reports) << c.name;
     EXPECT_EQ(window->nbMainMenu()->currentIndex(), c.shown) << c.name;
   }
@@ -179,8 +180,8 @@ TEST_F(MainWindow, ALongRunDisablesWhatWouldCloseItsDatabaseUntilItEnds) {
   }
   data.rbfftCurInventory.SetUpdatesEnabled(true);
   window->ShowOpenState();
-  const char* commands[] = {"mnuOpen", "mnuCreateBlank", "mnuCreateTemplate", "mnuExit", "mnuDeleteInventory",
-                            "mnuDeleteTemplate"};
+  const char* commands[] = {"mnuOpen", "mnuCreateBlank",     "mnuCreateTemplate",
+                            "mnuExit", "mnuDeleteInventory", "mnuDeleteTemplate"};
   int checks = 0;
   // Midway through the make, as a person clicking while the progress window runs would.
   data.wordIndex.rbMake1.OnAcceptWord = [&](rb::TrbEngine&, const std::string&) {

@@ -1,4 +1,4 @@
-#include "app/ProgressDialog.h"
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
@@ -8,13 +8,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/ProgressDialog.h"
 #include "tests/wordindex/EngineHelpers.h"
 #include "tests/wordindex/FakeTables.h"
 #include "tests/wordindex/MakeRig.h"
@@ -41,7 +40,8 @@ class ProgressWindow : public ::testing::Test {
 
   // Chains after the window's handler, as any later listener would.
   void AfterEachStateChange(std::function<void(TEngineStates oldState, TEngineStates newState)> step) {
-    make.OnStateChange = [ours = make.OnStateChange, step = std::move(step)](rb::TrbEngine& engine, TEngineStates next) {
+    make.OnStateChange = [ours = make.OnStateChange, step = std::move(step)](rb::TrbEngine& engine,
+                                                                             TEngineStates next) {
       const TEngineStates old = engine.State();
       ours(engine, next);
       step(old, next);

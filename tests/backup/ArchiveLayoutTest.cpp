@@ -1,6 +1,6 @@
-#include "backup/ArchiveLayout.h"
-
 #include <gtest/gtest.h>
+
+#include "backup/ArchiveLayout.h"
 
 namespace backup {
 namespace {

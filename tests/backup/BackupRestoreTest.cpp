@@ -124,8 +124,9 @@ TEST_F(BackupRestore, ReplaceIsRefusedWhileAProgramHasTheInventoryOpen) {
   // What the engine holds on every table it has open for writing.
   auto open = ff::PosixFiles().Open(source + "/Database/Coin Box/INVENTORY.FF2", ff::OpenMode::kReadWrite);
   ASSERT_TRUE(open->TryLock(true));
-  EXPECT_NE(ErrorOf([&] { RestoreInventory(source, archive, {.asName = "", .replace = true}); })
-                .find("INVENTORY.FF2 is open in another program; close the inventory there first"),
+  EXPECT_NE(ErrorOf([&] {
+              RestoreInventory(source, archive, {.asName = "", .replace = true});
+            }).find("INVENTORY.FF2 is open in another program; close the inventory there first"),
             std::string::npos);
   EXPECT_EQ(ReadTree(source), before);
 }
@@ -147,7 +148,7 @@ TEST_F(BackupRestore, WhatIsNotAPlainFileStaysBehindAndIsReported) {
   WriteFile(source + "/Database/Coin Box/Old/stray.ff2", "a folder the program never makes");
   BackupReport made = BackupInventory(source, "Coin Box", archive);
   EXPECT_EQ(made.skipped, (std::vector<std::string>{source + "/Database/Coin Box/Old",
-                                                     source + "/Database/Coin Box/Images/link.jpg"}));
+                                                    source + "/Database/Coin Box/Images/link.jpg"}));
   RestoreInventory(source, archive, {.asName = "Copy", .replace = false});
   EXPECT_FALSE(std::filesystem::exists(source + "/Database/Copy/Images/link.jpg"));
   EXPECT_FALSE(std::filesystem::exists(source + "/Database/Copy/Old"));

@@ -34,29 +34,41 @@ std::vector<Case> HostileCases() {
   TarEntry missing = kPicture;
   missing.present = false;
   return {
-      {"a sum that does not match", {kDefinition, badSum},
+      {"a sum that does not match",
+       {kDefinition, badSum},
        "the SHA-256 sum of \"inventory/Images/1_1.jpg\" does not match the manifest"},
-      {"an absolute path", {kDefinition, {"/tmp/quillery-escape", "x"}},
+      {"an absolute path",
+       {kDefinition, {"/tmp/quillery-escape", "x"}},
        "the archive entry \"/tmp/quillery-escape\" is an absolute path"},
-      {"a path up and out", {kDefinition, {"inventory/../../quillery-escape", "x"}},
+      {"a path up and out",
+       {kDefinition, {"inventory/../../quillery-escape", "x"}},
        "the archive entry \"inventory/../../quillery-escape\" would leave the data folder"},
-      {"a symbolic link", {kDefinition, {"inventory/Images/2_1.jpg", "", '2', "/etc/passwd"}},
+      {"a symbolic link",
+       {kDefinition, {"inventory/Images/2_1.jpg", "", '2', "/etc/passwd"}},
        "the archive entry \"inventory/Images/2_1.jpg\" is a symbolic link"},
-      {"a hard link", {kDefinition, {"inventory/Images/2_1.jpg", "", '1', "inventory/InventoryDef.ff2"}},
+      {"a hard link",
+       {kDefinition, {"inventory/Images/2_1.jpg", "", '1', "inventory/InventoryDef.ff2"}},
        "the archive entry \"inventory/Images/2_1.jpg\" is a hard link"},
-      {"a device", {kDefinition, {"inventory/Images/2_1.jpg", "", '3'}},
+      {"a device",
+       {kDefinition, {"inventory/Images/2_1.jpg", "", '3'}},
        "the archive entry \"inventory/Images/2_1.jpg\" is a device or another special file"},
-      {"a folder", {kDefinition, {"inventory/Images/sub", "", '5'}},
+      {"a folder",
+       {kDefinition, {"inventory/Images/sub", "", '5'}},
        "the archive entry \"inventory/Images/sub\" is a folder"},
-      {"a huge size", {kDefinition, huge},
+      {"a huge size",
+       {kDefinition, huge},
        "the archive entry \"inventory/Images/huge.jpg\" claims 1099511627776 bytes, more than the 16 GiB"},
-      {"a commit journal", {kDefinition, {"inventory/00000009.FF$", "blocks"}},
+      {"a commit journal",
+       {kDefinition, {"inventory/00000009.FF$", "blocks"}},
        "is a work file of the database engine, which a backup never holds"},
-      {"a file the manifest does not list", {kDefinition, unlisted},
+      {"a file the manifest does not list",
+       {kDefinition, unlisted},
        "the archive entry \"inventory/Images/1_1.jpg\" is not listed in its manifest"},
-      {"a listed file that is missing", {kDefinition, missing},
+      {"a listed file that is missing",
+       {kDefinition, missing},
        "\"inventory/Images/1_1.jpg\" is listed in the manifest but missing from the archive"},
-      {"a file twice", {kDefinition, kPicture, kPicture},
+      {"a file twice",
+       {kDefinition, kPicture, kPicture},
        "the archive entry \"inventory/Images/1_1.jpg\" appears twice"},
       {"no inventory definition", {kPicture}, "the archive holds no inventory definition"},
   };
@@ -64,9 +76,7 @@ std::vector<Case> HostileCases() {
 
 class HostileArchive : public ::testing::Test {
  protected:
-  HostileArchive() : data(work / "data"), file(work / "hostile.tar") {
-    backuptest::WriteSampleInventory(data, "Kept");
-  }
+  HostileArchive() : data(work / "data"), file(work / "hostile.tar") { backuptest::WriteSampleInventory(data, "Kept"); }
 
   // Restores the archive, expecting a refusal that contains message and leaves the data folder and
   // everything around it exactly as it was.

@@ -1,8 +1,7 @@
-#include "backup/Manifest.h"
-
 #include <gtest/gtest.h>
 
 #include "backup/BackupError.h"
+#include "backup/Manifest.h"
 
 namespace backup {
 namespace {

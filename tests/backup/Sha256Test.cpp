@@ -1,6 +1,6 @@
-#include "backup/Sha256.h"
-
 #include <gtest/gtest.h>
+
+#include "backup/Sha256.h"
 
 namespace backup {
 namespace {

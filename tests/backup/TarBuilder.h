@@ -22,11 +22,11 @@ struct TarEntry {
 
   std::string name;
   std::string data;
-  char type = '0';        // '0' file, '1' hard link, '2' symbolic link, '3' device, '5' folder
+  char type = '0';  // '0' file, '1' hard link, '2' symbolic link, '3' device, '5' folder
   std::string link;
-  std::optional<uint64_t> claimedSize;  // a size in the header other than the data's
-  bool listed = true;                   // appears in the manifest
-  bool present = true;                  // appears in the archive
+  std::optional<uint64_t> claimedSize;    // a size in the header other than the data's
+  bool listed = true;                     // appears in the manifest
+  bool present = true;                    // appears in the archive
   std::optional<std::string> listedData;  // the manifest's sum and size are of these bytes instead
 };
 

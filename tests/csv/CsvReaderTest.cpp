@@ -1,8 +1,8 @@
-#include "csv/CsvReader.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#include "csv/CsvReader.h"
 
 namespace csv {
 namespace {
@@ -52,11 +52,23 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"quoted cells with the delimiter", "\"x,y\",z\n", {{"x,y", "z"}}, {1}},
         Case{"a doubled quote is one quote", "\"say \"\"hi\"\"\",\"\"\"\"\n", {{"say \"hi\"", "\""}}, {1}},
         Case{"line breaks inside quotes stay, and later rows keep their lines",
-             "\"one\r\ntwo\nthree\",x\r\nnext,y\n", {{"one\r\ntwo\nthree", "x"}, {"next", "y"}}, {1, 4}},
+             "\"one\r\ntwo\nthree\",x\r\nnext,y\n",
+             {{"one\r\ntwo\nthree", "x"}, {"next", "y"}},
+             {1, 4}},
         Case{"empty cells, quoted and not", ",\"\",\n", {{"", "", ""}}, {1}},
         Case{"a blank line is a row of one empty cell", "a\n\nb\n", {{"a"}, {""}, {"b"}}, {1, 2, 3}},
-        Case{"a byte order mark at the start is skipped", "\xEF\xBB\xBF" "ID,Name\n", {{"ID", "Name"}}, {1}},
-        Case{"a byte order mark later is data", "a\n\xEF\xBB\xBF" "b\n", {{"a"}, {"\xEF\xBB\xBF" "b"}}, {1, 2}},
+        Case{"a byte order mark at the start is skipped",
+             "\xEF\xBB\xBF"
+             "ID,Name\n",
+             {{"ID", "Name"}},
+             {1}},
+        Case{"a byte order mark later is data",
+             "a\n\xEF\xBB\xBF"
+             "b\n",
+             {{"a"},
+              {"\xEF\xBB\xBF"
+               "b"}},
+             {1, 2}},
         Case{"a quote inside an unquoted cell is taken as it is", "5\" disk,x\n", {{"5\" disk", "x"}}, {1}},
         Case{"blanks around cells are data", " a , b \n", {{" a ", " b "}}, {1}},
         Case{"a quoted last cell without a line break", "a,\"b\"", {{"a", "b"}}, {1}},

@@ -1,10 +1,9 @@
-#include "csv/CsvWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "csv/CsvReader.h"
+#include "csv/CsvWriter.h"
 
 namespace csv {
 namespace {

@@ -1,5 +1,3 @@
-#include "designer/ComponentSetup.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,13 +6,14 @@
 #include <QScreen>
 
 #include "DesignFixture.h"
-#include "inventory/ElementKind.h"
+#include "designer/ComponentSetup.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryMenu.h"
 #include "designer/InventoryMoneyField.h"
 #include "designer/InventoryPicture.h"
 #include "designer/InventoryTextField.h"
 #include "designer/NumericEntryField.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 namespace {
@@ -68,8 +67,8 @@ TEST_F(ComponentSetupTest, FieldsAreFilledAndEnabledByTheElementsClass) {
     Seen seen{};
     design->ArmElement(c.armed);
     testsupport::WhenModal<TfrmCSetup>([&](TfrmCSetup& dialog) {
-      seen = {dialog.sfName().isEnabled(),     dialog.nfLength().isEnabled(), dialog.nfTabOrder().isEnabled(),
-              dialog.sfName().text(),          dialog.nfLength().text(),      dialog.nfTabOrder().text()};
+      seen = {dialog.sfName().isEnabled(), dialog.nfLength().isEnabled(), dialog.nfTabOrder().isEnabled(),
+              dialog.sfName().text(),      dialog.nfLength().text(),      dialog.nfTabOrder().text()};
       dialog.reject();
     });
     Press(c.at);
@@ -84,8 +83,12 @@ TEST_F(ComponentSetupTest, FieldsAreFilledAndEnabledByTheElementsClass) {
   // A button shows its caption, which cannot be changed.
   Seen button{};
   SetUpElement(*form.SaveButton(), [&](TfrmCSetup& dialog) {
-    button = {dialog.sfName().isEnabled(), dialog.nfLength().isEnabled(), dialog.nfTabOrder().isEnabled(),
-              dialog.sfName().text(), "", dialog.nfTabOrder().text()};
+    button = {dialog.sfName().isEnabled(),
+              dialog.nfLength().isEnabled(),
+              dialog.nfTabOrder().isEnabled(),
+              dialog.sfName().text(),
+              "",
+              dialog.nfTabOrder().text()};
     dialog.reject();
   });
   EXPECT_FALSE(button.name);
@@ -133,7 +136,9 @@ TEST_F(ComponentSetupTest, NamesMakingAnotherElementsFieldOrTheButtonsNamesAreRe
       Click(dialog.btnCancel());
     });
     ASSERT_EQ(messages->MessagesShown().size(), 1u) << c.typed;
-    EXPECT_EQ(messages->MessagesShown()[0], QStringLiteral("A field named \"%1\" alread exists.\nDuplicate field names are not allowed.").arg(c.existing));
+    EXPECT_EQ(
+        messages->MessagesShown()[0],
+        QStringLiteral("A field named \"%1\" alread exists.\nDuplicate field names are not allowed.").arg(c.existing));
     EXPECT_EQ(second->ElementName(), "Money Field 5");
   }
 }

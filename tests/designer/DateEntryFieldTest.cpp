@@ -1,11 +1,10 @@
-#include "designer/DateEntryField.h"
-
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
 
-#include "designer/Clock.h"
 #include "Typing.h"
+#include "designer/Clock.h"
+#include "designer/DateEntryField.h"
 
 namespace designer {
 namespace {

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "inventory/InventoryDatabase.h"
 #include "designer/ComponentSetup.h"
 #include "designer/DesignSurface.h"
 #include "designer/Inventory.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryLabel.h"
 #include "designer/MainWindowLink.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedMessageService.h"
 #include "tests/support/ModalDialogs.h"
@@ -69,7 +69,8 @@ class DesignFixture : public ::testing::Test {
   InventoryElement* Place(int kind, QPoint at) {
     const size_t before = form.ElementList().size();
     design->ArmElement(kind);
-    testsupport::WhenModal<TfrmCSetup>([](TfrmCSetup& dialog) { QTest::mouseClick(&dialog.btnSave(), Qt::LeftButton); });
+    testsupport::WhenModal<TfrmCSetup>(
+        [](TfrmCSetup& dialog) { QTest::mouseClick(&dialog.btnSave(), Qt::LeftButton); });
     Press(at);
     Release(at);
     if (form.ElementList().size() <= before) return nullptr;

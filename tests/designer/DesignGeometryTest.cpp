@@ -1,7 +1,6 @@
-#include "designer/DesignGeometry.h"
-
 #include <gtest/gtest.h>
 
+#include "designer/DesignGeometry.h"
 #include "designer/FormGeometry.h"
 
 namespace designer {

@@ -8,9 +8,9 @@
 #include <QLineEdit>
 
 #include "DesignFixture.h"
-#include "inventory/ElementKind.h"
 #include "designer/NumericEntryField.h"
 #include "designer/SetDLType.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 namespace {

@@ -1,5 +1,3 @@
-#include "designer/DesignSurface.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -10,7 +8,7 @@
 #include "DesignFixture.h"
 #include "designer/DesignGrid.h"
 #include "designer/DesignPainting.h"
-#include "inventory/ElementKind.h"
+#include "designer/DesignSurface.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryDateField.h"
 #include "designer/InventoryMemo.h"
@@ -20,6 +18,7 @@
 #include "designer/InventoryQtyField.h"
 #include "designer/InventoryTextField.h"
 #include "designer/InventoryTimeField.h"
+#include "inventory/ElementKind.h"
 
 namespace designer {
 namespace {
@@ -63,9 +62,9 @@ TEST_F(DesignSurfaceTest, ABlankDesignFillsTheScreenWithItsButtonsAtTheBottomRig
   EXPECT_EQ(form.frameGeometry(), QRect(QPoint(1, 120), outer));
   EXPECT_EQ(form.SaveButton()->TopLeft(), QPoint(outer.width() - 75, outer.height() - 58));
   EXPECT_EQ(form.CancelButton()->TopLeft(), QPoint(outer.width() - 150, outer.height() - 58));
-  EXPECT_EQ(form.windowTitle(), QStringLiteral("Design an Inventory    Current Width = %1   Height = %2")
-                                    .arg(outer.width())
-                                    .arg(outer.height()));
+  EXPECT_EQ(
+      form.windowTitle(),
+      QStringLiteral("Design an Inventory    Current Width = %1   Height = %2").arg(outer.width()).arg(outer.height()));
 }
 
 TEST_F(DesignSurfaceTest, TheFirstTextElementIsTextField3WithItsLabel24PixelsAbove) {
@@ -111,10 +110,14 @@ TEST_F(DesignSurfaceTest, EachKindIsPlacedWithItsSizeAndLength) {
     QSize extent;
     int length;
   } cases[] = {
-      {inventory::ekText, {8, 8}, inventory::ekText, {255, 24}, 30},       {inventory::ekMoney, {280, 8}, inventory::ekMoney, {76, 24}, 9},
-      {inventory::ekQuantity, {400, 8}, inventory::ekQuantity, {51, 24}, 6}, {inventory::ekDate, {8, 80}, inventory::ekDate, {130, 24}, 0},
-      {inventory::ekTime, {160, 80}, inventory::ekTime, {130, 24}, 0},     {inventory::ekMemo, {8, 152}, inventory::ekMemo, {210, 89}, 0},
-      {inventory::ekDropDownMonths, {240, 152}, inventory::ekDropDown, {255, 24}, 30}, {inventory::ekPicture, {520, 8}, inventory::ekPicture, {174, 116}, 0},
+      {inventory::ekText, {8, 8}, inventory::ekText, {255, 24}, 30},
+      {inventory::ekMoney, {280, 8}, inventory::ekMoney, {76, 24}, 9},
+      {inventory::ekQuantity, {400, 8}, inventory::ekQuantity, {51, 24}, 6},
+      {inventory::ekDate, {8, 80}, inventory::ekDate, {130, 24}, 0},
+      {inventory::ekTime, {160, 80}, inventory::ekTime, {130, 24}, 0},
+      {inventory::ekMemo, {8, 152}, inventory::ekMemo, {210, 89}, 0},
+      {inventory::ekDropDownMonths, {240, 152}, inventory::ekDropDown, {255, 24}, 30},
+      {inventory::ekPicture, {520, 8}, inventory::ekPicture, {174, 116}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.armed);
@@ -295,8 +298,10 @@ TEST_F(DesignSurfaceTest, PaintsTheGridPictureFramesAndTheSelection) {
   form.repaint();
   const QImage shot = form.grab().toImage();
   // Grid dots every 8 pixels, nothing between them.
-  for (const QPoint dot : {QPoint(0, 0), QPoint(8, 8), QPoint(64, 96), QPoint(152, 8)}) EXPECT_TRUE(Dark(shot, dot.x(), dot.y()));
-  for (const QPoint gap : {QPoint(4, 4), QPoint(9, 8), QPoint(8, 13), QPoint(67, 99)}) EXPECT_FALSE(Dark(shot, gap.x(), gap.y()));
+  for (const QPoint dot : {QPoint(0, 0), QPoint(8, 8), QPoint(64, 96), QPoint(152, 8)})
+    EXPECT_TRUE(Dark(shot, dot.x(), dot.y()));
+  for (const QPoint gap : {QPoint(4, 4), QPoint(9, 8), QPoint(8, 13), QPoint(67, 99)})
+    EXPECT_FALSE(Dark(shot, gap.x(), gap.y()));
   // Frames 2 pixels outside the picture and its menu, with a free pixel between.
   const QRect box = picture->Widget().geometry();
   EXPECT_TRUE(Dark(shot, box.left() - 2, box.top() + 13));
@@ -332,9 +337,9 @@ TEST_F(DesignSurfaceTest, ResizingMovesTheButtonsToTheBottomRightAndUpdatesTheCa
   EXPECT_EQ(form.SaveButton()->TopLeft(), QPoint(outer.width() - 75, outer.height() - 58));
   EXPECT_EQ(form.SaveButton()->Widget().pos(), form.SaveButton()->TopLeft());
   EXPECT_EQ(form.CancelButton()->TopLeft(), QPoint(outer.width() - 150, outer.height() - 58));
-  EXPECT_EQ(form.windowTitle(), QStringLiteral("Design an Inventory    Current Width = %1   Height = %2")
-                                    .arg(outer.width())
-                                    .arg(outer.height()));
+  EXPECT_EQ(
+      form.windowTitle(),
+      QStringLiteral("Design an Inventory    Current Width = %1   Height = %2").arg(outer.width()).arg(outer.height()));
   // Never higher than the screen below the main window.
   form.resize(500, Screen().height() + 100);
   EXPECT_EQ(form.frameGeometry().height(), Screen().height() - 120);

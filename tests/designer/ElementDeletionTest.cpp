@@ -1,7 +1,6 @@
-#include "designer/ElementDeletion.h"
-
 #include <gtest/gtest.h>
 
+#include "designer/ElementDeletion.h"
 #include "inventory/ElementKind.h"
 
 namespace designer {

@@ -1,6 +1,6 @@
-#include "designer/ElementNameRule.h"
-
 #include <gtest/gtest.h>
+
+#include "designer/ElementNameRule.h"
 
 namespace designer {
 namespace {
@@ -42,7 +42,7 @@ TEST(ElementNameRule, FindsTheExistingElementWhatTheLetterCaseOrBlanks) {
   } cases[] = {
       {"PRICE", "Price"},
       {"serial no", "Serial No"},
-      {"SerialNo", "Serial No"},     // the same column once blanks are removed
+      {"SerialNo", "Serial No"},  // the same column once blanks are removed
       {"Se rial  No", "Serial No"},
       {"save", "Save"},
       {"CANCEL", "Cancel"},
@@ -50,7 +50,8 @@ TEST(ElementNameRule, FindsTheExistingElementWhatTheLetterCaseOrBlanks) {
       {"text field 5", std::nullopt},  // or changes only its letter case
       {"Colour", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(ElementNameRule::DuplicateOf(candidates, c.name), c.existing) << c.name.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(ElementNameRule::DuplicateOf(candidates, c.name), c.existing) << c.name.toStdString();
 }
 
 TEST(ElementNameRule, TheDuplicateMessageIsTheProgramsOwnText) {

@@ -1,7 +1,6 @@
-#include "designer/ElementPlacing.h"
-
 #include <gtest/gtest.h>
 
+#include "designer/ElementPlacing.h"
 #include "inventory/ElementKind.h"
 
 namespace designer {
@@ -41,7 +40,8 @@ TEST(ElementPlacing, EachArmedKindMakesItsElementWithItsNameSizeAndLength) {
 }
 
 TEST(ElementPlacing, KindsThatArePlacedByNothingMakeNothing) {
-  for (const int kind : {0, 7, int(inventory::ekButton), int(inventory::ekLabel), int(inventory::ekPictureMenu), int(inventory::ekDropDown), 19}) {
+  for (const int kind : {0, 7, int(inventory::ekButton), int(inventory::ekLabel), int(inventory::ekPictureMenu),
+                         int(inventory::ekDropDown), 19}) {
     EXPECT_FALSE(ElementPlacing::CreationFor(kind).has_value()) << kind;
     EXPECT_TRUE(ElementPlacing::PlacingOutline(kind).isEmpty()) << kind;
   }
@@ -58,8 +58,9 @@ TEST(ElementPlacing, ADraggedPictureOrMenuShowsItsFixedOutlineTheOthersTheirExte
     int kind;
     QSize outline;
   } cases[] = {
-      {inventory::ekPicture, {210, 200}}, {inventory::ekPictureMenu, {210, 65}}, {inventory::ekText, extent}, {inventory::ekMoney, extent},
-      {inventory::ekDate, extent},        {inventory::ekMemo, extent},          {inventory::ekLabel, extent}, {inventory::ekDropDown, extent},
+      {inventory::ekPicture, {210, 200}}, {inventory::ekPictureMenu, {210, 65}}, {inventory::ekText, extent},
+      {inventory::ekMoney, extent},       {inventory::ekDate, extent},           {inventory::ekMemo, extent},
+      {inventory::ekLabel, extent},       {inventory::ekDropDown, extent},
   };
   for (const Case& c : cases) EXPECT_EQ(ElementPlacing::DragOutline(c.kind, extent), c.outline) << c.kind;
 }

@@ -66,7 +66,8 @@ void FillRecord(const std::vector<Placed>& placed) {
     if (auto* qty = dynamic_cast<TInventoryQtyField*>(p.element)) qty->SetValue(3);
     if (auto* date = dynamic_cast<TInventoryDateField*>(p.element)) date->SetDate(QDate(2024, 7, 4));
     if (auto* time = dynamic_cast<TInventoryTimeField*>(p.element)) time->SetTime(QTime(14, 30));
-    if (auto* memo = dynamic_cast<TInventoryMemo*>(p.element)) memo->setPlainText("Bought at the market.\nSmall chip on the rim.");
+    if (auto* memo = dynamic_cast<TInventoryMemo*>(p.element))
+      memo->setPlainText("Bought at the market.\nSmall chip on the rim.");
     if (auto* combo = dynamic_cast<TInventoryComboBox*>(p.element)) {
       combo->SetItems({"Blue", "Green", "Red"});
       combo->setEditText("Blue");

@@ -1,5 +1,3 @@
-#include "designer/InventoryComboBox.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -8,8 +6,9 @@
 
 #include "FakeFormHost.h"
 #include "designer/Clock.h"
-#include "inventory/FormMode.h"
+#include "designer/InventoryComboBox.h"
 #include "designer/InventoryTextField.h"
+#include "inventory/FormMode.h"
 #include "platform/ScriptedMessageService.h"
 
 namespace designer {
@@ -29,9 +28,8 @@ TEST(InventoryComboBox, CreationFollowsTheFieldLength) {
 
 TEST(InventoryComboBox, EachStartingListHasItsItemsAndText) {
   const ScopedToday today(QDate(2003, 3, 15));
-  const QStringList years = {"2003", "2002", "2001", "2000", "1999", "1998", "1997",
-                             "1996", "1995", "1994", "1993", "1992", "1991", "1990",
-                             "1989", "1988", "1987", "1986", "1985", "1984"};
+  const QStringList years = {"2003", "2002", "2001", "2000", "1999", "1998", "1997", "1996", "1995", "1994",
+                             "1993", "1992", "1991", "1990", "1989", "1988", "1987", "1986", "1985", "1984"};
   struct Case {
     int kind;
     const char* text;
@@ -39,9 +37,11 @@ TEST(InventoryComboBox, EachStartingListHasItsItemsAndText) {
   };
   const Case cases[] = {
       {inventory::ekDropDownEmpty, "Empty List", {"kept"}},
-      {inventory::ekDropDownDays, "Days List",
+      {inventory::ekDropDownDays,
+       "Days List",
        {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}},
-      {inventory::ekDropDownMonths, "Months List",
+      {inventory::ekDropDownMonths,
+       "Months List",
        {"Jan", "Feb", "Mar", "April", "May", "June", "July", "Aug", "Sept", "Oct", "Nov", "Dec"}},
       // The Years list is added to what is there.
       {inventory::ekDropDownYears, "Years List", QStringList{"kept"} + years},

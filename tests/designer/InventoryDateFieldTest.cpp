@@ -1,5 +1,3 @@
-#include "designer/InventoryDateField.h"
-
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
@@ -7,6 +5,7 @@
 
 #include "FakeFormHost.h"
 #include "Typing.h"
+#include "designer/InventoryDateField.h"
 #include "inventory/FormMode.h"
 
 namespace designer {

@@ -1,5 +1,3 @@
-#include "designer/InventoryElement.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +6,7 @@
 #include <QTest>
 
 #include "ElementFactory.h"
+#include "designer/InventoryElement.h"
 #include "inventory/FormMode.h"
 
 namespace designer {
@@ -37,12 +36,12 @@ TEST(InventoryElement, CreationPlacesAndSizesEachKind) {
     bool tabStop;
   };
   const Case cases[] = {
-      {ElementClass::Text, {255, 24}, true},   {ElementClass::Money, {76, 24}, true},
-      {ElementClass::Qty, {51, 24}, true},     {ElementClass::Date, {130, 24}, true},
-      {ElementClass::Time, {130, 24}, true},   {ElementClass::Memo, {210, 89}, true},
-      {ElementClass::ComboBox, {255, 24}, true}, {ElementClass::Picture, {174, 116}, false},
+      {ElementClass::Text, {255, 24}, true},       {ElementClass::Money, {76, 24}, true},
+      {ElementClass::Qty, {51, 24}, true},         {ElementClass::Date, {130, 24}, true},
+      {ElementClass::Time, {130, 24}, true},       {ElementClass::Memo, {210, 89}, true},
+      {ElementClass::ComboBox, {255, 24}, true},   {ElementClass::Picture, {174, 116}, false},
       {ElementClass::PictureP, {174, 116}, false}, {ElementClass::Menu, {210, 57}, true},
-      {ElementClass::Label, {65, 16}, false},  {ElementClass::Button, {65, 25}, true},
+      {ElementClass::Label, {65, 16}, false},      {ElementClass::Button, {65, 25}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ClassName(c.c));
@@ -127,8 +126,8 @@ InventoryElement* FocusedElement(const std::vector<InventoryElement*>& elements)
 TEST(InventoryElement, TheTabKeyWalksTheElementsInTabOrder) {
   FakeFormHost host;
   std::vector<InventoryElement*> elements;
-  for (const ElementClass c : {ElementClass::Text, ElementClass::ComboBox, ElementClass::Memo,
-                               ElementClass::Date, ElementClass::Qty, ElementClass::Button}) {
+  for (const ElementClass c : {ElementClass::Text, ElementClass::ComboBox, ElementClass::Memo, ElementClass::Date,
+                               ElementClass::Qty, ElementClass::Button}) {
     host.Add<TInventoryLabel>(inventory::mdAdd, 16, 65, 8, 8 + 100 * static_cast<int>(elements.size()), "Label");
     elements.push_back(&MakeElement(host, c, inventory::mdAdd, 8, 32 + 100 * static_cast<int>(elements.size())));
   }
@@ -172,12 +171,10 @@ TEST(InventoryElement, DesignPressesStartAMoveOrOpenTheSetupDialogByKind) {
     bool rightSetsUp;
   };
   const Case cases[] = {
-      {ElementClass::Text, true, true},     {ElementClass::Money, true, true},
-      {ElementClass::Qty, true, true},      {ElementClass::Date, true, true},
-      {ElementClass::Time, true, true},     {ElementClass::Memo, true, true},
-      {ElementClass::Picture, true, true},  {ElementClass::ComboBox, true, true},
-      {ElementClass::Label, true, false},   {ElementClass::Menu, true, false},
-      {ElementClass::Button, false, true},
+      {ElementClass::Text, true, true},    {ElementClass::Money, true, true},    {ElementClass::Qty, true, true},
+      {ElementClass::Date, true, true},    {ElementClass::Time, true, true},     {ElementClass::Memo, true, true},
+      {ElementClass::Picture, true, true}, {ElementClass::ComboBox, true, true}, {ElementClass::Label, true, false},
+      {ElementClass::Menu, true, false},   {ElementClass::Button, false, true},
   };
   for (const int mode : {int(inventory::mdDesign), int(inventory::mdDesignTemplate)}) {
     for (const Case& c : cases) {
@@ -199,8 +196,8 @@ TEST(InventoryElement, DesignPressesStartAMoveOrOpenTheSetupDialogByKind) {
 }
 
 TEST(InventoryElement, RecordModePressesAreTheControlsOwn) {
-  for (const ElementClass c : {ElementClass::Text, ElementClass::Memo, ElementClass::Date,
-                               ElementClass::Label, ElementClass::Menu, ElementClass::Button}) {
+  for (const ElementClass c : {ElementClass::Text, ElementClass::Memo, ElementClass::Date, ElementClass::Label,
+                               ElementClass::Menu, ElementClass::Button}) {
     SCOPED_TRACE(ClassName(c));
     FakeFormHost host;
     InventoryElement& element = MakeElement(host, c, inventory::mdEdit, 24, 40);
@@ -252,9 +249,8 @@ TEST(InventoryElement, NoContextMenuOnTheEntryElementsLabelsAndMenusInAnyMode) {
     ASSERT_TRUE(RightClickOpensAMenu(window, {30, 20}));
   }
   for (const int mode : {int(inventory::mdDesign), int(inventory::mdAdd), int(inventory::mdView)}) {
-    for (const ElementClass c : {ElementClass::Text, ElementClass::Money, ElementClass::Qty,
-                                 ElementClass::Date, ElementClass::Time, ElementClass::Memo,
-                                 ElementClass::Label, ElementClass::Menu}) {
+    for (const ElementClass c : {ElementClass::Text, ElementClass::Money, ElementClass::Qty, ElementClass::Date,
+                                 ElementClass::Time, ElementClass::Memo, ElementClass::Label, ElementClass::Menu}) {
       SCOPED_TRACE(ClassName(c) + " in mode " + std::to_string(mode));
       FakeFormHost host;
       InventoryElement& element = MakeElement(host, c, mode, 24, 40);

@@ -1,13 +1,9 @@
-#include "designer/Inventory.h"
+#include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
-#include "inventory/InventoryCatalogue.h"
-#include "inventory/InventoryDatabase.h"
-#include "inventory/DesignPlacement.h"
-#include "inventory/ElementKind.h"
+#include "designer/Inventory.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryLabel.h"
@@ -15,6 +11,10 @@
 #include "designer/InventoryPicture.h"
 #include "designer/InventoryPictureP.h"
 #include "designer/MainWindowLink.h"
+#include "inventory/DesignPlacement.h"
+#include "inventory/ElementKind.h"
+#include "inventory/InventoryCatalogue.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtUserMessages.h"
 #include "platform/ScriptedMessageService.h"
@@ -88,7 +88,8 @@ struct FormFixture : ::testing::Test {
 // What the stored rows say of an element, less its tab order (the free labels shift it on reload).
 std::vector<std::tuple<int, std::string, int, int, int, int, int>> Layout(const inventory::DefinitionRows& rows) {
   std::vector<std::tuple<int, std::string, int, int, int, int, int>> out;
-  for (const inventory::DefinitionRow& row : rows) out.emplace_back(row.type, row.name, row.length, row.xLoc, row.yLoc, row.width, row.height);
+  for (const inventory::DefinitionRow& row : rows)
+    out.emplace_back(row.type, row.name, row.length, row.xLoc, row.yLoc, row.width, row.height);
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -177,9 +178,9 @@ TEST_F(FormFixture, SaveAndCancelRowsLoadAsTheFormsButtons) {
 TEST_F(FormFixture, AFolderWithoutADefinitionFailsWithTheMessagesAndKeepsTheCaptions) {
   std::filesystem::create_directories(root / "Database/Empty");
   EXPECT_FALSE(form.OpenInventory("Empty", inventory::mdEdit));
-  EXPECT_EQ(messages->MessagesShown(), (std::vector<QString>{"Query Error Finding Labels.",
-                                                             "Error, Cannot open Inventory Definition table.",
-                                                             "Error Opening Inventory definition table."}));
+  EXPECT_EQ(messages->MessagesShown(),
+            (std::vector<QString>{"Query Error Finding Labels.", "Error, Cannot open Inventory Definition table.",
+                                  "Error Opening Inventory definition table."}));
   EXPECT_EQ(main.caption, "Empty");
   EXPECT_TRUE(main.states.empty());
 }

@@ -1,9 +1,8 @@
-#include "designer/InventoryMoneyField.h"
-
 #include <gtest/gtest.h>
 
 #include "FakeFormHost.h"
 #include "Typing.h"
+#include "designer/InventoryMoneyField.h"
 #include "inventory/FormMode.h"
 
 namespace designer {

@@ -1,9 +1,8 @@
-#include "designer/InventoryQtyField.h"
-
 #include <gtest/gtest.h>
 
 #include "FakeFormHost.h"
 #include "Typing.h"
+#include "designer/InventoryQtyField.h"
 #include "inventory/FormMode.h"
 
 namespace designer {

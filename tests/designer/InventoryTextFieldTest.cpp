@@ -1,8 +1,7 @@
-#include "designer/InventoryTextField.h"
-
 #include <gtest/gtest.h>
 
 #include "FakeFormHost.h"
+#include "designer/InventoryTextField.h"
 #include "inventory/FormMode.h"
 
 namespace designer {

@@ -1,8 +1,7 @@
-#include "designer/NumericEntryField.h"
-
 #include <gtest/gtest.h>
 
 #include "Typing.h"
+#include "designer/NumericEntryField.h"
 
 namespace designer {
 namespace {
@@ -20,12 +19,11 @@ TEST(NumericEntryField, KeysTheMaskCannotHoldAreRefused) {
     const char* shown;
   };
   const Case cases[] = {
-      {"123.45", "123.45"},
-      {"1234", "123"},     // a fourth whole digit
-      {"1.234", "1.23"},   // a third decimal
-      {"-7", "7"},         // no sign place in the mask
-      {"1.2.3", "1.23"},   // a second point
-      {"12a3", "123"},     // letters
+      {"123.45", "123.45"}, {"1234", "123"},  // a fourth whole digit
+      {"1.234", "1.23"},                      // a third decimal
+      {"-7", "7"},                            // no sign place in the mask
+      {"1.2.3", "1.23"},                      // a second point
+      {"12a3", "123"},                        // letters
       {".5", ".5"},
   };
   for (const Case& c : cases) {

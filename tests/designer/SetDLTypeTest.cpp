@@ -1,11 +1,10 @@
-#include "designer/SetDLType.h"
-
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
+#include "designer/SetDLType.h"
 #include "inventory/ElementKind.h"
 #include "tests/support/ModalDialogs.h"
 
@@ -51,7 +50,8 @@ TEST(SetDLType, EachItemArmsItsKindAndEscapeArmsNothing) {
   }
   testsupport::WhenModal<TfrmSetDLType>([](TfrmSetDLType& shown) { QTest::keyClick(&shown, Qt::Key_Escape); });
   dialog.Open({0, 0});
-  const std::vector<int> expected = {inventory::ekDropDownEmpty, inventory::ekDropDownDays, inventory::ekDropDownMonths, inventory::ekDropDownYears};
+  const std::vector<int> expected = {inventory::ekDropDownEmpty, inventory::ekDropDownDays, inventory::ekDropDownMonths,
+                                     inventory::ekDropDownYears};
   EXPECT_EQ(armed, expected);
 }
 

@@ -1,7 +1,6 @@
-#include "designer/SetupFields.h"
-
 #include <gtest/gtest.h>
 
+#include "designer/SetupFields.h"
 #include "inventory/ElementKind.h"
 
 namespace designer {
@@ -12,11 +11,11 @@ TEST(SetupFields, EachKindEnablesWhatItCanChange) {
     int kind;
     bool name, length, tabOrder, showsLength;
   } cases[] = {
-      {inventory::ekButton, false, false, true, false},  {inventory::ekText, true, true, true, true},
-      {inventory::ekDropDown, true, true, true, true},   {inventory::ekMoney, true, false, true, true},
-      {inventory::ekQuantity, true, false, true, true},  {inventory::ekDate, true, false, true, false},
-      {inventory::ekTime, true, false, true, false},     {inventory::ekMemo, true, false, true, false},
-      {inventory::ekPicture, true, false, true, false},  {inventory::ekLabel, false, false, false, false},
+      {inventory::ekButton, false, false, true, false},       {inventory::ekText, true, true, true, true},
+      {inventory::ekDropDown, true, true, true, true},        {inventory::ekMoney, true, false, true, true},
+      {inventory::ekQuantity, true, false, true, true},       {inventory::ekDate, true, false, true, false},
+      {inventory::ekTime, true, false, true, false},          {inventory::ekMemo, true, false, true, false},
+      {inventory::ekPicture, true, false, true, false},       {inventory::ekLabel, false, false, false, false},
       {inventory::ekPictureMenu, false, false, false, false},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,11 @@
-#include "designer/TabOrderModel.h"
-
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QWidget>
 #include <memory>
 #include <vector>
+
+#include "designer/TabOrderModel.h"
 
 namespace designer {
 namespace {

@@ -1,8 +1,7 @@
-#include "designer/TimeEntryField.h"
-
 #include <gtest/gtest.h>
 
 #include "Typing.h"
+#include "designer/TimeEntryField.h"
 
 namespace designer {
 namespace {
@@ -13,10 +12,18 @@ TEST(TimeEntryField, TypedTextsAndTheTimesTheyStandFor) {
     std::optional<QTime> time;
   };
   const Case cases[] = {
-      {"13:30", QTime(13, 30)},         {"1:30 pm", QTime(13, 30)},   {"1:30P", QTime(13, 30)},
-      {"12:05 AM", QTime(0, 5)},        {"12 pm", QTime(12, 0)},      {"9", QTime(9, 0)},
-      {"1:30:15 PM", QTime(13, 30, 15)}, {"", QTime()},                {"24:00", std::nullopt},
-      {"13:00 PM", std::nullopt},       {"0 am", std::nullopt},       {"1:75", std::nullopt},
+      {"13:30", QTime(13, 30)},
+      {"1:30 pm", QTime(13, 30)},
+      {"1:30P", QTime(13, 30)},
+      {"12:05 AM", QTime(0, 5)},
+      {"12 pm", QTime(12, 0)},
+      {"9", QTime(9, 0)},
+      {"1:30:15 PM", QTime(13, 30, 15)},
+      {"", QTime()},
+      {"24:00", std::nullopt},
+      {"13:00 PM", std::nullopt},
+      {"0 am", std::nullopt},
+      {"1:75", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

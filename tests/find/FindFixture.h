@@ -94,8 +94,7 @@ class FindDialog : public records::testing::RecordFormFixture {
 class GridReport : public FindDialog {
  protected:
   GridReport() {
-    Dialog().SetFoundSetPresenter(
-        [this](ff::TDataSet& found, int mode) { Grid().ShowFoundGrid(found, mode); });
+    Dialog().SetFoundSetPresenter([this](ff::TDataSet& found, int mode) { Grid().ShowFoundGrid(found, mode); });
   }
   TfrmGridReport& Grid() { return windows->frmGridReport(); }
   QPushButton& GridButton(const char* name) { return *Grid().findChild<QPushButton*>(name); }

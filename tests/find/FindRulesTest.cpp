@@ -1,7 +1,6 @@
-#include "find/FindRules.h"
-
 #include <gtest/gtest.h>
 
+#include "find/FindRules.h"
 #include "inventory/FormMode.h"
 
 namespace find {
@@ -13,11 +12,10 @@ TEST(FindRules, CaptionAndButtonsFollowTheMode) {
     const char* caption;
     bool stepping;
   };
-  for (const Case& c : {Case{inventory::mdEdit, "Find Records for Edit", true},
-                        Case{inventory::mdView, "Find Records for VIEW", true},
-                        Case{inventory::mdDelete, "Find Records for Delete", true},
-                        Case{inventory::mdReport, "Find Records for Reports", false},
-                        Case{inventory::mdAdd, "Find Records", true}}) {
+  for (const Case& c :
+       {Case{inventory::mdEdit, "Find Records for Edit", true}, Case{inventory::mdView, "Find Records for VIEW", true},
+        Case{inventory::mdDelete, "Find Records for Delete", true},
+        Case{inventory::mdReport, "Find Records for Reports", false}, Case{inventory::mdAdd, "Find Records", true}}) {
     EXPECT_EQ(FindCaption(c.mode), c.caption);
     const FindButtonStates states = FindButtonsFor(c.mode);
     EXPECT_EQ(states.first, c.stepping) << c.mode;
@@ -56,9 +54,9 @@ TEST(FindRules, AValueIsAlwaysOneLiteralWithItsPatternCharactersKept) {
     const char* value;
     const char* literal;
   };
-  for (const Case& c : {Case{"o'brien", "'%O''BRIEN%'"}, Case{"50%_off", "'%50%_OFF%'"},
-                        Case{"x'; DELETE FROM Inventory; --", "'%X''; DELETE FROM INVENTORY; --%'"},
-                        Case{"''", "'%''''%'"}}) {
+  for (const Case& c :
+       {Case{"o'brien", "'%O''BRIEN%'"}, Case{"50%_off", "'%50%_OFF%'"},
+        Case{"x'; DELETE FROM Inventory; --", "'%X''; DELETE FROM INVENTORY; --%'"}, Case{"''", "'%''''%'"}}) {
     const std::string statement = FieldSearchStatement(kColumns, "Description", c.value).value();
     EXPECT_EQ(statement.substr(statement.find(" LIKE ") + 6), c.literal) << c.value;
   }
@@ -73,8 +71,7 @@ TEST(FindRules, SeveralMatchesGoToTheGridInReportModeOrWithoutPicturesElseTheQue
   for (const Case& c :
        {Case{inventory::mdReport, true, FoundList::kGrid}, Case{inventory::mdReport, false, FoundList::kGrid},
         Case{inventory::mdEdit, false, FoundList::kGrid}, Case{inventory::mdEdit, true, FoundList::kWhichList},
-        Case{inventory::mdView, true, FoundList::kWhichList},
-        Case{inventory::mdDelete, true, FoundList::kWhichList}})
+        Case{inventory::mdView, true, FoundList::kWhichList}, Case{inventory::mdDelete, true, FoundList::kWhichList}})
     EXPECT_EQ(FoundListFor(c.mode, c.hasPicture), c.list) << c.mode << " " << c.hasPicture;
 }
 

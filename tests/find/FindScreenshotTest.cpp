@@ -2,7 +2,6 @@
 // thumbnails for a person to look at.
 #include <QDir>
 #include <QTableView>
-
 #include <cstdlib>
 
 #include "tests/find/FindFixture.h"

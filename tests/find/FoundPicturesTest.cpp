@@ -1,7 +1,6 @@
 // The which-list dialog and the found-pictures window driven with clicks over an inventory with
 // pictures.
 #include <QTableView>
-
 #include <cstdlib>
 
 #include "tests/find/FoundPicturesFixture.h"

@@ -1,7 +1,6 @@
-#include "imaging/BmpDecoder.h"
-
 #include <gtest/gtest.h>
 
+#include "imaging/BmpDecoder.h"
 #include "tests/imaging/ImageFixtures.h"
 
 namespace imaging {
@@ -31,7 +30,9 @@ TEST(BmpDecoder, DecodesEveryCommonFormat) {
       {"24 bit top-down", 16, {.bitCount = 24, .topDown = true}},
       {"32 bit", 16, {.bitCount = 32}},
       {"32 bit bit fields", 16, {.bitCount = 32, .compression = 3, .masks = {0x000000FF, 0x0000FF00, 0x00FF0000}}},
-      {"32 bit V5 header", 16, {.bitCount = 32, .compression = 3, .headerSize = 124, .masks = {0xFF0000, 0xFF00, 0xFF}}},
+      {"32 bit V5 header",
+       16,
+       {.bitCount = 32, .compression = 3, .headerSize = 124, .masks = {0xFF0000, 0xFF00, 0xFF}}},
       {"24 bit V4 header", 16, {.bitCount = 24, .headerSize = 108}},
       {"8 bit core header", 50, {.bitCount = 8, .headerSize = 12}},
       {"RLE8", 30, {.bitCount = 8, .compression = 1}},
@@ -108,7 +109,8 @@ TEST(BmpDecoder, DamagedFilesFailCleanly) {
   PutU32(pngInside, 30, 5);
   std::string offsetPastEnd = bmp;
   PutU32(offsetPastEnd, 10, 0x7FFFFFFF);
-  std::string rleTruncatedLiteral = fixtures::MakeBmp(fixtures::Blocks(6, 3, 1, 1, 8), {.bitCount = 8, .compression = 1});
+  std::string rleTruncatedLiteral =
+      fixtures::MakeBmp(fixtures::Blocks(6, 3, 1, 1, 8), {.bitCount = 8, .compression = 1});
   rleTruncatedLiteral = rleTruncatedLiteral.substr(0, 14 + 40 + 32) + std::string("\x00\x09\x01\x02", 4);
   struct Case {
     const char* name;

@@ -1,7 +1,6 @@
-#include "imaging/GifDecoder.h"
-
 #include <gtest/gtest.h>
 
+#include "imaging/GifDecoder.h"
 #include "tests/imaging/ImageFixtures.h"
 
 namespace imaging {
@@ -42,9 +41,9 @@ TEST(GifDecoder, TransparentAndUncoveredPixelsAreWhite) {
   ASSERT_TRUE(Decode(gif, decoded, error)) << error;
   ASSERT_EQ(decoded.Width(), 14);
   ASSERT_EQ(decoded.Height(), 12);
-  EXPECT_EQ(decoded.Pixel(0, 0), kWhite);                 // outside the frame
-  EXPECT_EQ(decoded.Pixel(3, 5), picture.palette[0]);     // frame pixel at (1, 4)
-  EXPECT_EQ(decoded.Pixel(10, 5), kWhite);                // transparent
+  EXPECT_EQ(decoded.Pixel(0, 0), kWhite);              // outside the frame
+  EXPECT_EQ(decoded.Pixel(3, 5), picture.palette[0]);  // frame pixel at (1, 4)
+  EXPECT_EQ(decoded.Pixel(10, 5), kWhite);             // transparent
 }
 
 TEST(GifDecoder, DamagedFilesFailCleanly) {

@@ -1,7 +1,6 @@
-#include "imaging/IcoDecoder.h"
-
 #include <gtest/gtest.h>
 
+#include "imaging/IcoDecoder.h"
 #include "tests/imaging/ImageFixtures.h"
 
 namespace imaging {
@@ -31,11 +30,27 @@ TEST(IcoDecoder, PicksTheLargestThenTheDeepestImage) {
       {"largest wins", {Solid(16, 32, 1), Solid(48, 4, 2), Solid(32, 32, 3)}, 48, 2},
       {"deepest among the largest", {Solid(32, 4, 1), Solid(32, 32, 2), Solid(32, 8, 3)}, 32, 2},
       {"depth from the image header when the directory says 0",
-       {[] { IconImage i = Solid(32, 8, 1); i.directoryBitCount = 0; return i; }(),
-        [] { IconImage i = Solid(32, 24, 2); i.directoryBitCount = 0; return i; }()},
-       32, 2},
+       {[] {
+          IconImage i = Solid(32, 8, 1);
+          i.directoryBitCount = 0;
+          return i;
+        }(),
+        [] {
+          IconImage i = Solid(32, 24, 2);
+          i.directoryBitCount = 0;
+          return i;
+        }()},
+       32,
+       2},
       {"a PNG best image falls back to the next",
-       {[] { IconImage i = Solid(256, 32, 1); i.png = true; return i; }(), Solid(48, 32, 3)}, 48, 3},
+       {[] {
+          IconImage i = Solid(256, 32, 1);
+          i.png = true;
+          return i;
+        }(),
+        Solid(48, 32, 3)},
+       48,
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,7 +91,12 @@ TEST(IcoDecoder, DamagedOrUnsupportedFilesFailCleanly) {
     std::string bytes;
     bool decodes;
   } cases[] = {
-      {"only PNG images", fixtures::MakeIco({[] { IconImage i = Solid(64, 32, 1); i.png = true; return i; }()}), false},
+      {"only PNG images", fixtures::MakeIco({[] {
+         IconImage i = Solid(64, 32, 1);
+         i.png = true;
+         return i;
+       }()}),
+       false},
       {"cut in the directory", ico.substr(0, 10), false},
       {"cut in the pixels", ico.substr(0, ico.size() - 32 * 32 * 2), false},
       {"image offset past the end", offsetPastEnd, false},

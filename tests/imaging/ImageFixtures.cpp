@@ -1,13 +1,12 @@
 #include "tests/imaging/ImageFixtures.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <stdexcept>
-
-#include <csetjmp>
-
 #include <gif_lib.h>
 #include <jpeglib.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
+#include <stdexcept>
 
 #include "imaging/JpegCodec.h"
 
@@ -153,10 +152,10 @@ RgbImage IndexedPicture::ToRgb() const {
 }
 
 std::vector<Rgb> TestPalette(int colours) {
-  static const Rgb kColours[16] = {{200, 30, 30},  {30, 160, 40},  {40, 60, 200},  {240, 220, 40},
-                                   {0, 0, 0},      {250, 250, 250}, {120, 40, 160}, {20, 180, 190},
-                                   {250, 140, 20}, {90, 90, 90},   {160, 200, 120}, {100, 50, 20},
-                                   {255, 0, 255},  {0, 255, 0},    {128, 128, 255}, {60, 20, 90}};
+  static const Rgb kColours[16] = {{200, 30, 30},  {30, 160, 40},   {40, 60, 200},   {240, 220, 40},
+                                   {0, 0, 0},      {250, 250, 250}, {120, 40, 160},  {20, 180, 190},
+                                   {250, 140, 20}, {90, 90, 90},    {160, 200, 120}, {100, 50, 20},
+                                   {255, 0, 255},  {0, 255, 0},     {128, 128, 255}, {60, 20, 90}};
   std::vector<Rgb> palette(kColours, kColours + std::min(colours, 16));
   while (static_cast<int>(palette.size()) < colours) {
     const uint8_t v = static_cast<uint8_t>(palette.size());
@@ -191,8 +190,15 @@ std::string MakeJpeg(const RgbImage& image, int exifOrientation, bool bigEndianE
   u16(42);
   u32(8);
   u16(2);
-  u16(0x010F); u16(2); u32(4); u32(0);  // Make, unused
-  u16(0x0112); u16(3); u32(1); u16(static_cast<uint32_t>(exifOrientation)); u16(0);
+  u16(0x010F);
+  u16(2);
+  u32(4);
+  u32(0);  // Make, unused
+  u16(0x0112);
+  u16(3);
+  u32(1);
+  u16(static_cast<uint32_t>(exifOrientation));
+  u16(0);
   u32(0);
   std::string payload = std::string("Exif\0\0", 6) + tiff;
   std::string app1 = "\xFF\xE1";
@@ -270,8 +276,10 @@ std::string MakeGif(const IndexedPicture& p, const GifOptions& o) {
 std::string MakeBmp(const IndexedPicture& p, const BmpOptions& o) {
   const std::vector<uint32_t> masks = MasksOf(o);
   std::string pixels;
-  if (o.compression == 1 || o.compression == 2) pixels = RlePixels(p, o.compression == 2);
-  else pixels = DibPixels(p, o.bitCount, o.topDown, masks);
+  if (o.compression == 1 || o.compression == 2)
+    pixels = RlePixels(p, o.compression == 2);
+  else
+    pixels = DibPixels(p, o.bitCount, o.topDown, masks);
   std::string dib;
   if (o.headerSize == 12) {
     PutU32(dib, 12);
@@ -281,8 +289,8 @@ std::string MakeBmp(const IndexedPicture& p, const BmpOptions& o) {
     PutU16(dib, static_cast<uint32_t>(o.bitCount));
   } else {
     dib = InfoHeader(o.headerSize, p.width, o.topDown ? -p.height : p.height, o.bitCount, o.compression,
-                     static_cast<uint32_t>(pixels.size()), o.bitCount <= 8 ? static_cast<uint32_t>(p.palette.size()) : 0,
-                     masks);
+                     static_cast<uint32_t>(pixels.size()),
+                     o.bitCount <= 8 ? static_cast<uint32_t>(p.palette.size()) : 0, masks);
     if (o.compression == 3 && o.headerSize == 40)
       for (int i = 0; i < 3; ++i) PutU32(dib, masks[i]);
   }
@@ -364,9 +372,7 @@ std::string MakeIco(const std::vector<IconImage>& images) {
   return directory + body;
 }
 
-int Difference(Rgb a, Rgb b) {
-  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
+int Difference(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 
 int MaxDifference(const RgbImage& a, const RgbImage& b) {
   if (a.Width() != b.Width() || a.Height() != b.Height()) return 255;

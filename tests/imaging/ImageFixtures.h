@@ -50,9 +50,9 @@ std::string MakeGif(const IndexedPicture& picture, const GifOptions& options = {
 struct BmpOptions {
   int bitCount = 24;
   bool topDown = false;
-  uint32_t compression = 0;          // 0 plain, 1 RLE8, 2 RLE4, 3 bit fields
-  uint32_t headerSize = 40;          // 12 (core), 40, 108, 124
-  std::vector<uint32_t> masks;       // with compression 3
+  uint32_t compression = 0;     // 0 plain, 1 RLE8, 2 RLE4, 3 bit fields
+  uint32_t headerSize = 40;     // 12 (core), 40, 108, 124
+  std::vector<uint32_t> masks;  // with compression 3
 };
 std::string MakeBmp(const IndexedPicture& picture, const BmpOptions& options = {});
 
@@ -62,11 +62,11 @@ RgbImage ExpectedBmp(const IndexedPicture& picture, const BmpOptions& options);
 
 struct IconImage {
   IndexedPicture picture;
-  int bitCount = 32;              // 32 (with alpha), 24, 8 or 4
-  std::vector<uint8_t> andMask;   // 1 = transparent; row-major, top row first; empty: opaque
-  uint8_t alpha = 255;            // for 32-bit images
-  bool png = false;               // store a PNG signature instead of a bitmap
-  int directoryBitCount = -1;     // what the directory claims; -1: bitCount
+  int bitCount = 32;             // 32 (with alpha), 24, 8 or 4
+  std::vector<uint8_t> andMask;  // 1 = transparent; row-major, top row first; empty: opaque
+  uint8_t alpha = 255;           // for 32-bit images
+  bool png = false;              // store a PNG signature instead of a bitmap
+  int directoryBitCount = -1;    // what the directory claims; -1: bitCount
 };
 std::string MakeIco(const std::vector<IconImage>& images);
 

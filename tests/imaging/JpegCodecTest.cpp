@@ -1,8 +1,7 @@
-#include "imaging/JpegCodec.h"
-
 #include <gtest/gtest.h>
 
 #include "imaging/ExifOrientation.h"
+#include "imaging/JpegCodec.h"
 #include "tests/imaging/ImageFixtures.h"
 
 namespace imaging {
@@ -44,13 +43,10 @@ TEST(JpegCodec, ScaleIsTheSmallestStillLargeEnough) {
   struct Case {
     int w, h, wantW, wantH, numerator;
   } cases[] = {
-      {5120, 2880, 174, 97, 1},  // 640 x 360 is plenty
-      {1024, 768, 174, 116, 2},  // 128 x 96 is too small, 256 x 192 will do
-      {800, 600, 800, 600, 8},
-      {801, 600, 101, 1, 1},     // 1/8 rounds up to 101
-      {801, 600, 102, 1, 2},
-      {100, 100, 0, 0, 1},
-      {100, 100, 500, 500, 8},   // enlarging: full size
+      {5120, 2880, 174, 97, 1},                         // 640 x 360 is plenty
+      {1024, 768, 174, 116, 2},                         // 128 x 96 is too small, 256 x 192 will do
+      {800, 600, 800, 600, 8},  {801, 600, 101, 1, 1},  // 1/8 rounds up to 101
+      {801, 600, 102, 1, 2},    {100, 100, 0, 0, 1},   {100, 100, 500, 500, 8},  // enlarging: full size
   };
   for (const Case& c : cases) {
     EXPECT_EQ(JpegScaleFor(c.w, c.h, c.wantW, c.wantH), c.numerator) << c.w << "x" << c.h;
@@ -78,8 +74,8 @@ TEST(JpegCodec, OrientationTurnsPixelsAndSize) {
     bool swapped;
     int markX, markY;  // a point inside the marked quadrant once upright
   } cases[] = {
-      {1, false, 8, 8},  {2, false, 56, 8}, {3, false, 56, 24}, {4, false, 8, 24},
-      {5, true, 8, 8},   {6, true, 24, 8},  {7, true, 24, 56},  {8, true, 8, 56},
+      {1, false, 8, 8}, {2, false, 56, 8}, {3, false, 56, 24}, {4, false, 8, 24},
+      {5, true, 8, 8},  {6, true, 24, 8},  {7, true, 24, 56},  {8, true, 8, 56},
   };
   for (const Case& c : cases) {
     for (bool bigEndian : {false, true}) {
@@ -147,8 +143,8 @@ TEST(JpegCodec, DamagedFilesFailCleanly) {
 TEST(JpegCodec, PixelLimitIsHonoured) {
   DecodedPicture decoded;
   std::string error;
-  EXPECT_FALSE(Decode(fixtures::MakeJpeg(fixtures::Blocks(100, 100, 1, 1, 1).ToRgb()), decoded, error, {},
-                      DecodeLimits{9999}));
+  EXPECT_FALSE(
+      Decode(fixtures::MakeJpeg(fixtures::Blocks(100, 100, 1, 1, 1).ToRgb()), decoded, error, {}, DecodeLimits{9999}));
 }
 
 }  // namespace

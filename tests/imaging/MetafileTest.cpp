@@ -1,11 +1,10 @@
-#include "imaging/Metafile.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "imaging/Metafile.h"
 #include "imaging/MetafileDevice.h"
 #include "imaging/PictureDecoder.h"
 #include "tests/imaging/MetafileSamples.h"
@@ -141,12 +140,14 @@ TEST(Metafile, HostileFilesAreRefused) {
       {"not a metafile", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0}},
       {"no window to size it", Wmf({{0x041B, 10, 10, 0, 0}})},
       {"a polygon counting more points than its record holds", Wmf({{0x020C, 100, 100}, {0x0324, 30000, 1, 2}})},
-      {"a record of no size", [] {
+      {"a record of no size",
+       [] {
          auto bytes = Wmf({{0x020C, 100, 100}, {0x0418, 1, 1, 1, 1}});
          std::memset(bytes.data() + 18 + 10, 0, 4);
          return bytes;
        }()},
-      {"a record passing the end", [] {
+      {"a record passing the end",
+       [] {
          auto bytes = Wmf({{0x020C, 100, 100}, {0x0418, 1, 1, 1, 1}});
          bytes[18 + 10] = 0xFF;
          return bytes;
@@ -180,9 +181,14 @@ TEST(Metafile, ObjectsTakeTheLowestFreeSlotAndUnknownRecordsArePassedOver) {
   auto brush = [](int16_t r, int16_t g, int16_t b) {
     return std::vector<int16_t>{0x02FC, 0, static_cast<int16_t>(r | g << 8), b, 0};
   };
-  const std::vector<uint8_t> bytes =
-      Wmf({{0x020C, 100, 100}, brush(255, 0, 0), brush(0, 0, 255), {0x01F0, 0}, brush(0, 255, 0),
-           {0x0626, 1, 2, 3, 4}, {0x012D, 0}, {0x041B, 50, 50, 0, 0}});
+  const std::vector<uint8_t> bytes = Wmf({{0x020C, 100, 100},
+                                          brush(255, 0, 0),
+                                          brush(0, 0, 255),
+                                          {0x01F0, 0},
+                                          brush(0, 255, 0),
+                                          {0x0626, 1, 2, 3, 4},
+                                          {0x012D, 0},
+                                          {0x041B, 50, 50, 0, 0}});
   MetafilePicture picture;
   std::string error;
   ASSERT_TRUE(ParseMetafile(bytes.data(), bytes.size(), picture, error)) << error;

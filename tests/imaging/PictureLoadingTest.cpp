@@ -1,8 +1,7 @@
-#include "imaging/PictureLoading.h"
-
 #include <gtest/gtest.h>
 
 #include "imaging/JpegCodec.h"
+#include "imaging/PictureLoading.h"
 #include "tests/imaging/ImageFixtures.h"
 #include "tests/support/TempFolder.h"
 
@@ -51,10 +50,13 @@ TEST(LoadPictureFile, FailuresLeaveTheTargetWhite) {
     PictureFailure failure;
     std::string message;
   } cases[] = {
-      {"missing file", folder / "gone.jpg", PictureFailure::kFileUnreadable, "Cannot open file \"" + (folder / "gone.jpg") + "\""},
-      {"metafile", folder.Write("chart.wmf", "\xD7\xCD\xC6\x9A metafile"), PictureFailure::kDecode, kMsgThumbNotDecoded},
+      {"missing file", folder / "gone.jpg", PictureFailure::kFileUnreadable,
+       "Cannot open file \"" + (folder / "gone.jpg") + "\""},
+      {"metafile", folder.Write("chart.wmf", "\xD7\xCD\xC6\x9A metafile"), PictureFailure::kDecode,
+       kMsgThumbNotDecoded},
       {"zero size", folder.Write("empty.jpg", ""), PictureFailure::kDecode, kMsgThumbNotDecoded},
-      {"corrupt GIF", folder.Write("bad.gif", "GIF89a\x10\0\x10\0\x80\0\0garbage"), PictureFailure::kDecode, kMsgThumbNotDecoded},
+      {"corrupt GIF", folder.Write("bad.gif", "GIF89a\x10\0\x10\0\x80\0\0garbage"), PictureFailure::kDecode,
+       kMsgThumbNotDecoded},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

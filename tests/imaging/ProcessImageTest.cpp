@@ -1,7 +1,6 @@
-#include "imaging/ProcessImage.h"
-
 #include <gtest/gtest.h>
 
+#include "imaging/ProcessImage.h"
 #include "tests/imaging/ImageFixtures.h"
 #include "tests/support/TempFolder.h"
 

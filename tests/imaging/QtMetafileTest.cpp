@@ -1,5 +1,3 @@
-#include "imaging/QtMetafile.h"
-
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -8,6 +6,7 @@
 #include <QPainter>
 
 #include "imaging/PictureLoading.h"
+#include "imaging/QtMetafile.h"
 #include "imaging/QtPicture.h"
 #include "tests/imaging/MetafileSamples.h"
 #include "tests/support/TempFolder.h"
@@ -83,8 +82,12 @@ TEST_F(QtMetafileTest, TheSamplesAreDrawnLikeTheScene) {
     struct Probe {
       int x, y;
       Rgb colour;
-    } probes[] = {{48, 36, fixtures::kSceneRed}, {144, 36, fixtures::kSceneBlue}, {48, 133, fixtures::kSceneGreen},
-                  {152, 120, fixtures::kSceneYellow}, {100, 80, kWhite}, {4, 4, kWhite}};
+    } probes[] = {{48, 36, fixtures::kSceneRed},
+                  {144, 36, fixtures::kSceneBlue},
+                  {48, 133, fixtures::kSceneGreen},
+                  {152, 120, fixtures::kSceneYellow},
+                  {100, 80, kWhite},
+                  {4, 4, kWhite}};
     for (const Probe& p : probes) EXPECT_LE(Distance(image.pixelColor(p.x, p.y), p.colour), 8) << p.x << "," << p.y;
     if (emf) {  // the 2 x 2 bitmap enlarged with sharp cells
       EXPECT_LE(Distance(image.pixelColor(153, 69), fixtures::kSceneRed), 8);

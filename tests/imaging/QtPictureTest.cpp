@@ -1,7 +1,6 @@
-#include "imaging/QtPicture.h"
-
 #include <gtest/gtest.h>
 
+#include "imaging/QtPicture.h"
 #include "platform/ScriptedMessageService.h"
 #include "tests/imaging/ImageFixtures.h"
 

@@ -1,7 +1,6 @@
-#include "imaging/Resampler.h"
-
 #include <gtest/gtest.h>
 
+#include "imaging/Resampler.h"
 #include "tests/imaging/ImageFixtures.h"
 
 namespace imaging {

@@ -1,8 +1,7 @@
-#include "imaging/Thumbnail.h"
-
 #include <gtest/gtest.h>
 
 #include "imaging/JpegCodec.h"
+#include "imaging/Thumbnail.h"
 #include "tests/imaging/ImageFixtures.h"
 
 namespace imaging {
@@ -32,8 +31,8 @@ TEST(ThumbPlacement, FollowsTheIntegerArithmetic) {
   };
   for (const PlacementCase& c : cases) {
     SCOPED_TRACE(c.name);
-    DrawRect r = ThumbPlacement(PictureAspect(c.pictureW, c.pictureH), int64_t{c.targetW} * 100 / c.targetH,
-                                c.targetW, c.targetH, c.fit);
+    DrawRect r = ThumbPlacement(PictureAspect(c.pictureW, c.pictureH), int64_t{c.targetW} * 100 / c.targetH, c.targetW,
+                                c.targetH, c.fit);
     EXPECT_EQ(r.left, c.expected.left);
     EXPECT_EQ(r.top, c.expected.top);
     EXPECT_EQ(r.width, c.expected.width);
@@ -106,7 +105,8 @@ TEST(CreateThumb, BadSizesGiveTheirMessages) {
   };
   for (const Case& c : cases) {
     PictureTarget target(10, 10);
-    PictureResult result = CreateThumb(Bytes(fixtures::MakeBmp(fixtures::Blocks(4, 4, 1, 1, 1))), target, c.w, c.h, ".BMP");
+    PictureResult result =
+        CreateThumb(Bytes(fixtures::MakeBmp(fixtures::Blocks(4, 4, 1, 1, 1))), target, c.w, c.h, ".BMP");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.failure, PictureFailure::kInvalidSize);
     EXPECT_EQ(result.messages, c.messages);
@@ -188,7 +188,8 @@ TEST(CreateThumb, TileCropsAWidePictureAndKeepsItsMiddle) {
 TEST(CreateThumb, BackgroundColourFillsTheLetterbox) {
   PictureTarget target(80, 80);
   const Rgb grey{90, 90, 90};
-  ASSERT_TRUE(CreateThumb(Bytes(fixtures::MakeBmp(fixtures::Blocks(80, 20, 1, 1, 1))), target, 80, 80, ".BMP", grey).ok);
+  ASSERT_TRUE(
+      CreateThumb(Bytes(fixtures::MakeBmp(fixtures::Blocks(80, 20, 1, 1, 1))), target, 80, 80, ".BMP", grey).ok);
   EXPECT_EQ(target.Picture().Pixel(40, 2), grey);
 }
 

@@ -1,8 +1,7 @@
-#include "inventory/DesignModel.h"
-
 #include <gtest/gtest.h>
 
 #include "inventory/DesignCheck.h"
+#include "inventory/DesignModel.h"
 #include "inventory/DesignPlacement.h"
 #include "inventory/ElementKind.h"
 
@@ -44,10 +43,14 @@ TEST(DesignPlacement, EachKindStartsWithItsSizeLengthAndName) {
     int height;
     int length;
   } cases[] = {
-      {ekMoney, "Money Field 3", 76, 24, 9},       {ekQuantity, "Quantity Field 3", 51, 24, 6},
-      {ekDate, "Date Field 3", 130, 24, 0},        {ekTime, "Time Field 3", 130, 24, 0},
-      {ekMemo, "Memo 3", 210, 89, 0},              {ekPicture, "Picture 3", 174, 116, 0},
-      {ekDropDownEmpty, "Drop Down List 3", 255, 24, 30}, {ekDropDownMonths, "Months List 3", 255, 24, 30},
+      {ekMoney, "Money Field 3", 76, 24, 9},
+      {ekQuantity, "Quantity Field 3", 51, 24, 6},
+      {ekDate, "Date Field 3", 130, 24, 0},
+      {ekTime, "Time Field 3", 130, 24, 0},
+      {ekMemo, "Memo 3", 210, 89, 0},
+      {ekPicture, "Picture 3", 174, 116, 0},
+      {ekDropDownEmpty, "Drop Down List 3", 255, 24, 30},
+      {ekDropDownMonths, "Months List 3", 255, 24, 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,13 +102,10 @@ TEST(DesignModel, ButtonsTakeTheLastTabOrdersAndTheOthersMoveUp) {
   design.AssignButtonTabOrders();
   design.CopyLabelTabOrders();
   // Save, Cancel, label, text, label, picture, menu: the buttons move behind the menu.
-  EXPECT_EQ(KindsAndOrders(design), (std::vector<std::pair<int, int>>{{ekButton, 5},
-                                                                      {ekButton, 6},
-                                                                      {ekLabel, 1},
-                                                                      {ekText, 1},
-                                                                      {ekLabel, 4},
-                                                                      {ekPicture, 4},
-                                                                      {ekPictureMenu, 4}}));
+  EXPECT_EQ(
+      KindsAndOrders(design),
+      (std::vector<std::pair<int, int>>{
+          {ekButton, 5}, {ekButton, 6}, {ekLabel, 1}, {ekText, 1}, {ekLabel, 4}, {ekPicture, 4}, {ekPictureMenu, 4}}));
 }
 
 TEST(DesignModel, WithoutDataElementsTheButtonsKeepTheirOrder) {
@@ -146,12 +146,9 @@ TEST(DesignCheck, NamesThatMakeOneFieldAreRefusedNamingBoth) {
     int secondKind;
     bool refused;
   } cases[] = {
-      {"Serial No", ekText, "SerialNo", ekMoney, true},
-      {"Serial No", ekText, "serial no", ekDropDown, true},
-      {"Date of Sale", ekDate, "DateOf Sale", ekMemo, true},
-      {"Photo", ekPicture, "Photo", ekText, false},
-      {"Price", ekLabel, "Price", ekMoney, false},
-      {"Price", ekMoney, "Prices", ekMoney, false},
+      {"Serial No", ekText, "SerialNo", ekMoney, true},      {"Serial No", ekText, "serial no", ekDropDown, true},
+      {"Date of Sale", ekDate, "DateOf Sale", ekMemo, true}, {"Photo", ekPicture, "Photo", ekText, false},
+      {"Price", ekLabel, "Price", ekMoney, false},           {"Price", ekMoney, "Prices", ekMoney, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " / " + c.second);
@@ -180,8 +177,9 @@ TEST(DesignCheck, AListItemLongerThanItsDropDownIsRefused) {
   DesignItem days{ekDropDown, "Day", 8};
   days.listItems = DesignPlacement::StartingList(ekDropDownDays, kYear);
   design.Add(days);
-  EXPECT_EQ(DesignCheck::Problem(design),
-            "The list item \"Wednesday\" of \"Day\" is longer than its length of 8.\nPlease give the list a greater length.");
+  EXPECT_EQ(
+      DesignCheck::Problem(design),
+      "The list item \"Wednesday\" of \"Day\" is longer than its length of 8.\nPlease give the list a greater length.");
   design.Item(0).length = 9;
   EXPECT_EQ(DesignCheck::Problem(design), std::nullopt);
 }

@@ -1,14 +1,13 @@
-#include "inventory/InventoryCatalogue.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 
-#include "inventory/InventoryDatabase.h"
 #include "inventory/DesignPlacement.h"
 #include "inventory/ElementKind.h"
+#include "inventory/InventoryCatalogue.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/RecordedMessages.h"
@@ -56,8 +55,8 @@ struct CatalogueFixture : ::testing::Test {
 };
 
 TEST_F(CatalogueFixture, ASavedDesignIsAnInventoryAndATemplateOfTheSameName) {
-  ASSERT_EQ(catalogue.SaveDesignAsInventory("Coin Box", Design({inventory::ekText, inventory::ekPicture,
-                                                               inventory::ekDropDownMonths})),
+  ASSERT_EQ(catalogue.SaveDesignAsInventory(
+                "Coin Box", Design({inventory::ekText, inventory::ekPicture, inventory::ekDropDownMonths})),
             SaveOutcome::Saved);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_TRUE(messages.asked.empty());
@@ -78,7 +77,8 @@ TEST_F(CatalogueFixture, OverwritingAsksFirstAndNoLeavesEveryFileAsItWas) {
   EXPECT_EQ(catalogue.SaveDesignAsInventory("Coins", Design({inventory::ekMemo})), SaveOutcome::Declined);
   ASSERT_EQ(messages.asked.size(), 1u);
   EXPECT_EQ(messages.asked[0].title, "Are You Sure?");
-  EXPECT_EQ(messages.asked[0].text, "You are about to overwrite\na current inventory named Coins\nDo Wish to Continue?");
+  EXPECT_EQ(messages.asked[0].text,
+            "You are about to overwrite\na current inventory named Coins\nDo Wish to Continue?");
   EXPECT_EQ(Snapshot(DatabasePath()), before);
 }
 
@@ -151,7 +151,8 @@ TEST_F(CatalogueFixture, DeletingNeverFollowsALinkAndStaysInsideTheDatabaseFolde
   EXPECT_TRUE(fs::exists(outside));
   EXPECT_TRUE(messages.shown.empty());
 
-  for (const std::string& folder : {root / "outside", DatabasePath(), DatabasePath() + "/../outside", std::string("/")}) {
+  for (const std::string& folder :
+       {root / "outside", DatabasePath(), DatabasePath() + "/../outside", std::string("/")}) {
     SCOPED_TRACE(folder);
     messages.shown.clear();
     EXPECT_FALSE(catalogue.DeleteFolderTree(folder));

@@ -1,5 +1,3 @@
-#include "inventory/InventoryDatabase.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/common/Exceptions.h"
+#include "inventory/InventoryDatabase.h"
 #include "tests/support/TempFolder.h"
 
 namespace inventory {

@@ -1,11 +1,10 @@
-#include "inventory/InventoryDefinition.h"
-
 #include <gtest/gtest.h>
 
-#include "inventory/ElementKind.h"
-#include "inventory/InventoryTableLayouts.h"
 #include "engine/client/TffQuery.h"
 #include "engine/client/TffTable.h"
+#include "inventory/ElementKind.h"
+#include "inventory/InventoryDefinition.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "tests/support/LocalDatabase.h"
 #include "tests/support/RecordedMessages.h"
 
@@ -97,8 +96,8 @@ TEST_F(DefinitionFixture, DefinitionTableHasItsFixedLayout) {
 
 TEST_F(DefinitionFixture, RowsComeBackInTabOrderAndLabelsByTheirElementsTabOrder) {
   const DefinitionRows written = {
-      Row(ekButton, "Save", 0, 4),        Row(ekLabel, "Serial No", 0, 1),  Row(ekText, "Serial No", 20, 1),
-      Row(ekLabel, "Loose note", 0, -1),  Row(ekLabel, "Price", 0, 3),      Row(ekMoney, "Price", 9, 3),
+      Row(ekButton, "Save", 0, 4),       Row(ekLabel, "Serial No", 0, 1), Row(ekText, "Serial No", 20, 1),
+      Row(ekLabel, "Loose note", 0, -1), Row(ekLabel, "Price", 0, 3),     Row(ekMoney, "Price", 9, 3),
       Row(ekButton, "Cancel", 0, 5),
   };
   Write(written);
@@ -126,9 +125,9 @@ TEST_F(DefinitionFixture, AMissingDefinitionGivesBothMessagesAndTheLabelQueryIts
   definition.SelectDefinitionFile("InventoryDef.FF2");
   EXPECT_FALSE(definition.FindLabels(-1));
   EXPECT_FALSE(definition.ReadDefinition());
-  EXPECT_EQ(messages.shown, (std::vector<std::string>{"Query Error Finding Labels.",
-                                                      "Error, Cannot open Inventory Definition table.",
-                                                      "Error Opening Inventory definition table."}));
+  EXPECT_EQ(messages.shown,
+            (std::vector<std::string>{"Query Error Finding Labels.", "Error, Cannot open Inventory Definition table.",
+                                      "Error Opening Inventory definition table."}));
 }
 
 TEST_F(DefinitionFixture, RecordTableFollowsTheRowsInTabOrder) {
@@ -153,9 +152,14 @@ TEST_F(DefinitionFixture, RecordTableFollowsTheRowsInTabOrder) {
     int units;
     int decimals;
   } expected[] = {
-      {"ID", ff::fftInt32, 0, 0},          {"SerialNo", ff::fftNullAnsiStr, 20, 0}, {"Price", ff::fftCurrency, 9, 2},
-      {"Count", ff::fftInt32, 6, 0},       {"BoughtOn", ff::fftDateTime, 0, 0},     {"Notes", ff::fftBLOBMemo, 0, 0},
-      {"Colour", ff::fftNullAnsiStr, 12, 0}, {"At", ff::fftDateTime, 0, 0},
+      {"ID", ff::fftInt32, 0, 0},
+      {"SerialNo", ff::fftNullAnsiStr, 20, 0},
+      {"Price", ff::fftCurrency, 9, 2},
+      {"Count", ff::fftInt32, 6, 0},
+      {"BoughtOn", ff::fftDateTime, 0, 0},
+      {"Notes", ff::fftBLOBMemo, 0, 0},
+      {"Colour", ff::fftNullAnsiStr, 12, 0},
+      {"At", ff::fftDateTime, 0, 0},
   };
   ASSERT_EQ(dict.FieldCount(), static_cast<int>(std::size(expected)));
   for (int i = 0; i < dict.FieldCount(); ++i) {
@@ -194,8 +198,8 @@ TEST_F(DefinitionFixture, APictureGivesTheImagesTableAndNoColumn) {
 }
 
 TEST_F(DefinitionFixture, DropDownRowsWriteTheirListTablesWithTheItemsInOrder) {
-  const std::vector<std::string> months = {"Jan", "Feb", "Mar", "April", "May", "June",
-                                           "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
+  const std::vector<std::string> months = {"Jan",  "Feb", "Mar",  "April", "May", "June",
+                                           "July", "Aug", "Sept", "Oct",   "Nov", "Dec"};
   Write({Row(ekDropDown, "Months List 3", 30, 2), Row(ekDropDown, "Empty One", 30, 3)}, {months, {}});
   EXPECT_EQ(ListRows("MonthsList3"), months);
   EXPECT_TRUE(ListRows("EmptyOne").empty());

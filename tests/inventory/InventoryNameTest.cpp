@@ -1,6 +1,6 @@
-#include "inventory/InventoryName.h"
-
 #include <gtest/gtest.h>
+
+#include "inventory/InventoryName.h"
 
 namespace inventory {
 namespace {

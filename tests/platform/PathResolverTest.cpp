@@ -1,9 +1,8 @@
-#include "platform/PathResolver.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "platform/PathResolver.h"
 #include "tests/support/TempFolder.h"
 
 namespace platform {

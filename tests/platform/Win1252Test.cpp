@@ -1,6 +1,6 @@
-#include "platform/Win1252.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/Win1252.h"
 
 namespace platform {
 namespace {
@@ -18,9 +18,12 @@ TEST(Win1252, ConvertsTheCodePagesOwnCharacters) {
     const char* utf8;
     std::string bytes;
   } cases[] = {
-      {"caf\xC3\xA9", "caf\xE9"},          // é
-      {"\xE2\x82\xAC" "5", "\x80" "5"},    // euro sign
-      {"\xC5\xA0kola", "\x8Akola"},        // Š
+      {"caf\xC3\xA9", "caf\xE9"},  // é
+      {"\xE2\x82\xAC"
+       "5",
+       "\x80"
+       "5"},                                       // euro sign
+      {"\xC5\xA0kola", "\x8Akola"},                // Š
       {"\xE2\x80\x9Cq\xE2\x80\x9D", "\x93q\x94"},  // curly quotes
   };
   for (const auto& c : cases) {
@@ -48,7 +51,10 @@ TEST(Win1252, UpperCasesByTheAnsiTable) {
   EXPECT_EQ(AnsiUpper("abc xyz"), "ABC XYZ");
   EXPECT_EQ(AnsiUpper("\xE9\xE0\xFF\x9A\x9C\x9E"), "\xC9\xC0\x9F\x8A\x8C\x8E");
   // ß, µ, the division sign and digits have no upper case of their own here.
-  EXPECT_EQ(AnsiUpper("\xDF\xB5\xF7" "09"), "\xDF\xB5\xF7" "09");
+  EXPECT_EQ(AnsiUpper("\xDF\xB5\xF7"
+                      "09"),
+            "\xDF\xB5\xF7"
+            "09");
   EXPECT_EQ(AnsiLowerChar(0xC9), 0xE9);
   EXPECT_EQ(AnsiLowerChar(0xD7), 0xD7);
 }

@@ -163,8 +163,8 @@ TEST_F(BulkLoadTest, NoFilesNoLoad) {
   ClickMain("btnBulkLoad");
   messages->QueueFiles(QStringList());
   ClickMain("btnBulkLoad");
-  EXPECT_EQ(messages->MessagesShown(), (std::vector<QString>{"Error in Bulk Load, No pictures added.",
-                                                             "No files were selected for Bulk Load."}));
+  EXPECT_EQ(messages->MessagesShown(),
+            (std::vector<QString>{"Error in Bulk Load, No pictures added.", "No files were selected for Bulk Load."}));
   EXPECT_EQ(RecordCount(), 0);
   EXPECT_FALSE(windows->frmBulkLoadNote().isVisible());
 }

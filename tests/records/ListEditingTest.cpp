@@ -1,7 +1,7 @@
 // The list editor's decisions without a window: entry modes, what "OK" puts where, the sort.
-#include "records/ListEditing.h"
-
 #include <gtest/gtest.h>
+
+#include "records/ListEditing.h"
 
 namespace records {
 namespace {
@@ -38,7 +38,7 @@ TEST(ListEditing, OkPutsTheTrimmedEntryWhereItsModeSays) {
     SCOPED_TRACE(c.mode);
     ListEditing editing = Loaded({"Jan", "Feb", "Mar"});
     const QString mode = c.mode;
-    const QString start = mode == "add" ? editing.BeginAdd()
+    const QString start = mode == "add"      ? editing.BeginAdd()
                           : mode == "insert" ? *editing.BeginInsert(1)
                                              : *editing.BeginEdit(1);
     EXPECT_EQ(start, c.startText);

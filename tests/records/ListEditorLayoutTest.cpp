@@ -1,7 +1,7 @@
 // The list editor's geometry from the longest entry its list keeps.
-#include "records/ListEditorLayout.h"
-
 #include <gtest/gtest.h>
+
+#include "records/ListEditorLayout.h"
 
 namespace records {
 namespace {

@@ -1,10 +1,9 @@
 // The files the list picker offers: only list tables, whatever the letter case on disk.
-#include "records/ListFiles.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "records/ListFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace records {
@@ -12,10 +11,10 @@ namespace {
 
 TEST(ListFiles, TheInventorysOwnFilesAreNeverOffered) {
   const std::pair<const char*, bool> cases[] = {
-      {"Colour.FF2", true},       {"ShelfRow.ff2", true},    {"FFSTRAN.CFG", false}, {"ffstran.cfg", false},
-      {"INVENTORY.FF2", false},   {"Inventory.ff2", false},  {"InventoryDef.FF2", false},
-      {"IMAGES.FF2", false},      {"Words.FF2", false},      {"match.ff2", false},
-      {"0000002A.FF$", false},    {"Inventory2.FF2", true},  {"Images.txt", true},
+      {"Colour.FF2", true},     {"ShelfRow.ff2", true},   {"FFSTRAN.CFG", false},      {"ffstran.cfg", false},
+      {"INVENTORY.FF2", false}, {"Inventory.ff2", false}, {"InventoryDef.FF2", false}, {"IMAGES.FF2", false},
+      {"Words.FF2", false},     {"match.ff2", false},     {"0000002A.FF$", false},     {"Inventory2.FF2", true},
+      {"Images.txt", true},
   };
   for (const auto& [name, offered] : cases) EXPECT_EQ(ListFiles::IsListFile(name), offered) << name;
 }

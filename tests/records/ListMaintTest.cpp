@@ -81,7 +81,8 @@ TEST_F(ListMaint, AddInsertEditAndDeleteChangeTheCopyAndSaveWritesItInItsOrder) 
   EXPECT_TRUE(Editor().sfEntry().hasFocus());
   EXPECT_TRUE(Editor().Button("btnOK")->isVisible());
   EXPECT_TRUE(Editor().Button("btnSave")->isVisible());
-  for (const char* name : {"btnAdd", "btnInsert", "btnEdit", "btnDelete"}) EXPECT_FALSE(Editor().Button(name)->isEnabled()) << name;
+  for (const char* name : {"btnAdd", "btnInsert", "btnEdit", "btnDelete"})
+    EXPECT_FALSE(Editor().Button(name)->isEnabled()) << name;
   QTest::keyClicks(&Editor().sfEntry(), "  Floor ");
   ClickEditor("btnOK");
   EXPECT_EQ(Shown(Editor().lbList()), (QStringList{"Top", "Middle", "Bottom", "Floor"}));

@@ -1,20 +1,19 @@
 // A drop-down's list table read and written whole, over an engine whose file system fails on
 // request: the editor's Save leaves the old list or the new one, never a part of either.
-#include "records/ListTable.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "inventory/DropDownLists.h"
 #include "engine/client/TffClient.h"
 #include "engine/client/TffDatabase.h"
 #include "engine/client/TffSession.h"
 #include "engine/client/TffTable.h"
 #include "engine/common/FaultFileSystem.h"
 #include "engine/server/TffServerEngine.h"
+#include "inventory/DropDownLists.h"
+#include "records/ListTable.h"
 #include "tests/support/PowerCut.h"
 #include "tests/support/RecordedMessages.h"
 #include "tests/support/TempFolder.h"

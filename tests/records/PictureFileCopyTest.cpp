@@ -1,11 +1,10 @@
-#include "records/PictureFileCopy.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "records/PictureFileCopy.h"
 #include "tests/support/TempFolder.h"
 
 namespace records {

@@ -1,8 +1,8 @@
-#include "records/PictureNaming.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
+
+#include "records/PictureNaming.h"
 
 namespace records {
 namespace {
@@ -12,10 +12,10 @@ TEST(StoredGraphicType, KeepsTheStoredTypeAndTheCopysNameAlike) {
     const char* path;
     const char* stored;
   } cases[] = {
-      {"/photos/beach.jpg", ".jpg"},   {"/photos/BEACH.JPG", ".JPG"},  {"/photos/beach.jpeg", ".jpg"},
-      {"/photos/BEACH.JPEG", ".JPG"},  {"/photos/Beach.Jpeg", ".Jpg"}, {"/photos/scan.tiff", ".tif"},
-      {"/photos/SCAN.TIFF", ".TIF"},   {"/photos/shot.webp", ".web"},  {"/photos/logo.png", ".png"},
-      {"/photos/icon.ico", ".ico"},    {"/photos/notes", ""},          {"/photos.d/notes", ""},
+      {"/photos/beach.jpg", ".jpg"},     {"/photos/BEACH.JPG", ".JPG"},  {"/photos/beach.jpeg", ".jpg"},
+      {"/photos/BEACH.JPEG", ".JPG"},    {"/photos/Beach.Jpeg", ".Jpg"}, {"/photos/scan.tiff", ".tif"},
+      {"/photos/SCAN.TIFF", ".TIF"},     {"/photos/shot.webp", ".web"},  {"/photos/logo.png", ".png"},
+      {"/photos/icon.ico", ".ico"},      {"/photos/notes", ""},          {"/photos.d/notes", ""},
       {"/photos/archive.tar.gz", ".gz"},
   };
   for (const auto& c : cases) {

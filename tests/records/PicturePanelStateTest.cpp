@@ -1,8 +1,7 @@
-#include "records/PicturePanelState.h"
-
 #include <gtest/gtest.h>
 
 #include "inventory/FormMode.h"
+#include "records/PicturePanelState.h"
 
 namespace records {
 namespace {
@@ -57,9 +56,9 @@ TEST(PicturePanelState, ButtonsForTheNumberOfPicturesInEachMode) {
     int mode;
     const char* buttons;
   } cases[] = {
-      {0, mdEdit, "+- +++ ----"},   {1, mdEdit, "+- +++ ----"},   {2, mdEdit, "++ +++ -+-+"},
-      {5, mdEdit, "++ +++ -+-+"},   {1, mdAdd, "+- +-+ ----"},    {3, mdAdd, "++ +-+ -+-+"},
-      {1, mdView, "+- --+ ----"},   {2, mdView, "++ --+ -+-+"},   {2, mdDelete, "++ +++ -+-+"},
+      {0, mdEdit, "+- +++ ----"},   {1, mdEdit, "+- +++ ----"}, {2, mdEdit, "++ +++ -+-+"},
+      {5, mdEdit, "++ +++ -+-+"},   {1, mdAdd, "+- +-+ ----"},  {3, mdAdd, "++ +-+ -+-+"},
+      {1, mdView, "+- --+ ----"},   {2, mdView, "++ --+ -+-+"}, {2, mdDelete, "++ +++ -+-+"},
       {2, mdReport, "++ +++ -+-+"},
   };
   for (const auto& c : cases) {
@@ -121,10 +120,18 @@ TEST(PicturePanelState, NavigationButtonsAfterEachMove) {
     state.prev = c.before[2] == '+';
     state.next = c.before[3] == '+';
     switch (c.move) {
-      case kFirst: state.AfterFirst(c.n); break;
-      case kLast: state.AfterLast(c.n); break;
-      case kNext: state.AfterNext(c.n, c.wrapped); break;
-      case kPrior: state.AfterPrior(c.n, c.wrapped); break;
+      case kFirst:
+        state.AfterFirst(c.n);
+        break;
+      case kLast:
+        state.AfterLast(c.n);
+        break;
+      case kNext:
+        state.AfterNext(c.n, c.wrapped);
+        break;
+      case kPrior:
+        state.AfterPrior(c.n, c.wrapped);
+        break;
     }
     EXPECT_EQ(Navigation(state), c.after) << c.name;
     EXPECT_EQ(Buttons(state).substr(0, 7), "++ +++ ") << c.name;

@@ -169,7 +169,8 @@ TEST_F(PictureStoreTest, ANewPictureTakesANumberBackOnlyWhenTheHighestWasDeleted
     Click(Panel().btnDeleteImage);
     ASSERT_EQ(messages->QuestionsAsked().back().title, "Delete Picture");
     EXPECT_EQ(messages->QuestionsAsked().back().text, "You are about to delete the Current Picture.\nAre You Sure?");
-    EXPECT_FALSE(std::filesystem::exists(Images() + "/" + std::to_string(id) + "_" + std::to_string(c.deleted) + ".jpg"));
+    EXPECT_FALSE(
+        std::filesystem::exists(Images() + "/" + std::to_string(id) + "_" + std::to_string(c.deleted) + ".jpg"));
     // The first remaining picture is shown and current.
     EXPECT_EQ(Pictures().CurrentPictureSecID(), 1);
     AddThroughPanel(Photo("new.jpg"));
@@ -262,8 +263,8 @@ TEST_F(PictureStoreTest, PicturesThatCannotBeLoadedNeverCostTheRecord) {
     if (c.stored) ++stored;
     EXPECT_EQ(ImagesKeys().size(), stored) << c.name;
     ASSERT_FALSE(messages->MessagesShown().empty()) << c.name;
-    EXPECT_TRUE(messages->MessagesShown().front().startsWith(c.message)) << c.name << ": "
-                                                                       << messages->MessagesShown().front().toStdString();
+    EXPECT_TRUE(messages->MessagesShown().front().startsWith(c.message))
+        << c.name << ": " << messages->MessagesShown().front().toStdString();
   }
   messages->Clear();
   ClickAction();
@@ -299,10 +300,10 @@ TEST_F(PictureStoreTest, ShowingARecordShowsItsFirstPictureAndSteppingMovesThrou
     bool first, last, prev, next;
   };
   const Step steps[] = {
-      {&Panel().btnNextImage, 2, true, true, true, true},    {&Panel().btnNextImage, 3, true, true, true, true},
-      {&Panel().btnNextImage, 1, false, true, false, true},  {&Panel().btnLastImage, 3, true, false, true, false},
-      {&Panel().btnPrevImage, 2, true, true, true, true},    {&Panel().btnPrevImage, 1, true, true, true, true},
-      {&Panel().btnPrevImage, 3, true, false, true, false},  {&Panel().btnFirstImage, 1, false, true, false, true},
+      {&Panel().btnNextImage, 2, true, true, true, true},   {&Panel().btnNextImage, 3, true, true, true, true},
+      {&Panel().btnNextImage, 1, false, true, false, true}, {&Panel().btnLastImage, 3, true, false, true, false},
+      {&Panel().btnPrevImage, 2, true, true, true, true},   {&Panel().btnPrevImage, 1, true, true, true, true},
+      {&Panel().btnPrevImage, 3, true, false, true, false}, {&Panel().btnFirstImage, 1, false, true, false, true},
   };
   for (const Step& step : steps) {
     Click(*step.button);

@@ -4,8 +4,8 @@
 #include <QScreen>
 
 #include "records/MyMessage.h"
-#include "records/PictureExport.h"
 #include "records/Picture.h"
+#include "records/PictureExport.h"
 #include "records/ViewerGeometry.h"
 #include "tests/records/PictureFixture.h"
 #include "tests/reports/PdfPages.h"
@@ -127,11 +127,16 @@ TEST_F(PictureViewerTest, ExportFiltersAreChosenByTheExactExtension) {
     const char* extension;
     const char* filter;
   } cases[] = {
-      {".jpg", "JPEG Image File (*.jpg)"},   {".gif", "Gif Image File (*.gif)"},
-      {".bmp", "Bitmap (*.bmp)"},            {".ico", "Icon (*.ico)"},
-      {".wmf", "Windows Meta File (*.wmf)"}, {".emf", "Windows Enhanced Meta File (*.emf)"},
-      {".JPG", ""},                          {".Gif", ""},
-      {".png", ""},                          {"", ""},
+      {".jpg", "JPEG Image File (*.jpg)"},
+      {".gif", "Gif Image File (*.gif)"},
+      {".bmp", "Bitmap (*.bmp)"},
+      {".ico", "Icon (*.ico)"},
+      {".wmf", "Windows Meta File (*.wmf)"},
+      {".emf", "Windows Enhanced Meta File (*.emf)"},
+      {".JPG", ""},
+      {".Gif", ""},
+      {".png", ""},
+      {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(PictureExport::FilterFor(c.extension), c.filter) << c.extension;
 }

@@ -4,22 +4,19 @@
 // database objects.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "inventory/InventoryCatalogue.h"
 #include "app/Windows.h"
-#include "inventory/ElementKind.h"
-#include "inventory/FormMode.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryDateField.h"
@@ -28,6 +25,9 @@
 #include "designer/InventoryQtyField.h"
 #include "designer/InventoryTextField.h"
 #include "designer/InventoryTimeField.h"
+#include "inventory/ElementKind.h"
+#include "inventory/FormMode.h"
+#include "inventory/InventoryCatalogue.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtUserMessages.h"
 #include "platform/ScriptedMessageService.h"

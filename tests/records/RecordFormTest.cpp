@@ -217,8 +217,8 @@ TEST_F(RecordsTwoAndFive, NextAndPriorWrapAround) {
     int id;
     const char* text;
   } steps[] = {
-      {&RecordController::ShowLastRecord, 5, "fifth"}, {&RecordController::ShowNextRecord, 2, "second"},
-      {&RecordController::ShowNextRecord, 5, "fifth"}, {&RecordController::ShowPriorRecord, 2, "second"},
+      {&RecordController::ShowLastRecord, 5, "fifth"},  {&RecordController::ShowNextRecord, 2, "second"},
+      {&RecordController::ShowNextRecord, 5, "fifth"},  {&RecordController::ShowPriorRecord, 2, "second"},
       {&RecordController::ShowPriorRecord, 5, "fifth"},
   };
   for (const Step& step : steps) {
@@ -348,8 +348,10 @@ TEST_F(RecordForm, TheRecordButtonsOpenTheFindDialogInTheirModes) {
     const char* button;
     int mode;
     bool finding;
-  } cases[] = {
-      {"btnEdit", mdEdit, true}, {"btnView", mdView, true}, {"btnDelete", mdDelete, true}, {"btnReports", mdReport, false}};
+  } cases[] = {{"btnEdit", mdEdit, true},
+               {"btnView", mdView, true},
+               {"btnDelete", mdDelete, true},
+               {"btnReports", mdReport, false}};
   for (const Case& c : cases) {
     Main().ShowOpenState();
     find.opened.clear();
@@ -406,8 +408,8 @@ TEST_F(RecordForm, AMissingInventoryTableIsReportedAndAddStillReservesOne) {
     if (platform::AnsiUpper(entry.path().filename().string()) == "INVENTORY.FF2") std::filesystem::remove(entry.path());
   ASSERT_FALSE(Data().ffdbInventory.TableExists("Inventory"));
   ClickMain("btnAdd");
-  EXPECT_EQ(messages->MessagesShown(),
-            (std::vector<QString>{"Error, Cannot open Inventory table.", "Error Open Inventory table in GetNextRecordID."}));
+  EXPECT_EQ(messages->MessagesShown(), (std::vector<QString>{"Error, Cannot open Inventory table.",
+                                                             "Error Open Inventory table in GetNextRecordID."}));
   EXPECT_EQ(Records().CurrentRecordID(), 1);
   messages->Clear();
   EXPECT_FALSE(Records().ShowRecord(1, mdView));

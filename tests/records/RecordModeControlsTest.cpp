@@ -1,8 +1,7 @@
-#include "records/RecordModeControls.h"
-
 #include <gtest/gtest.h>
 
 #include "inventory/FormMode.h"
+#include "records/RecordModeControls.h"
 
 namespace records {
 namespace {
@@ -16,7 +15,7 @@ TEST(RecordModeControls, EachModeSetsTheActionButtonAndThePictureButtons) {
     std::string caption;
     bool pictureButtons;
   } cases[] = {
-      {mdAdd, true, "Save", true},    {mdEdit, true, "Save", true},    {mdView, false, "Save", false},
+      {mdAdd, true, "Save", true},       {mdEdit, true, "Save", true},    {mdView, false, "Save", false},
       {mdDelete, true, "Delete", false}, {mdReport, true, "Print", true}, {mdNone, true, "Save", true},
       {7, true, "Save", true},
   };

@@ -1,12 +1,11 @@
-#include "records/RecordTable.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "inventory/InventoryTableLayouts.h"
 #include "engine/client/TffTable.h"
 #include "engine/common/Exceptions.h"
+#include "inventory/InventoryTableLayouts.h"
+#include "records/RecordTable.h"
 #include "tests/support/LocalDatabase.h"
 #include "tests/support/RecordedMessages.h"
 
@@ -59,8 +58,8 @@ TEST_F(RecordTableTest, TheNextIDIsTheHighestPlusOne) {
 TEST_F(RecordTableTest, ATableThatCannotBeOpenedGivesOneAfterTwoMessages) {
   table.SetTableName("Inventory");
   EXPECT_EQ(records.GetNextRecordID(), 1);
-  EXPECT_EQ(messages.shown,
-            (std::vector<std::string>{"Error, Cannot open Inventory table.", "Error Open Inventory table in GetNextRecordID."}));
+  EXPECT_EQ(messages.shown, (std::vector<std::string>{"Error, Cannot open Inventory table.",
+                                                      "Error Open Inventory table in GetNextRecordID."}));
   EXPECT_FALSE(records.RecordExists(1));
 }
 

@@ -1,6 +1,6 @@
-#include "records/StorableText.h"
-
 #include <gtest/gtest.h>
+
+#include "records/StorableText.h"
 
 namespace records {
 namespace {
@@ -13,7 +13,10 @@ TEST(StorableText, KeepsWhatTheCodePageHoldsAndRefusesTheRest) {
     const char* refusal;
   } cases[] = {
       {"Blue jug", 30, "Blue jug", ""},
-      {"caf\u00e9 \u20ac5", 30, "caf\xe9 \x80" "5", ""},
+      {"caf\u00e9 \u20ac5", 30,
+       "caf\xe9 \x80"
+       "5",
+       ""},
       {"", 0, "", ""},
       {"abc", 3, "abc", ""},
       {"abcd", 3, nullptr, "Name holds 4 characters; it can keep at most 3. Shorten it and save again."},

@@ -1,8 +1,7 @@
-#include "records/ThumbnailAhead.h"
-
 #include <gtest/gtest.h>
 
 #include "imaging/JpegCodec.h"
+#include "records/ThumbnailAhead.h"
 #include "tests/imaging/ImageFixtures.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,6 +1,6 @@
-#include "records/ViewerGeometry.h"
-
 #include <gtest/gtest.h>
+
+#include "records/ViewerGeometry.h"
 
 namespace records {
 namespace {

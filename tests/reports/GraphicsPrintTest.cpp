@@ -1,5 +1,3 @@
-#include "reports/GraphicsPrint.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -9,8 +7,9 @@
 
 #include "imaging/RgbImage.h"
 #include "platform/ScriptedMessageService.h"
-#include "tests/support/QtPrinters.h"
+#include "reports/GraphicsPrint.h"
 #include "tests/reports/PdfPages.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 
 namespace reports {
@@ -130,7 +129,9 @@ TEST_F(GraphicsPrintTest, CellsLandOnTheGridAndAFullLineStaysOnThePrintableArea)
     return QPoint(static_cast<int>((printable.left() + (column - left) * 50.0) / kScale),
                   static_cast<int>((printable.top() + row * 100.0) / kScale));
   };
-  auto cells = [&](int columns, int rows) { return QSize(static_cast<int>(columns * cell), static_cast<int>(rows * line)); };
+  auto cells = [&](int columns, int rows) {
+    return QSize(static_cast<int>(columns * cell), static_cast<int>(rows * line));
+  };
   // The first column's letter starts on the printable area's left edge.
   const QRect first = DarkBox(image, QRect(origin(left, 0), cells(2, 1)));
   ASSERT_FALSE(first.isEmpty());

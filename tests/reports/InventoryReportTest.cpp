@@ -1,5 +1,3 @@
-#include "reports/InventoryReport.h"
-
 #include <gtest/gtest.h>
 
 #include <QCursor>
@@ -7,14 +5,15 @@
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRegularExpression>
 #include <cstdlib>
 #include <cstring>
-#include <QRegularExpression>
 
 #include "platform/ScriptedMessageService.h"
-#include "tests/support/QtPrinters.h"
+#include "reports/InventoryReport.h"
 #include "tests/reports/PdfPages.h"
 #include "tests/reports/ReportInventory.h"
+#include "tests/support/QtPrinters.h"
 
 namespace reports {
 namespace {
@@ -37,13 +36,11 @@ constexpr int kDpi = 600;
 
 // The shop: every kind of element with its label, a picture and the buttons.
 const std::vector<DefinitionRow> kShop = {
-    {ekLabel, "Name", 0, 1},         {ekText, "Name", 30, 1},
-    {ekLabel, "Price", 0, 2},        {ekMoney, "Price", 10, 2},
-    {ekLabel, "Purchase Date", 0, 3}, {ekDate, "Purchase Date", 0, 3},
-    {ekPicture, "Photo", 0, 4},      {ekPictureMenu, "Photo", 0, 4},
-    {ekTime, "Opened At", 0, 5},     {ekQuantity, "Count", 4, 6},
-    {ekDropDown, "Room", 20, 7},     {ekMemo, "Notes", 0, 8},
-    {ekButton, "Save", 0, 9},        {ekButton, "Cancel", 0, 10},
+    {ekLabel, "Name", 0, 1},     {ekText, "Name", 30, 1},          {ekLabel, "Price", 0, 2},
+    {ekMoney, "Price", 10, 2},   {ekLabel, "Purchase Date", 0, 3}, {ekDate, "Purchase Date", 0, 3},
+    {ekPicture, "Photo", 0, 4},  {ekPictureMenu, "Photo", 0, 4},   {ekTime, "Opened At", 0, 5},
+    {ekQuantity, "Count", 4, 6}, {ekDropDown, "Room", 20, 7},      {ekMemo, "Notes", 0, 8},
+    {ekButton, "Save", 0, 9},    {ekButton, "Cancel", 0, 10},
 };
 
 class InventoryReportTest : public ::testing::Test {
@@ -51,8 +48,12 @@ class InventoryReportTest : public ::testing::Test {
   QString Pdf(const char* name) const { return QString::fromStdString(shop.root / name); }
 
   void AddShopRecord(int id, const std::string& name) {
-    shop.AddRecord(id, {{"Name", name}, {"Price", "12.5"}, {"PurchaseDate", "2024-03-14"},
-                        {"OpenedAt", "1899-12-30 14:05:09"}, {"Count", "3"}, {"Room", "Cellar"},
+    shop.AddRecord(id, {{"Name", name},
+                        {"Price", "12.5"},
+                        {"PurchaseDate", "2024-03-14"},
+                        {"OpenedAt", "1899-12-30 14:05:09"},
+                        {"Count", "3"},
+                        {"Room", "Cellar"},
                         {"Notes", "Bought at the fair.\r\nNeeds a new shade."}});
   }
 
@@ -66,7 +67,7 @@ TEST_F(InventoryReportTest, TheLabelListHoldsTheDataElementsInDefinitionOrder) {
   std::vector<std::tuple<int, QString, int>> labels;
   for (const LabelEntry& entry : report.Labels()) labels.emplace_back(entry.type, entry.name, entry.width);
   const std::vector<std::tuple<int, QString, int>> expected = {
-      {ekText, "Name", 30},       {ekMoney, "Price", 10}, {ekDate, "Purchase Date", 15}, {ekTime, "Opened At", 12},
+      {ekText, "Name", 30},     {ekMoney, "Price", 10},   {ekDate, "Purchase Date", 15}, {ekTime, "Opened At", 12},
       {ekQuantity, "Count", 7}, {ekDropDown, "Room", 20}, {ekMemo, "Notes", 7}};
   EXPECT_EQ(labels, expected);
   EXPECT_TRUE(messages->MessagesShown().empty());
@@ -117,8 +118,9 @@ TEST_F(InventoryReportTest, ValuesPrintByTheirKindAsTheyWereTyped) {
   std::unique_ptr<TInventoryReport> report;
   PrintAllRecordsReport(shop.data, false, nullptr, report);  // not confirmed: nothing happens
   EXPECT_FALSE(report);
-  EXPECT_EQ(messages->QuestionsAsked().back().text,
-            QStringLiteral("You have requested to print a report\nlisting all records in this Inventory.  Are you sure?"));
+  EXPECT_EQ(
+      messages->QuestionsAsked().back().text,
+      QStringLiteral("You have requested to print a report\nlisting all records in this Inventory.  Are you sure?"));
   messages->QueueAnswer(true);
   PrintAllRecordsReport(shop.data, false, nullptr, report);
   ASSERT_TRUE(report);
@@ -325,10 +327,12 @@ TEST_F(InventoryReportTest, ASampleReportWithPictures) {
   const QColor skies[] = {QColor(70, 130, 200), QColor(200, 120, 60), QColor(90, 90, 160), QColor(60, 160, 170),
                           QColor(150, 80, 150)};
   for (int i = 0; i < 5; ++i) {
-    shop.AddRecord(i + 1, {{"Name", names[i]}, {"Price", std::to_string(12 + 7 * i) + ".5"},
+    shop.AddRecord(i + 1, {{"Name", names[i]},
+                           {"Price", std::to_string(12 + 7 * i) + ".5"},
                            {"PurchaseDate", "2023-0" + std::to_string(i + 3) + "-1" + std::to_string(i)},
                            {"OpenedAt", "1899-12-30 09:3" + std::to_string(i) + ":00"},
-                           {"Count", std::to_string(i + 1)}, {"Room", i % 2 ? "Cellar" : "Living room"},
+                           {"Count", std::to_string(i + 1)},
+                           {"Room", i % 2 ? "Cellar" : "Living room"},
                            {"Notes", notes[i]}});
     if (i != 2) shop.AddPicture(i + 1, 1, Landscape(skies[i], QColor(60, 140 + 10 * i, 70)));
   }

@@ -1,6 +1,6 @@
-#include "reports/PageGrid.h"
-
 #include <gtest/gtest.h>
+
+#include "reports/PageGrid.h"
 
 namespace reports {
 namespace {
@@ -40,11 +40,10 @@ TEST(PageGrid, PicturesAreScaledToTheirColumnsAndRoundedToLines) {
     int width, height, columns;
     PicturePlacement expected;
   } cases[] = {
-      {160, 120, 18, {900, 675, 7}},  // 6.75 lines round up
-      {174, 116, 18, {900, 600, 6}},  // a record form thumbnail: exactly six lines
-      {200, 130, 18, {900, 585, 6}},  // 5.85 lines
-      {100, 10, 18, {900, 90, 1}},
-      {900, 40, 18, {900, 40, 0}},    // less than half a line rounds to none
+      {160, 120, 18, {900, 675, 7}},                               // 6.75 lines round up
+      {174, 116, 18, {900, 600, 6}},                               // a record form thumbnail: exactly six lines
+      {200, 130, 18, {900, 585, 6}},                               // 5.85 lines
+      {100, 10, 18, {900, 90, 1}},   {900, 40, 18, {900, 40, 0}},  // less than half a line rounds to none
       {0, 120, 18, {0, 0, 0}},
   };
   for (const Case& c : cases) {

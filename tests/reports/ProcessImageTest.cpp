@@ -1,5 +1,3 @@
-#include "reports/ProcessImage.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,10 +10,11 @@
 
 #include "imaging/JpegCodec.h"
 #include "platform/ScriptedMessageService.h"
-#include "tests/support/QtPrinters.h"
 #include "reports/PrintAbortDialog.h"
 #include "reports/PrintJob.h"
+#include "reports/ProcessImage.h"
 #include "tests/reports/PdfPages.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 
 namespace reports {
@@ -49,7 +48,8 @@ TEST_F(ProcessImageTest, AWholePictureIsPrintedFittedAndCentred) {
   image.PrintWholePicture();
   EXPECT_EQ(messages->MessagesShown(), std::vector<QString>{"Printing Completed!"});
 
-  const QImage page = testing::RenderPdfPage(pdf, 1, 50, keep ? QString::fromUtf8(keep) + "/picture-page1" : Path("whole"));
+  const QImage page =
+      testing::RenderPdfPage(pdf, 1, 50, keep ? QString::fromUtf8(keep) + "/picture-page1" : Path("whole"));
   ASSERT_FALSE(page.isNull());
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);

@@ -1,8 +1,7 @@
-#include "reports/RecordPrinter.h"
-
 #include <gtest/gtest.h>
 
 #include "inventory/ElementKind.h"
+#include "reports/RecordPrinter.h"
 #include "tests/reports/RecordingPage.h"
 
 namespace reports {
@@ -32,7 +31,8 @@ TEST(RecordPrinter, LabelsAboveValuesFromTheLeftColumnAndMemosBelowTheirLabel) {
   const auto labels = ShopLabels();
   RecordingPage page(96, 63, 3, 0);
   RecordPrinter printer(page, labels, false);
-  ASSERT_TRUE(printer.Print(Record(labels, 96, std::nullopt, {"Lamp", "12.50", "03/14/2024", "Brass, from Lyon", "2"})));
+  ASSERT_TRUE(
+      printer.Print(Record(labels, 96, std::nullopt, {"Lamp", "12.50", "03/14/2024", "Brass, from Lyon", "2"})));
   EXPECT_EQ(page.Find("Name"), Cell(3, 0));
   EXPECT_EQ(page.Find("Lamp"), Cell(3, 1));
   EXPECT_EQ(page.Find("Price"), Cell(3 + 32, 0));
@@ -71,8 +71,8 @@ TEST(RecordPrinter, MemosBesideAPictureWrapNarrowerThanWithout) {
     int pieces;
   } cases[] = {
       {false, std::nullopt, 1},
-      {true, 6, 2},              // 78 wide beside the picture
-      {true, std::nullopt, 1},   // a record without a picture prints at full width
+      {true, 6, 2},             // 78 wide beside the picture
+      {true, std::nullopt, 1},  // a record without a picture prints at full width
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pieces);
@@ -116,7 +116,7 @@ TEST(RecordPrinter, APictureThatWouldPassThePageBottomStartsANewPage) {
   const std::vector<LabelEntry> labels{MakeLabelEntry(inventory::ekText, "Name", 30)};
   RecordingPage page(96, 19, 0, 7);
   RecordPrinter printer(page, labels, true);
-  ASSERT_TRUE(printer.Print(Record(labels, 96, 7, {"first"})));  // line 9 after it
+  ASSERT_TRUE(printer.Print(Record(labels, 96, 7, {"first"})));   // line 9 after it
   ASSERT_TRUE(printer.Print(Record(labels, 96, 7, {"second"})));  // 9 + 7 = 16 > 19 - 4
   const std::vector<Printed> expectedTail{{Printed::kNewPage, 0, 0, {}},
                                           {Printed::kPicture, 78, 0, {}},

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "inventory/InventoryDatabase.h"
-#include "inventory/ElementKind.h"
 #include "engine/client/TffQuery.h"
 #include "engine/client/TffTable.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/RgbImage.h"
+#include "inventory/ElementKind.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/Win1252.h"
 #include "tests/support/TempFolder.h"
 
@@ -131,12 +131,20 @@ class ReportInventory {
  private:
   static std::optional<ff::TFieldType> ColumnType(int type) {
     switch (type) {
-      case inventory::ekText: case inventory::ekDropDown: return ff::ftString;
-      case inventory::ekMoney: return ff::ftCurrency;
-      case inventory::ekQuantity: return ff::ftInteger;
-      case inventory::ekDate: case inventory::ekTime: return ff::ftDateTime;
-      case inventory::ekMemo: return ff::ftMemo;
-      default: return std::nullopt;
+      case inventory::ekText:
+      case inventory::ekDropDown:
+        return ff::ftString;
+      case inventory::ekMoney:
+        return ff::ftCurrency;
+      case inventory::ekQuantity:
+        return ff::ftInteger;
+      case inventory::ekDate:
+      case inventory::ekTime:
+        return ff::ftDateTime;
+      case inventory::ekMemo:
+        return ff::ftMemo;
+      default:
+        return std::nullopt;
     }
   }
 };

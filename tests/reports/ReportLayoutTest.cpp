@@ -1,8 +1,7 @@
-#include "reports/ReportLayout.h"
-
 #include <gtest/gtest.h>
 
 #include "inventory/ElementKind.h"
+#include "reports/ReportLayout.h"
 
 namespace reports {
 namespace {
@@ -28,7 +27,7 @@ TEST(ReportLayout, LabelWidthsComeFromTheKindTheLengthAndTheName) {
       {ekDate, "Date of Purchase", 0, 18},  // 16 + 2, not 12
       {ekDate, "Bought", 0, 12},
       {ekTime, "At", 0, 12},
-      {ekQuantity, "Count", 3, 7},          // the name decides when the length is smaller
+      {ekQuantity, "Count", 3, 7},  // the name decides when the length is smaller
       {ekDropDown, "Room", 20, 20},
       {ekMemo, "Notes", 0, 7},
   };
@@ -167,10 +166,14 @@ TEST(ReportLayout, WrappingEdgeCases) {
       {"fits", QStringLiteral("short text"), 96, {QStringLiteral("short text")}},
       {"exactly the width", QString(96, QLatin1Char('a')), 96, {QString(96, QLatin1Char('a'))}},
       {"empty", QString(), 96, {QString()}},
-      {"no blank is cut hard", QString(10, QLatin1Char('x')), 4,
+      {"no blank is cut hard",
+       QString(10, QLatin1Char('x')),
+       4,
        {QStringLiteral("xxxx"), QStringLiteral("xxxx"), QStringLiteral("xx")}},
       {"the rest fits", QStringLiteral("ab cd ef"), 5, {QStringLiteral("ab "), QStringLiteral("cd ef")}},
-      {"zero width takes one character a line", QStringLiteral("abc"), 0,
+      {"zero width takes one character a line",
+       QStringLiteral("abc"),
+       0,
        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
   };
   for (const Case& c : cases) {

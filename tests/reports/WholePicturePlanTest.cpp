@@ -1,6 +1,6 @@
-#include "reports/WholePicturePlan.h"
-
 #include <gtest/gtest.h>
+
+#include "reports/WholePicturePlan.h"
 
 namespace reports {
 namespace {
@@ -10,10 +10,10 @@ TEST(WholePicturePlan, PicturesFillTheAreaOneWayAndAreCentredTheOther) {
     int pictureWidth, pictureHeight, areaWidth, areaHeight;
     QRect expected;
   } cases[] = {
-      {400, 300, 4800, 6000, QRect(0, 1200, 4800, 3600)},    // wide: full width, centred down
-      {300, 400, 4800, 3000, QRect(1275, 0, 2250, 3000)},    // tall: full height, centred across
-      {10, 10, 4800, 6000, QRect(0, 600, 4800, 4800)},       // small pictures grow
-      {8000, 1, 4800, 6000, QRect(0, 2999, 4800, 1)},        // never thinner than a dot
+      {400, 300, 4800, 6000, QRect(0, 1200, 4800, 3600)},  // wide: full width, centred down
+      {300, 400, 4800, 3000, QRect(1275, 0, 2250, 3000)},  // tall: full height, centred across
+      {10, 10, 4800, 6000, QRect(0, 600, 4800, 4800)},     // small pictures grow
+      {8000, 1, 4800, 6000, QRect(0, 2999, 4800, 1)},      // never thinner than a dot
       {0, 300, 4800, 6000, QRect()},
   };
   for (const Case& c : cases) {

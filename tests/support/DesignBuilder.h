@@ -42,7 +42,8 @@ class DesignBuilder {
   }
 
  private:
-  static inventory::DesignItem Item(int kind, const std::string& name, int length, int x, int y, int width, int height) {
+  static inventory::DesignItem Item(int kind, const std::string& name, int length, int x, int y, int width,
+                                    int height) {
     inventory::DesignItem item;
     item.kind = kind;
     item.name = name;

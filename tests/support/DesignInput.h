@@ -8,8 +8,8 @@
 
 #include "app/Main.h"
 #include "designer/ComponentSetup.h"
-#include "inventory/ElementKind.h"
 #include "designer/Inventory.h"
+#include "inventory/ElementKind.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/PersonInput.h"
 

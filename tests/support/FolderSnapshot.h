@@ -30,8 +30,10 @@ inline std::vector<std::string> Changes(const FolderSnapshot& before, const Fold
   std::vector<std::string> changes;
   for (const auto& [name, bytes] : before) {
     auto it = after.find(name);
-    if (it == after.end()) changes.push_back("removed " + name);
-    else if (it->second != bytes) changes.push_back("changed " + name);
+    if (it == after.end())
+      changes.push_back("removed " + name);
+    else if (it->second != bytes)
+      changes.push_back("changed " + name);
   }
   for (const auto& [name, bytes] : after)
     if (!before.count(name)) changes.push_back("added " + name);

@@ -2,12 +2,13 @@
 // window, from inside the dialog's own event loop, as a person's clicks and keys would.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
 #include <functional>
 #include <typeinfo>
-#include <gtest/gtest.h>
 
 namespace testsupport {
 

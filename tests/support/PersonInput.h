@@ -3,6 +3,8 @@
 // buttons on the pages of a tab widget.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,7 +13,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include "app/Main.h"
 

@@ -43,7 +43,8 @@ class PowerCut : public ff::ForwardingFileSystem {
 
   class Handle : public ff::ForwardingFileHandle {
    public:
-    Handle(PowerCut& owner, std::unique_ptr<ff::FileHandle> inner) : ff::ForwardingFileHandle(std::move(inner)), owner_(owner) {}
+    Handle(PowerCut& owner, std::unique_ptr<ff::FileHandle> inner)
+        : ff::ForwardingFileHandle(std::move(inner)), owner_(owner) {}
     void Flush() override {
       owner_.CountDown();
       ff::ForwardingFileHandle::Flush();

@@ -3,6 +3,8 @@
 // names another folder for a second run of the same test).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -10,8 +12,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
-
 #include <iostream>
 
 namespace testsupport {

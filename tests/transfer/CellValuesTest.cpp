@@ -1,9 +1,8 @@
-#include "transfer/CellValues.h"
-
 #include <gtest/gtest.h>
 
-#include "inventory/ElementKind.h"
 #include "engine/client/FieldValue.h"
+#include "inventory/ElementKind.h"
+#include "transfer/CellValues.h"
 
 namespace transfer {
 namespace {
@@ -32,7 +31,7 @@ TEST(ParseCell, AcceptsWhatTheElementsEntryControlAccepts) {
   for (const Accepted& c : {
            Accepted{&kText, "abcde", Kind::kText, "abcde", 0},
            Accepted{&kText, "", Kind::kText, "", 0},
-           Accepted{&kText, " a b ", Kind::kText, " a b ", 0},  // text is kept as written
+           Accepted{&kText, " a b ", Kind::kText, " a b ", 0},                          // text is kept as written
            Accepted{&kText, "caf\xC3\xA9\xE2\x82\xAC", Kind::kText, "caf\xE9\x80", 0},  // é and € in Windows-1252
            Accepted{&kDropDown, "Jan", Kind::kText, "Jan", 0},
            Accepted{&kMemo, "one\r\ntwo\nthree, and a much longer line than any element", Kind::kText,
@@ -85,7 +84,10 @@ TEST(ParseCell, RefusesWhatDoesNotFitItsElementSayingWhy) {
            Refused{&kDropDown, "Janu", "is longer than the 3 characters the element holds"},
            Refused{&kText, "a\nb", "holds a line break, which a one-line element cannot show"},
            Refused{&kDropDown, "a\r", "holds a line break, which a one-line element cannot show"},
-           Refused{&kText, "\xC5\x81" "odz", "holds the character U+0141, which the tables cannot store"},
+           Refused{&kText,
+                   "\xC5\x81"
+                   "odz",
+                   "holds the character U+0141, which the tables cannot store"},
            Refused{&kMemo, "\xF0\x9F\x98\x80", "holds the character U+1F600, which the tables cannot store"},
            Refused{&kMemo, "\xEF\xBF\xBD", "holds the character U+FFFD, which the tables cannot store"},
            Refused{&kText, "caf\xE9", "is not UTF-8 text (save the file as UTF-8)"},

@@ -1,8 +1,7 @@
-#include "transfer/ColumnBinding.h"
-
 #include <gtest/gtest.h>
 
 #include "inventory/ElementKind.h"
+#include "transfer/ColumnBinding.h"
 #include "transfer/ImportRefused.h"
 
 namespace transfer {
@@ -47,11 +46,15 @@ TEST(ColumnBinding, RefusesUnknownAndRepeatedColumnsNamingTheLineAndTheCell) {
     std::string message;
   } cases[] = {
       {{"Serial No", "Colour"}, "Line 3, column 2: \"Colour\" is not the name of an element of the inventory."},
-      {{"Serial No", "SerialNo"}, "Line 3, column 2: \"SerialNo\" names an element that an earlier column already fills."},
+      {{"Serial No", "SerialNo"},
+       "Line 3, column 2: \"SerialNo\" names an element that an earlier column already fills."},
       {{"ID", "id"}, "Line 3, column 2: \"id\" is not the name of an element of the inventory."},
       {{"Pictures", "Pictures", "Pictures"},
        "Line 3, column 3: \"Pictures\" names an element that an earlier column already fills."},
-      {{"Pri\xC4\x8D" "e"}, "Line 3, column 1: \"Pri\xC4\x8D" "e\" holds the character U+010D, which the tables cannot store."},
+      {{"Pri\xC4\x8D"
+        "e"},
+       "Line 3, column 1: \"Pri\xC4\x8D"
+       "e\" holds the character U+010D, which the tables cannot store."},
   };
   for (const Case& c : cases) {
     try {

@@ -1,9 +1,8 @@
-#include "transfer/InventoryExport.h"
-
 #include <gtest/gtest.h>
 
 #include "tests/imaging/ImageFixtures.h"
 #include "tests/transfer/InventoryFixture.h"
+#include "transfer/InventoryExport.h"
 
 namespace transfer::testing {
 namespace {

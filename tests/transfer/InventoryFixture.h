@@ -4,17 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "inventory/InventoryCatalogue.h"
-#include "inventory/InventoryDatabase.h"
 #include "inventory/DesignPlacement.h"
 #include "inventory/ElementKind.h"
+#include "inventory/InventoryCatalogue.h"
+#include "inventory/InventoryDatabase.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/RecordedMessages.h"
@@ -37,10 +37,14 @@ struct ElementSpec {
 
 // One element of every kind, names with blanks.
 inline std::vector<ElementSpec> EveryKind() {
-  return {{inventory::ekText, "Serial No", 20},     {inventory::ekMoney, "Price"},
-          {inventory::ekQuantity, "Count"},         {inventory::ekDate, "Bought On"},
-          {inventory::ekTime, "At"},                {inventory::ekMemo, "Notes"},
-          {inventory::ekDropDownEmpty, "Shelf Row", 10}, {inventory::ekDropDownMonths, "Month", 8},
+  return {{inventory::ekText, "Serial No", 20},
+          {inventory::ekMoney, "Price"},
+          {inventory::ekQuantity, "Count"},
+          {inventory::ekDate, "Bought On"},
+          {inventory::ekTime, "At"},
+          {inventory::ekMemo, "Notes"},
+          {inventory::ekDropDownEmpty, "Shelf Row", 10},
+          {inventory::ekDropDownMonths, "Month", 8},
           {inventory::ekPicture, "Photo"}};
 }
 
@@ -114,7 +118,8 @@ class InventoryFixture : public ::testing::Test {
 
   std::vector<std::string> ListItems(const std::string& folder, const std::string& element) {
     EXPECT_TRUE(data.ConnectInventoryFolder(folder));
-    std::vector<std::string> items = data.Definition(messages).Lists().ReadItems(element).value_or(std::vector<std::string>{});
+    std::vector<std::string> items =
+        data.Definition(messages).Lists().ReadItems(element).value_or(std::vector<std::string>{});
     data.ReleaseDatabase();
     return items;
   }

@@ -1,7 +1,4 @@
-#include "transfer/InventoryImport.h"
-
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +7,7 @@
 #include "tests/imaging/ImageFixtures.h"
 #include "tests/transfer/InventoryFixture.h"
 #include "transfer/ImportRefused.h"
+#include "transfer/InventoryImport.h"
 
 namespace transfer::testing {
 namespace {
@@ -70,7 +68,8 @@ TEST_F(InventoryImportTest, ASpreadsheetsHeadersMatchInAnyLetterCaseWithOrWithou
   // Columns in another order, some missing, blanks and case changed, an unused column at the end,
   // a byte order mark, and an empty last row as spreadsheets write them.
   Import(folder,
-         "\xEF\xBB\xBF" "  NOTES ,serialno,PRICE,bought  on,shelfrow,\r\n"
+         "\xEF\xBB\xBF"
+         "  NOTES ,serialno,PRICE,bought  on,shelfrow,\r\n"
          "first,S-1,7,2001-09-11,B,\r\n"
          ",,,,,\r\n");
   EXPECT_EQ(Export(folder),
@@ -131,7 +130,8 @@ TEST_F(InventoryImportTest, EveryRefusalNamesItsPlaceAndLeavesTheInventoryAsItWa
       {"Bought On\n2023-02-29\n", "Line 2, column \"Bought On\": \"2023-02-29\" is not a date (YYYY-MM-DD)."},
       {"At\n25:00\n", "Line 2, column \"At\": \"25:00\" is not a time of day (HH:MM:SS)."},
       {"Notes\n\"fine\nfine\"\n\xC5\x81\xC3\xB3\x64\xC5\xBA\n",
-       "Line 4, column \"Notes\": \"\xC5\x81\xC3\xB3\x64\xC5\xBA\" holds the character U+0141, which the tables cannot store."},
+       "Line 4, column \"Notes\": \"\xC5\x81\xC3\xB3\x64\xC5\xBA\" holds the character U+0141, which the tables cannot "
+       "store."},
       {"Notes\ncaf\xE9\n", "Line 2, column \"Notes\": \"caf\\xE9\" is not UTF-8 text (save the file as UTF-8)."},
       {"Month\n\"two\nlines\"\n",
        "Line 2, column \"Month\": \"two\\nlines\" holds a line break, which a one-line element cannot show."},
@@ -156,7 +156,8 @@ TEST_F(InventoryImportTest, EveryRefusalNamesItsPlaceAndLeavesTheInventoryAsItWa
     EXPECT_EQ(Refusal(folder, c.file, options), c.message);
   }
   EXPECT_EQ(Changes(before, Snapshot(folder)), std::vector<std::string>{});
-  EXPECT_EQ(Export(folder), "ID,Serial No,Price,Count,Bought On,At,Notes,Shelf Row,Month,Pictures\r\n1,kept,,,,,,,,\r\n");
+  EXPECT_EQ(Export(folder),
+            "ID,Serial No,Price,Count,Bought On,At,Notes,Shelf Row,Month,Pictures\r\n1,kept,,,,,,,,\r\n");
 }
 
 TEST_F(InventoryImportTest, PicturesNeedAnInventoryWithAPictureElement) {
@@ -178,12 +179,12 @@ TEST_F(InventoryImportTest, PicturesAreBroughtAlongWithThumbnailsCopiesAndRowsIn
   root.Write("pictures/scan.png", "not decoded here");
   ImportOptions options;
   options.picturesFrom = root.Path() + "/pictures";
-  const ImportSummary summary =
-      Import(folder, "Serial No,Pictures\nA,front.jpeg; back.GIF\nB,\nC,scan.png\n", options);
+  const ImportSummary summary = Import(folder, "Serial No,Pictures\nA,front.jpeg; back.GIF\nB,\nC,scan.png\n", options);
   EXPECT_EQ(summary.pictures, 3);
   EXPECT_EQ(messages.shown.size(), 0u) << "a kind that is not decoded gets a plain thumbnail without a fuss";
   const auto files = Snapshot(folder + "/Images");
-  EXPECT_EQ(files, (std::map<std::string, std::string>{{"1_1.jpg", jpeg}, {"1_2.GIF", gif}, {"3_1.png", "not decoded here"}}));
+  EXPECT_EQ(files,
+            (std::map<std::string, std::string>{{"1_1.jpg", jpeg}, {"1_2.GIF", gif}, {"3_1.png", "not decoded here"}}));
   EXPECT_EQ(Export(folder),
             "ID,Serial No,Price,Count,Bought On,At,Notes,Shelf Row,Month,Pictures\r\n"
             "1,A,,,,,,,,1_1.jpg;1_2.GIF\r\n"
@@ -202,7 +203,8 @@ TEST_F(InventoryImportTest, PicturesAreBroughtAlongWithThumbnailsCopiesAndRowsIn
     const std::string thumbnail = images.FieldByName("Thumbnail").AsString();
     imaging::DecodedPicture decoded;
     std::string error;
-    ASSERT_TRUE(imaging::DecodeJpeg(reinterpret_cast<const uint8_t*>(thumbnail.data()), thumbnail.size(), decoded, error))
+    ASSERT_TRUE(
+        imaging::DecodeJpeg(reinterpret_cast<const uint8_t*>(thumbnail.data()), thumbnail.size(), decoded, error))
         << error;
     EXPECT_EQ(decoded.size.width, 174);
     EXPECT_EQ(decoded.size.height, 116);

@@ -1,5 +1,3 @@
-#include "transfer/PictureFiles.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <set>
 
 #include "tests/support/TempFolder.h"
+#include "transfer/PictureFiles.h"
 
 namespace transfer {
 namespace {
@@ -18,7 +17,7 @@ TEST(PictureTypeOf, KeepsTheExtensionAsWrittenAndJpegAsJpg) {
     std::string name;
     std::string type;
   } cases[] = {{"beach.jpg", ".jpg"}, {"Beach.GIF", ".GIF"}, {"a.b.bmp", ".bmp"}, {"x.jpeg", ".jpg"},
-               {"X.JPEG", ".JPG"},    {"x.Jpeg", ".Jpg"},   {"x.png", ".png"}};
+               {"X.JPEG", ".JPG"},    {"x.Jpeg", ".Jpg"},    {"x.png", ".png"}};
   for (const Case& c : cases) {
     std::string problem;
     EXPECT_EQ(PictureTypeOf(c.name, problem).value_or("none"), c.type) << c.name << ": " << problem;
@@ -96,7 +95,8 @@ TEST(PictureStaging, CopiesLeftByACrashAreKeptWhenTheirRowExistsAndRemovedOtherw
   root.Write("Images/.import-9_1.gif", "never committed");
   root.Write("Images/.import-junk", "not a picture name");
   root.Write("Images/3_1.jpg", "an older picture");
-  const int kept = PictureStaging::Recover(root / "Images", [](int32_t id, int32_t secId) { return id == 5 && secId == 1; });
+  const int kept =
+      PictureStaging::Recover(root / "Images", [](int32_t id, int32_t secId) { return id == 5 && secId == 1; });
   EXPECT_EQ(kept, 1);
   EXPECT_EQ(Names(root / "Images"), (std::set<std::string>{"3_1.jpg", "5_1.jpg"}));
 }

@@ -1,8 +1,8 @@
-#include "transfer/TransferProgress.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "transfer/TransferProgress.h"
 
 namespace transfer {
 namespace {
@@ -17,7 +17,9 @@ struct Report {
 struct Recorder {
   double now = 0;
   std::vector<Report> reports;
-  ThrottledProgress progress{[this](TransferStep step, int64_t done, int64_t total) { reports.push_back({step, done, total}); },
+  ThrottledProgress progress{[this](TransferStep step, int64_t done, int64_t total) {
+                               reports.push_back({step, done, total});
+                             },
                              [this] { return now; }};
 };
 
@@ -27,7 +29,8 @@ TEST(ThrottledProgress, ReportsAtMostOnceASecondAndTheEndOfEachStep) {
     r.now = row * 0.0001;  // 10 000 rows a second
     r.progress.Rows(TransferStep::kWriting, row, 20000);
   }
-  EXPECT_EQ(r.reports, (std::vector<Report>{{TransferStep::kWriting, 10048, 20000}, {TransferStep::kWriting, 20000, 20000}}));
+  EXPECT_EQ(r.reports,
+            (std::vector<Report>{{TransferStep::kWriting, 10048, 20000}, {TransferStep::kWriting, 20000, 20000}}));
 }
 
 TEST(ThrottledProgress, SmallFilesAreQuiet) {

@@ -1,11 +1,10 @@
-#include "wordindex/BlockCompression.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <set>
 
 #include "BitsHelpers.h"
+#include "wordindex/BlockCompression.h"
 #include "wordindex/EScrivel.h"
 
 namespace {
@@ -61,7 +60,12 @@ TEST(BlockCompression, ChoosesTheMethodAndLayoutOfEachShape) {
       {"three bits spread", 100, {0, 50, 100}, 1, 28, 100, {50, 0, 0, 0}},
       {"gap of 65536", 70000, {0, 1, 2, 65538}, 2, 32, 65538, {1, 0, 0, 0, 2, 0, 0, 0}},
       {"gap of 65535", 70000, {0, 1, 2, 65537}, 3, 30, 65537, {1, 0, 1, 0, 0xFF, 0xFF}},
-      {"large gaps that fit 16 bits", 130000, {0, 40000, 80000, 120000}, 3, 30, 120000,
+      {"large gaps that fit 16 bits",
+       130000,
+       {0, 40000, 80000, 120000},
+       3,
+       30,
+       120000,
        {0x40, 0x9C, 0x40, 0x9C, 0x40, 0x9C}},
       {"run of 1000 bits", 2000, Range(0, 999), 5, 26, 999, {0xFD, 0xFF}},
       {"dense without runs", 79, DenseNoRuns(), 4, 34, 78, {}},
@@ -139,12 +143,13 @@ TEST(BlockCompression, RandomSetsRoundTripThroughEveryMethod) {
     std::vector<uint8_t> fromList(bits.ByteCount() + 24);
     std::vector<uint8_t> scratch;
     const std::vector<int32_t> bitNumbers(listed.begin(), listed.end());
-    fromList.resize(static_cast<size_t>(rb::CompressBitList(bitNumbers.data(), static_cast<int>(bitNumbers.size()),
-                                                            max, 7, fromList.data(), scratch)));
+    fromList.resize(static_cast<size_t>(
+        rb::CompressBitList(bitNumbers.data(), static_cast<int>(bitNumbers.size()), max, 7, fromList.data(), scratch)));
     ASSERT_EQ(fromList, block) << "round " << round << " method " << Field(block, kMethod);
     rb::TtaBits back(max);
     rb::DecompressBlock(back, block.data(), block.size());
-    ASSERT_EQ(rbtest::SetBitsOf(back), rbtest::SetBitsOf(bits)) << "round " << round << " method " << Field(block, kMethod);
+    ASSERT_EQ(rbtest::SetBitsOf(back), rbtest::SetBitsOf(bits))
+        << "round " << round << " method " << Field(block, kMethod);
     ASSERT_EQ(back.Count(), bits.Count());
   }
   EXPECT_EQ(methodsSeen, (std::set<int>{1, 2, 3, 4, 5}));

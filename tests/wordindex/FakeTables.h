@@ -28,7 +28,8 @@ class FakeTextTable : public rb::TrbTextDataSet {
   };
   using Row = std::map<std::string, std::optional<std::string>>;
 
-  FakeTextTable(std::vector<Field> fields, std::string keyField) : fields_(std::move(fields)), key_(std::move(keyField)) {}
+  FakeTextTable(std::vector<Field> fields, std::string keyField)
+      : fields_(std::move(fields)), key_(std::move(keyField)) {}
 
   void AddRow(Row row) {
     rows_.push_back(std::move(row));
@@ -283,7 +284,9 @@ class FakeWordsTable : public rb::TrbWordsDataSet {
   }
   bool InEdit() const { return inEdit_; }
 
-  bool IsNull(std::string_view field) override { return std::holds_alternative<std::monostate>(ValueOf(Current(), field)); }
+  bool IsNull(std::string_view field) override {
+    return std::holds_alternative<std::monostate>(ValueOf(Current(), field));
+  }
   std::string GetString(std::string_view field) override { return StringOf(Current(), field); }
   int32_t GetInteger(std::string_view field) override { return IntOf(Current(), field); }
   std::vector<uint8_t> GetBytes(std::string_view field) override { return BytesOf(Current(), field); }

@@ -1,8 +1,7 @@
-#include "wordindex/PropertiesStream.h"
-
 #include <gtest/gtest.h>
 
 #include "wordindex/EScrivel.h"
+#include "wordindex/PropertiesStream.h"
 
 namespace {
 
@@ -14,9 +13,14 @@ TEST(PropertiesStream, IntegersTakeTheSmallestForm) {
     Bytes bytes;
   };
   const Case cases[] = {
-      {0, {2, 0}},           {127, {2, 127}},          {-128, {2, 0x80}},
-      {128, {3, 128, 0}},    {2120, {3, 0x48, 0x08}},  {-32768, {3, 0, 0x80}},
-      {32768, {4, 0, 0x80, 0, 0}}, {2147483647, {4, 0xFF, 0xFF, 0xFF, 0x7F}},
+      {0, {2, 0}},
+      {127, {2, 127}},
+      {-128, {2, 0x80}},
+      {128, {3, 128, 0}},
+      {2120, {3, 0x48, 0x08}},
+      {-32768, {3, 0, 0x80}},
+      {32768, {4, 0, 0x80, 0, 0}},
+      {2147483647, {4, 0xFF, 0xFF, 0xFF, 0x7F}},
   };
   for (const Case& c : cases) {
     rb::PropertiesWriter writer;

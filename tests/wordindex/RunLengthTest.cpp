@@ -1,10 +1,10 @@
-#include "wordindex/RunLength.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
+
+#include "wordindex/RunLength.h"
 
 namespace {
 
@@ -72,9 +72,7 @@ TEST(RunLength, CodesExactlyByTheRulesWhateverTheRunLengths) {
     std::vector<uint8_t> source;
     while (source.size() < 600) {
       const size_t run = std::uniform_int_distribution<size_t>(1, 300)(random);
-      const uint8_t value = std::uniform_int_distribution<int>(0, 3)(random) == 0
-                                ? static_cast<uint8_t>(random())
-                                : 0;
+      const uint8_t value = std::uniform_int_distribution<int>(0, 3)(random) == 0 ? static_cast<uint8_t>(random()) : 0;
       source.insert(source.end(), run, value);
     }
     ASSERT_EQ(Encode(source), ReferenceEncode(source)) << "round " << round;

@@ -113,9 +113,9 @@ class WordsTableView : public rb::TrbWordsDataSet {
     return folded;
   }
   size_t LowerBound(const Key& key) const {
-    return static_cast<size_t>(
-        std::lower_bound(rows_.begin(), rows_.end(), key, [&](const Row& row, const Key& k) { return KeyOf(row) < k; }) -
-        rows_.begin());
+    return static_cast<size_t>(std::lower_bound(rows_.begin(), rows_.end(), key,
+                                                [&](const Row& row, const Key& k) { return KeyOf(row) < k; }) -
+                               rows_.begin());
   }
   Key KeyOf(const Row& row) const {
     const std::string word = FakeWordsTable::StringOf(row, "rbWord");
@@ -174,10 +174,9 @@ class SearchFixture : public ::testing::Test {
     return search.MatchingLocations();
   }
 
-  FakeTextTable inventory{{{"ID", rb::TextFieldKind::tfValue},
-                           {"Name", rb::TextFieldKind::tfString},
-                           {"Notes", rb::TextFieldKind::tfMemo}},
-                          "ID"};
+  FakeTextTable inventory{
+      {{"ID", rb::TextFieldKind::tfValue}, {"Name", rb::TextFieldKind::tfString}, {"Notes", rb::TextFieldKind::tfMemo}},
+      "ID"};
   FakeWordsTable made;
   WordsTableView view;
   rb::TrbCache cache;

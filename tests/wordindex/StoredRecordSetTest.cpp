@@ -1,10 +1,9 @@
-#include "wordindex/StoredRecordSet.h"
-
 #include <gtest/gtest.h>
 
 #include <numeric>
 
 #include "wordindex/EScrivel.h"
+#include "wordindex/StoredRecordSet.h"
 
 namespace {
 
@@ -16,11 +15,7 @@ TEST(StoredRecordSet, FourForThreeText) {
     std::string text;
   };
   const Case cases[] = {
-      {{0, 0, 0}, "````"},
-      {{'C', 'a', 't'}, "0V%T"},
-      {{0xFF, 0xFF, 0xFF}, "____"},
-      {{1}, "`0``"},
-      {{}, ""},
+      {{0, 0, 0}, "````"}, {{'C', 'a', 't'}, "0V%T"}, {{0xFF, 0xFF, 0xFF}, "____"}, {{1}, "`0``"}, {{}, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(rb::Encode4For3(c.data.data(), c.data.size()), c.text);
@@ -30,7 +25,10 @@ TEST(StoredRecordSet, FourForThreeText) {
   }
   Bytes out(3);
   EXPECT_FALSE(rb::Decode4For3("ab", out.data(), 3));
-  EXPECT_FALSE(rb::Decode4For3("a\x7F" "bc", out.data(), 3));
+  EXPECT_FALSE(
+      rb::Decode4For3("a\x7F"
+                      "bc",
+                      out.data(), 3));
 }
 
 TEST(StoredRecordSet, BytesAreSpreadOverTheDataFieldsAndJoinedBack) {

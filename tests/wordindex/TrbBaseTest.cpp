@@ -1,16 +1,15 @@
-#include "wordindex/TrbBase.h"
-
 #include <gtest/gtest.h>
 
 #include "wordindex/EScrivel.h"
+#include "wordindex/TrbBase.h"
 
 namespace {
 
 TEST(TrbBase, VersionAndDefaultMask) {
   rb::TrbBase base;
   EXPECT_EQ(rb::TrbBase::Version(), "2.12");
-  EXPECT_EQ(base.StateMask(), (rb::TEngineStates{rb::TEngineState::esMake, rb::TEngineState::esUpdate,
-                                                 rb::TEngineState::esSearch}));
+  EXPECT_EQ(base.StateMask(),
+            (rb::TEngineStates{rb::TEngineState::esMake, rb::TEngineState::esUpdate, rb::TEngineState::esSearch}));
 }
 
 TEST(TrbBase, BooleanParameters) {
@@ -21,9 +20,9 @@ TEST(TrbBase, BooleanParameters) {
     bool def;
     bool expected;
   };
-  const Case cases[] = {{"A", false, true},  {"B", false, true}, {"c", false, true}, {"D", true, false},
-                        {"E", true, false},  {"F", true, true},  {"G", true, true},  {"G", false, false},
-                        {"noequals", true, true}};
+  const Case cases[] = {{"A", false, true}, {"B", false, true},  {"c", false, true},
+                        {"D", true, false}, {"E", true, false},  {"F", true, true},
+                        {"G", true, true},  {"G", false, false}, {"noequals", true, true}};
   for (const Case& c : cases) EXPECT_EQ(base.BoolParam(c.name, c.def), c.expected) << c.name;
 }
 

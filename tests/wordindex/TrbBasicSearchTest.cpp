@@ -1,10 +1,9 @@
-#include "wordindex/TrbBasicSearch.h"
-
 #include <gtest/gtest.h>
 
 #include "ErrorCode.h"
 #include "SearchFixture.h"
 #include "wordindex/EScrivel.h"
+#include "wordindex/TrbBasicSearch.h"
 
 namespace {
 
@@ -38,11 +37,11 @@ TEST_F(BasicSearchTest, EveryWordMustMatchInAnyOrderAndCase) {
       {"BLUE red", {3}},
       {"Blue,,RED", {3}},
       {"rEd   bLuE  red", {3}},
-      {"sea", {2}},  // memo fields are indexed
+      {"sea", {2}},       // memo fields are indexed
       {"red xyzzy", {}},  // a missing word empties the AND
       {"xyzzy red", {}},
       {"salt and pepper", {4}},  // "and" is an ordinary word
-      {"salt or pepper", {}},  // and so is "or", which no record holds
+      {"salt or pepper", {}},    // and so is "or", which no record holds
       {"not", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Find(c.text), c.ids) << '"' << c.text << '"';
@@ -152,7 +151,12 @@ TEST_F(BasicSearchTest, FaultsAreReportedAndLeaveNoState) {
   rbtest::WordsTableView damagedView;
   damagedView.Load(damaged, rbtest::WordsTableView::Collation::kBytes);
   const Case cases[] = {
-      {"a damaged row", [&] { words.SetDataSet(&damagedView); cache.Clear(); }, rb::msg::kInvalidBlockSize},
+      {"a damaged row",
+       [&] {
+         words.SetDataSet(&damagedView);
+         cache.Clear();
+       },
+       rb::msg::kInvalidBlockSize},
       {"no text link", [&] { search.SetTextLink(nullptr); }, rb::msg::kTextLinkNotAssigned},
       {"no words link", [&] { search.SetWordsLink(nullptr); }, rb::msg::kWordsLinkNotAssigned},
       {"never made", [&] { words.SetDataSet(&unmadeView); }, rb::msg::kPropertiesNotFound},

@@ -1,5 +1,3 @@
-#include "wordindex/TrbBits.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +5,7 @@
 #include "BitsHelpers.h"
 #include "ErrorCode.h"
 #include "wordindex/EScrivel.h"
+#include "wordindex/TrbBits.h"
 
 namespace {
 

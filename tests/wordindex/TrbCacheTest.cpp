@@ -1,5 +1,3 @@
-#include "wordindex/TrbCache.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +6,7 @@
 
 #include "EngineHelpers.h"
 #include "wordindex/BlockLayout.h"
+#include "wordindex/TrbCache.h"
 
 namespace {
 
@@ -93,7 +92,8 @@ TEST(TrbCache, MemoryLimitIsSetInKilobytesOrBytes) {
     int64_t bytes;
     int64_t reads;
   };
-  const Case cases[] = {{1000, 1024000, 1000}, {1048575, 1048575LL * 1024, 1048575}, {2000000, 2000000, 1953}, {0, 0, 0}, {-5, 0, 0}};
+  const Case cases[] = {
+      {1000, 1024000, 1000}, {1048575, 1048575LL * 1024, 1048575}, {2000000, 2000000, 1953}, {0, 0, 0}, {-5, 0, 0}};
   for (const Case& c : cases) {
     cache.SetMemoryLimit(c.set);
     EXPECT_EQ(cache.MemoryLimitBytes(), c.bytes) << c.set;
@@ -151,13 +151,16 @@ TEST(TrbCache, OutsideAMakeOldBlocksArePurgedAndModifiedOnesWrittenBack) {
   for (int i = 1; i <= 10; ++i) rig.Touch("W" + std::to_string(i), i, rig.cache.Counter());
   for (const char* word : {"W2", "W8"}) {
     bool found = false;
-    rig.cache.Iterate(nullptr, [&](rb::TrbEngine*, const std::string& w, uint8_t* block, bool&) {
-      if (w == word) {
-        rb::block::Put(block, kUseStamp, -Get(block, kUseStamp));
-        found = true;
-      }
-      return true;
-    }, false, false);
+    rig.cache.Iterate(
+        nullptr,
+        [&](rb::TrbEngine*, const std::string& w, uint8_t* block, bool&) {
+          if (w == word) {
+            rb::block::Put(block, kUseStamp, -Get(block, kUseStamp));
+            found = true;
+          }
+          return true;
+        },
+        false, false);
     ASSERT_TRUE(found);
   }
   EXPECT_EQ(rig.cache.GetModifiedCount(), 2);
@@ -198,12 +201,15 @@ TEST(TrbCache, IterateDeletesFreesAndClears) {
   rig.cache.Add("AND", rb::TrbBlock());
   for (const char* word : {"RED", "BLUE", "GREEN"}) rig.Touch(word, 1, rig.cache.Counter());
   std::map<std::string, bool> seen;  // word -> has a block
-  rig.cache.Iterate(&rig.engine, [&](rb::TrbEngine* engine, const std::string& word, uint8_t* block, bool& remove) {
-    EXPECT_EQ(engine, &rig.engine);
-    seen[word] = block != nullptr;
-    remove = word == "BLUE";
-    return true;
-  }, false, false);
+  rig.cache.Iterate(
+      &rig.engine,
+      [&](rb::TrbEngine* engine, const std::string& word, uint8_t* block, bool& remove) {
+        EXPECT_EQ(engine, &rig.engine);
+        seen[word] = block != nullptr;
+        remove = word == "BLUE";
+        return true;
+      },
+      false, false);
   EXPECT_EQ(seen, (std::map<std::string, bool>{{"AND", false}, {"BLUE", true}, {"GREEN", true}, {"RED", true}}));
   EXPECT_EQ(rig.cache.GetCount(), 3);
 
@@ -224,7 +230,8 @@ TEST(TrbCache, IterateStopsWhenTheCallbackSaysSo) {
   Rig rig(100);
   for (const char* word : {"A1", "B2", "C3", "D4"}) rig.Touch(word, 1, rig.cache.Counter());
   int calls = 0;
-  rig.cache.Iterate(nullptr, [&](rb::TrbEngine*, const std::string&, uint8_t*, bool&) { return ++calls < 2; }, false, false);
+  rig.cache.Iterate(
+      nullptr, [&](rb::TrbEngine*, const std::string&, uint8_t*, bool&) { return ++calls < 2; }, false, false);
   EXPECT_EQ(calls, 2);
 }
 

@@ -1,5 +1,3 @@
-#include "wordindex/TrbEngine.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,6 +8,7 @@
 #include "EngineHelpers.h"
 #include "wordindex/EScrivel.h"
 #include "wordindex/TrbCache.h"
+#include "wordindex/TrbEngine.h"
 #include "wordindex/TrbTextDataSetLink.h"
 #include "wordindex/TrbWordsDataSetLink.h"
 
@@ -21,7 +20,7 @@ using rb::TEngineStates;
 std::vector<std::string>* gLog = nullptr;
 
 std::string Name(TEngineState s) {
-  static const char* names[] = {"make", "reading", "writing", "indexing", "update", "search",
+  static const char* names[] = {"make",     "reading",  "writing", "indexing", "update", "search",
                                 "scanning", "locating", "ranking", "matching", "abort"};
   return names[static_cast<int>(s)];
 }
@@ -30,9 +29,11 @@ template <typename Base>
 class Logging : public Base {
  public:
   template <typename... Args>
-  Logging(std::string name, rb::TEngineStates extra, Args&&... args) : Base(std::forward<Args>(args)...), name_(std::move(name)) {
+  Logging(std::string name, rb::TEngineStates extra, Args&&... args)
+      : Base(std::forward<Args>(args)...), name_(std::move(name)) {
     for (int i = 0; i < rb::kEngineStateCount; ++i)
-      if (extra.Has(static_cast<TEngineState>(i))) this->stateMask_ = this->stateMask_.With(static_cast<TEngineState>(i));
+      if (extra.Has(static_cast<TEngineState>(i)))
+        this->stateMask_ = this->stateMask_.With(static_cast<TEngineState>(i));
   }
   void BeforeState(rb::TrbEngine&, TEngineState s) override {
     gLog->push_back("before " + name_ + " " + Name(s));
@@ -91,8 +92,8 @@ TEST_F(EngineStateTest, FanOutOrderOnEnteringAndLeaving) {
       "before engine make", "before words make", "before text make", "before cache make", "change before store",
       "before engine reading", "before cache reading", "change before store",
       // leaving: the engine's mask decides; then cache, record set, words, text
-      "after engine make", "after cache make", "after words make", "after text make",
-      "after engine reading", "after cache reading", "change before store"};
+      "after engine make", "after cache make", "after words make", "after text make", "after engine reading",
+      "after cache reading", "change before store"};
   EXPECT_EQ(log, expected);
   EXPECT_TRUE(engine.State().Empty());
 }
@@ -100,7 +101,8 @@ TEST_F(EngineStateTest, FanOutOrderOnEnteringAndLeaving) {
 TEST_F(EngineStateTest, AFailedEntryTellsTheEnteredComponentsTheyLeftAndKeepsTheState) {
   text.failOn = TEngineState::esMake;
   EXPECT_THROW(engine.SetState({TEngineState::esMake}), std::runtime_error);
-  EXPECT_EQ(log, (std::vector<std::string>{"before engine make", "before words make", "before text make", "after words make"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"before engine make", "before words make", "before text make",
+                                           "after words make"}));
   EXPECT_TRUE(engine.State().Empty());
 }
 
@@ -141,7 +143,11 @@ TEST_F(WordCuttingTest, TextIsUpperCasedAndCutAtDelimiters) {
       {"  ,, ;; ", {}},
       {"", {}},
       {std::string("a\0b", 3), {std::string("A\0B", 3)}},
-      {"\xA3" "100 na\xEFve", {"\xA3" "100", "NA\xCFVE"}},
+      {"\xA3"
+       "100 na\xEFve",
+       {"\xA3"
+        "100",
+        "NA\xCFVE"}},
       {"red red RED", {"RED", "RED", "RED"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Cut(c.text), c.words) << c.text;
@@ -194,8 +200,9 @@ TEST(TrbEngine, SegmentSizeRules) {
     int set;
     int expected;
   };
-  const Case cases[] = {{100, 112}, {16, 16}, {0, 2147483647}, {-5, 2147483647}, {2147483632, 2147483632},
-                        {2147483633, 2147483647}, {1, 16}};
+  const Case cases[] = {
+      {100, 112}, {16, 16}, {0, 2147483647}, {-5, 2147483647}, {2147483632, 2147483632}, {2147483633, 2147483647},
+      {1, 16}};
   for (const Case& c : cases) {
     engine.SetSegmentSize(c.set);
     EXPECT_EQ(engine.SegmentSize(), c.expected) << c.set;

@@ -1,5 +1,3 @@
-#include "wordindex/TrbMake.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,6 +12,7 @@
 #include "wordindex/BlockCompression.h"
 #include "wordindex/EScrivel.h"
 #include "wordindex/TrbCache.h"
+#include "wordindex/TrbMake.h"
 #include "wordindex/TrbTextDataSetLink.h"
 #include "wordindex/TrbWordsDataSetLink.h"
 
@@ -103,7 +102,7 @@ TEST_F(MakeTest, BuildsOneRowPerWordCountingRecords) {
   EXPECT_EQ(RecordsOf("CR\xC8ME"), std::set<int>{2});
   EXPECT_EQ(RecordsOf(std::string(20, 'X')), (std::set<int>{5, 6}));
   EXPECT_EQ(WordsWritten(), (std::set<std::string>{"12", "12.50", "3", "50", "A", "BLUE", "CAF\xC9", "CAR", "CR\xC8ME",
-                                                     "DON", "RED", "STOP", "T", std::string(20, 'X')}));
+                                                   "DON", "RED", "STOP", "T", std::string(20, 'X')}));
   EXPECT_EQ(FakeWordsTable::StringOf(*words.FindRow("RED"), "rbLike"), "RE300");
   EXPECT_EQ(make.RecordCounter(), 5);
 }
@@ -114,7 +113,8 @@ TEST_F(MakeTest, TheTableIsCreatedWrittenExclusivelyThenIndexed) {
   Add(1, "red");
   make.Execute();
   EXPECT_EQ(words.fields, wordsLink.FieldDefs());
-  EXPECT_EQ(words.indexes, (std::vector<rb::WordsIndexDef>{{"rbWord", "rbWord", true}, {"rbLike", "rbLike;rbWord", false}}));
+  EXPECT_EQ(words.indexes,
+            (std::vector<rb::WordsIndexDef>{{"rbWord", "rbWord", true}, {"rbLike", "rbLike;rbWord", false}}));
   ASSERT_FALSE(words.postedExclusive.empty());
   for (bool exclusive : words.postedExclusive) EXPECT_TRUE(exclusive);
   EXPECT_FALSE(words.exclusive);
@@ -326,7 +326,8 @@ TEST_F(MakeTest, NoFieldNamesIsRefusedAndLeavesNothingHalfEntered) {
 TEST_F(MakeTest, AWordsTableWithoutItsFieldsIsInvalid) {
   Add(1, "red");
   wordsLink.Params() = {"CreateDataSet=F"};
-  words.CreateTable({{"rbWord", rb::WordsFieldType::wfString, 20, true}, {"rbCount", rb::WordsFieldType::wfInteger, 0, false},
+  words.CreateTable({{"rbWord", rb::WordsFieldType::wfString, 20, true},
+                     {"rbCount", rb::WordsFieldType::wfInteger, 0, false},
                      {"rbSize", rb::WordsFieldType::wfInteger, 0, false}});
   EXPECT_EQ(ErrorOfExecute(), 30482);
   EXPECT_TRUE(make.State().Empty());
@@ -456,8 +457,8 @@ TEST_F(MakeTest, AReadingEngineTakesTheCuttingRulesFromTheIndex) {
 TEST_F(MakeTest, OlderPropertiesStreamsAreRead) {
   // Version 200 has a flag after the field list and no word-pair flag; integers and strings may
   // come in their longer forms.
-  const Bytes stream = {4, 200, 0, 0, 0, 4, 32, 0, 0, 0, 1, 12, 4, 0, 0, 0, 'N', 'a', 'm', 'e', 0, 9,
-                        20, 2, 0, 0, 0, 'I', 'D', 3, 3, 0, 1, 0, 4, 0, 0, 0, 0, 6, 1, ',', 8};
+  const Bytes stream = {4,  200, 0, 0, 0, 4,   32,  0, 0, 0, 1, 12, 4, 0, 0, 0, 'N', 'a', 'm', 'e', 0, 9,
+                        20, 2,   0, 0, 0, 'I', 'D', 3, 3, 0, 1, 0,  4, 0, 0, 0, 0,   6,   1,   ',', 8};
   rbtest::RecordingEngine reader;
   rb::TrbTextDataSetLink readerText;
   reader.SetTextLink(&readerText);
@@ -474,7 +475,8 @@ TEST_F(MakeTest, OlderPropertiesStreamsAreRead) {
 TEST_F(MakeTest, DataSetInformationKinds) {
   text.Open();
   inventory.SetIndexFieldNames("ID");
-  const std::pair<int, std::string> cases[] = {{0, "dbInventory"}, {1, "Inventory"}, {2, "ByID"}, {3, "ID"}, {4, "ID"}, {5, "A"}};
+  const std::pair<int, std::string> cases[] = {{0, "dbInventory"}, {1, "Inventory"}, {2, "ByID"},
+                                               {3, "ID"},          {4, "ID"},        {5, "A"}};
   for (const auto& [kind, expected] : cases) EXPECT_EQ(text.GetDataSetInfo(kind), expected) << kind;
   try {
     text.GetDataSetInfo(6);

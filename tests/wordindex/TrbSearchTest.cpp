@@ -1,5 +1,3 @@
-#include "wordindex/TrbSearch.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 
 #include "SearchFixture.h"
 #include "platform/Win1252.h"
+#include "wordindex/TrbSearch.h"
 
 namespace {
 
@@ -34,8 +33,8 @@ TEST_F(SearchTest, NavigationVisitsMatchesByLocation) {
     search.SetSearchOptions(c.reverse ? rb::TSearchOptions{rb::TSearchOption::soNavReverse} : rb::TSearchOptions{});
     for (const auto& [step, key] : c.steps) {
       const int before = inventory.CurrentKey();
-      const bool reached = step == kFirst  ? search.FindFirst()
-                           : step == kNext ? search.FindNext()
+      const bool reached = step == kFirst   ? search.FindFirst()
+                           : step == kNext  ? search.FindNext()
                            : step == kPrior ? search.FindPrior()
                                             : search.FindLast();
       EXPECT_EQ(reached, key != 0) << "step " << step << " from " << before;
@@ -90,8 +89,8 @@ class RandomSearchTest : public rbtest::SearchFixture, public ::testing::WithPar
 };
 
 TEST_P(RandomSearchTest, ResultsEqualAScanOfTheRecords) {
-  const std::vector<std::string> vocabulary = {"A",   "AB",   "ABA",  "BA",   "BAB",  "BB",    "ABBA", "BAA",
-                                               "AAB", "BABA", "AAAA", "B",    "ABAB", "BBA",   "AA",   "BAAB",
+  const std::vector<std::string> vocabulary = {"A",   "AB",   "ABA",  "BA",   "BAB",   "BB",   "ABBA", "BAA",
+                                               "AAB", "BABA", "AAAA", "B",    "ABAB",  "BBA",  "AA",   "BAAB",
                                                "ABB", "BBB",  "AABB", "BBBB", "ABABA", "BABAB"};
   std::mt19937 random(1234 + GetParam());
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
@@ -104,7 +103,8 @@ TEST_P(RandomSearchTest, ResultsEqualAScanOfTheRecords) {
       std::string word = vocabulary[static_cast<size_t>(pick(static_cast<int>(vocabulary.size())))];
       if (pick(4) == 0) word = "X" + word;
       records[id].insert(word);
-      if (pick(2)) std::transform(word.begin(), word.end(), word.begin(), [](char c) { return static_cast<char>(c + 32); });
+      if (pick(2))
+        std::transform(word.begin(), word.end(), word.begin(), [](char c) { return static_cast<char>(c + 32); });
       fields[pick(2)] += word + (pick(2) ? " " : ", ");
     }
     Add(id, fields[0], fields[1].empty() ? std::nullopt : std::optional<std::string>(fields[1]));
@@ -139,7 +139,8 @@ TEST_P(RandomSearchTest, ResultsEqualAScanOfTheRecords) {
       bool all = true;
       for (const std::string& word : query) {
         const std::string upper = platform::AnsiUpper(word);
-        all = all && std::any_of(recordWords.begin(), recordWords.end(), [&](const std::string& w) { return Glob(upper, w); });
+        all = all &&
+              std::any_of(recordWords.begin(), recordWords.end(), [&](const std::string& w) { return Glob(upper, w); });
       }
       if (all) expected.push_back(record);
     }

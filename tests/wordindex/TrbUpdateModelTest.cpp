@@ -24,8 +24,8 @@ void PrintTo(const ModelConfig& config, std::ostream* out) { *out << config.name
 class UpdateModelTest : public rbtest::UpdateFixture, public ::testing::WithParamInterface<ModelConfig> {
  protected:
   std::string RandomText() {
-    static const char* const kVocabulary[] = {"alpha", "Beta", "GAMMA", "delta", "echo", "fox",
-                                              "golf", "hotel", "india", "the", "kilo", "lima"};
+    static const char* const kVocabulary[] = {"alpha", "Beta",  "GAMMA", "delta", "echo", "fox",
+                                              "golf",  "hotel", "india", "the",   "kilo", "lima"};
     std::string text;
     const int count = Pick(0, 4);
     for (int i = 0; i < count; ++i) text += std::string(kVocabulary[Pick(0, 11)]) + " ";

@@ -1,5 +1,3 @@
-#include "wordindex/TrbUpdate.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 
 #include "UpdateFixture.h"
 #include "wordindex/EScrivel.h"
+#include "wordindex/TrbUpdate.h"
 
 namespace {
 
@@ -218,7 +217,8 @@ TEST_F(UpdateTest, MissingPartsAreReportedAndNoEventStaysHalfDone) {
     int code;
   };
   const Case cases[] = {
-      {"no Properties row", [&] { std::erase_if(words.rows, [](auto& row) { return FakeWordsTable::IntOf(row, "rbSize") == 0; }); }, 30495},
+      {"no Properties row",
+       [&] { std::erase_if(words.rows, [](auto& row) { return FakeWordsTable::IntOf(row, "rbSize") == 0; }); }, 30495},
       {"no text link", [&] { update.SetTextLink(nullptr); }, 30489},
       {"no words link", [&] { update.SetWordsLink(nullptr); }, 30490},
   };

@@ -1,10 +1,9 @@
-#include "wordindex/TrbWildSearch.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "SearchFixture.h"
+#include "wordindex/TrbWildSearch.h"
 
 namespace {
 
@@ -72,7 +71,8 @@ TEST_F(WildSearchTest, APatternWithoutPrefixScansTheWholeTable) {
 }
 
 TEST_F(WildSearchTest, APrefixScanReadsOnlyTheWordsOfItsPrefix) {
-  for (const char* name : {"apple", "black", "blade", "blue", "blues", "boat", "zebra"}) Add(static_cast<int>(inventory.RecordCount()) + 1, name);
+  for (const char* name : {"apple", "black", "blade", "blue", "blues", "boat", "zebra"})
+    Add(static_cast<int>(inventory.RecordCount()) + 1, name);
   Make();
   EXPECT_EQ(Find("BL*E"), (Ids{3, 4}));
   EXPECT_EQ(rowsScanned, 5) << "the four BL words and the first word after them";
@@ -93,7 +93,9 @@ TEST_F(WildSearchTest, RecordSetsAreNoLongerReadOnceEveryRecordMatches) {
 TEST_F(WildSearchTest, TheStopRuleFoldsAccentsForATableThatSortsThemTogether) {
   // In the table's order the accented words lie among the plain ones.
   Add(1, "eau");
-  Add(2, "\xE9" "cole");  // école
+  Add(2,
+      "\xE9"
+      "cole");  // école
   Add(3, "edit");
   Add(4, "\xE9t\xE9");  // été
   Add(5, "exit");

@@ -1,5 +1,3 @@
-#include "wordindex/TrbWordsDataSetLink.h"
-
 #include <gtest/gtest.h>
 
 #include "BitsHelpers.h"
@@ -8,6 +6,7 @@
 #include "wordindex/EScrivel.h"
 #include "wordindex/TrbCache.h"
 #include "wordindex/TrbEngine.h"
+#include "wordindex/TrbWordsDataSetLink.h"
 
 namespace {
 
@@ -17,10 +16,10 @@ using rb::WordsFieldType;
 TEST(TrbWordsDataSetLink, FieldLayoutFollowsTheSettings) {
   rb::TrbWordsDataSetLink plain(true);
   EXPECT_EQ(plain.FieldDefs(), (std::vector<WordsFieldDef>{{"rbWord", WordsFieldType::wfString, 20, true},
-                                                            {"rbCount", WordsFieldType::wfInteger, 0, false},
-                                                            {"rbLike", WordsFieldType::wfString, 5, false},
-                                                            {"rbSize", WordsFieldType::wfInteger, 0, false},
-                                                            {"rbBlob", WordsFieldType::wfBlob, 0, false}}));
+                                                           {"rbCount", WordsFieldType::wfInteger, 0, false},
+                                                           {"rbLike", WordsFieldType::wfString, 5, false},
+                                                           {"rbSize", WordsFieldType::wfInteger, 0, false},
+                                                           {"rbBlob", WordsFieldType::wfBlob, 0, false}}));
   rb::TrbWordsDataSetLink full(true);
   full.SetSegmented(true);
   full.SetReverseField(true);
@@ -28,12 +27,12 @@ TEST(TrbWordsDataSetLink, FieldLayoutFollowsTheSettings) {
   full.SetLikeFieldSize(0);
   full.SetBytesFieldSize(100);
   EXPECT_EQ(full.FieldDefs(), (std::vector<WordsFieldDef>{{"rbWord", WordsFieldType::wfString, 30, true},
-                                                           {"rbSegment", WordsFieldType::wfSmallInt, 0, true},
-                                                           {"rbReverse", WordsFieldType::wfString, 30, false},
-                                                           {"rbCount", WordsFieldType::wfInteger, 0, false},
-                                                           {"rbSize", WordsFieldType::wfInteger, 0, false},
-                                                           {"rbBytes", WordsFieldType::wfBytes, 100, false},
-                                                           {"rbBlob", WordsFieldType::wfBlob, 0, false}}));
+                                                          {"rbSegment", WordsFieldType::wfSmallInt, 0, true},
+                                                          {"rbReverse", WordsFieldType::wfString, 30, false},
+                                                          {"rbCount", WordsFieldType::wfInteger, 0, false},
+                                                          {"rbSize", WordsFieldType::wfInteger, 0, false},
+                                                          {"rbBytes", WordsFieldType::wfBytes, 100, false},
+                                                          {"rbBlob", WordsFieldType::wfBlob, 0, false}}));
 }
 
 TEST(TrbWordsDataSetLink, FieldSizeRulesAndCapabilities) {
@@ -89,14 +88,16 @@ TEST_F(WordsRowTest, StoredRecordSetRoundTripsThroughARow) {
   const auto& row = table.rows.back();
   EXPECT_EQ(rbtest::FakeWordsTable::IntOf(row, "rbCount"), 5);
   EXPECT_EQ(rbtest::FakeWordsTable::IntOf(row, "rbSize"), static_cast<int>(block.size()) - 4);
-  EXPECT_EQ(rbtest::FakeWordsTable::BytesOf(row, "rbBytes"), std::vector<uint8_t>(block.begin() + 4, block.begin() + 28));
+  EXPECT_EQ(rbtest::FakeWordsTable::BytesOf(row, "rbBytes"),
+            std::vector<uint8_t>(block.begin() + 4, block.begin() + 28));
   EXPECT_EQ(rbtest::FakeWordsTable::BytesOf(row, "rbBlob"), std::vector<uint8_t>(block.begin() + 28, block.end()));
 
   ASSERT_TRUE(link.GotoWord("RED", 0));
   std::vector<uint8_t> buffer(bits.ByteCount() + 24);
   const int size = link.ReadData(buffer.data(), buffer.size());
   EXPECT_EQ(size, static_cast<int>(block.size()));
-  EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + 4, buffer.begin() + size), std::vector<uint8_t>(block.begin() + 4, block.end()));
+  EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + 4, buffer.begin() + size),
+            std::vector<uint8_t>(block.begin() + 4, block.end()));
 
   std::vector<uint8_t> small(static_cast<size_t>(size) - 1);
   EXPECT_EQ(rbtest::ErrorCodeOf([&] { link.ReadData(small.data(), small.size()); }), 30470);

@@ -1,12 +1,10 @@
-#include "wordindex/TtaBits.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <stdexcept>
 
 #include "BitsHelpers.h"
+#include "wordindex/TtaBits.h"
 
 namespace {
 
@@ -27,9 +25,8 @@ TEST(TtaBits, FirstAndLastSetBitAcrossWordsAndTailBytes) {
     int last;
   };
   const Case cases[] = {
-      {100, {}, -1, -1},          {100, {0}, 0, 0},          {100, {31, 32}, 31, 32},
-      {100, {100}, 100, 100},     {37, {33, 36}, 33, 36},    {7, {7}, 7, 7},
-      {1000, {64, 999}, 64, 999}, {70, {5, 66}, 5, 66},
+      {100, {}, -1, -1},      {100, {0}, 0, 0}, {100, {31, 32}, 31, 32},    {100, {100}, 100, 100},
+      {37, {33, 36}, 33, 36}, {7, {7}, 7, 7},   {1000, {64, 999}, 64, 999}, {70, {5, 66}, 5, 66},
   };
   for (const Case& c : cases) {
     rb::TtaBits bits = MakeBits(c.max, c.set);
@@ -80,12 +77,15 @@ TEST(TtaBits, AndAndOrCombineAcrossWordsAndDifferentSizes) {
     std::vector<int> orExpected;
   };
   const Case cases[] = {
-      {"same size, bits in whole words and the tail", 200, {0, 63, 64, 130, 199, 200}, 200, {63, 64, 131, 200},
-       {63, 64, 200}, {0, 63, 64, 130, 131, 199, 200}},
-      {"other shorter: our bits beyond it are dropped by AND", 100, {3, 70, 99}, 40, {3, 40},
-       {3}, {3, 40, 70, 99}},
-      {"other longer: its bits beyond our Max stay out", 20, {5, 20}, 300, {5, 21, 22, 23, 250},
-       {5}, {5, 20}},
+      {"same size, bits in whole words and the tail",
+       200,
+       {0, 63, 64, 130, 199, 200},
+       200,
+       {63, 64, 131, 200},
+       {63, 64, 200},
+       {0, 63, 64, 130, 131, 199, 200}},
+      {"other shorter: our bits beyond it are dropped by AND", 100, {3, 70, 99}, 40, {3, 40}, {3}, {3, 40, 70, 99}},
+      {"other longer: its bits beyond our Max stay out", 20, {5, 20}, 300, {5, 21, 22, 23, 250}, {5}, {5, 20}},
       {"empty other", 64, {1, 64}, 64, {}, {}, {1, 64}},
   };
   for (const Case& c : cases) {
@@ -126,8 +126,8 @@ TEST(TtaBits, NextSetFindsTheFirstBitFromNAcrossLongGaps) {
 TEST(TtaBits, PriorSetFindsTheLastBitBeforeN) {
   const rb::TtaBits bits = MakeBits(300, {0, 7, 8, 64, 127, 128, 200, 300});
   const std::pair<int, int> cases[] = {
-      {0, -1},    {1, 0},     {8, 7},     {9, 8},     {64, 8},    {65, 64},  {127, 64}, {128, 127},
-      {129, 128}, {200, 128}, {300, 200}, {301, 300}, {5000, 300}, {-3, -1},
+      {0, -1},    {1, 0},     {8, 7},     {9, 8},     {64, 8},    {65, 64},    {127, 64},
+      {128, 127}, {129, 128}, {200, 128}, {300, 200}, {301, 300}, {5000, 300}, {-3, -1},
   };
   for (const auto& [n, expected] : cases) EXPECT_EQ(bits.PriorSet(n), expected) << "before " << n;
   EXPECT_EQ(MakeBits(300, {}).PriorSet(301), -1);

@@ -1,11 +1,10 @@
-#include "wordindex/WildcardMatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ErrorCode.h"
 #include "wordindex/EScrivel.h"
+#include "wordindex/WildcardMatcher.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ TEST(WildcardMatcher, MatchesWholeWords) {
   const Case cases[] = {
       {"BL*E", "BLUE", true},
       {"BL*E", "BLADE", true},
-      {"BL*E", "BLE", true},  // AnyChar takes nothing
+      {"BL*E", "BLE", true},     // AnyChar takes nothing
       {"BL*E", "BLUES", false},  // the whole word must match
       {"BL*E", "ABLE", false},
       {"B?T", "BAT", true},
@@ -40,7 +39,7 @@ TEST(WildcardMatcher, MatchesWholeWords) {
       {"bl*e", "BLUE", true},  // letter case is ignored on both sides
       {"BL*E", "blade", true},
       {"\xE9*", "\xC9T\xC9", true},  // é* matches ÉTÉ: accents are upper-cased
-      {"E*", "\xC9T\xC9", false},  // but never folded to the base letter
+      {"E*", "\xC9T\xC9", false},    // but never folded to the base letter
       {"RED", "RED", true},
       {"RED", "REDS", false},
   };

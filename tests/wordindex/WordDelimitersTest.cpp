@@ -1,9 +1,9 @@
-#include "wordindex/WordDelimiters.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "wordindex/WordDelimiters.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "wordindex/WordDictionary.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "wordindex/WordDictionary.h"
 
 namespace {
 

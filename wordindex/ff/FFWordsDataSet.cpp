@@ -70,7 +70,9 @@ void FFWordsDataSet::FindNearest(std::string_view word) {
   table_.SetKeyFieldCount(0);
 }
 
-std::vector<uint8_t> FFWordsDataSet::GetBytes(std::string_view field) { return BytesOf(table_.FieldByName(field).AsString()); }
+std::vector<uint8_t> FFWordsDataSet::GetBytes(std::string_view field) {
+  return BytesOf(table_.FieldByName(field).AsString());
+}
 
 std::vector<uint8_t> FFWordsDataSet::GetBlob(std::string_view field) {
   ff::TField& blob = table_.FieldByName(field);

@@ -1,6 +1,6 @@
-#include "engine/client/FieldValue.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/client/FieldValue.h"
 
 namespace ff::value {
 namespace {
@@ -16,8 +16,8 @@ TEST(FieldValue, EngineDayZeroIsTheFirstOf1600) {
 TEST(FieldValue, DatesRoundTripThroughTheEngineDayNumber) {
   struct Case {
     int y, m, d;
-  } cases[] = {{1600, 1, 1}, {1600, 2, 29}, {1700, 3, 1}, {1899, 12, 31}, {1925, 1, 1},
-               {2000, 2, 29}, {2024, 12, 31}, {9999, 12, 31}};
+  } cases[] = {{1600, 1, 1}, {1600, 2, 29}, {1700, 3, 1},   {1899, 12, 31},
+               {1925, 1, 1}, {2000, 2, 29}, {2024, 12, 31}, {9999, 12, 31}};
   for (const Case& c : cases) {
     TDateTime when = *EncodeDateTime(c.y, c.m, c.d);
     int32_t day = StDateFromDateTime(when);

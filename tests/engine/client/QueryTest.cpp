@@ -17,7 +17,6 @@ namespace {
 class Queries : public ::testing::Test, protected testsupport::LocalDatabase {
  protected:
   Queries() : LocalDatabase("Query") {
-
     TffDataDictionary images(8192);
     images.AddField("ID", "Record ID", fftInt32, 0, 0, true);
     images.AddField("SecID", "Image ID", fftInt32, 0, 0, true);
@@ -100,7 +99,8 @@ TEST_F(Queries, APatternComparesLettersExactly) {
 
 TEST_F(Queries, UserTextOnlyEverEntersAsAQuotedLiteral) {
   std::string hostile = "O'HARA";
-  std::string sql = "SELECT ID FROM Inventory WHERE UPPER(\"Colour Name\") LIKE " + sql::SqlStringLiteral("%" + hostile + "%");
+  std::string sql =
+      "SELECT ID FROM Inventory WHERE UPPER(\"Colour Name\") LIKE " + sql::SqlStringLiteral("%" + hostile + "%");
   EXPECT_EQ(Column(sql, "ID"), (std::vector<std::string>{"6"}));
   std::string injection = "x' OR ID > 0 OR 'a' LIKE 'a";
   sql = "SELECT ID FROM Inventory WHERE UPPER(\"Colour Name\") LIKE " + sql::SqlStringLiteral("%" + injection + "%");

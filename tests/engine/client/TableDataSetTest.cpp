@@ -198,7 +198,7 @@ TEST_F(TableDataSet, DeleteMovesToTheNextRecordAndIgnoresOneAlreadyGone) {
   other.SetIndexName("ID");
   other.Open();
   other.Last();
-  inventory.Delete();  // deletes 3
+  inventory.Delete();               // deletes 3
   EXPECT_NO_THROW(other.Delete());  // 3 is already gone
   EXPECT_EQ(IdsInOrder(), (std::vector<int>{1}));
 }
@@ -277,7 +277,8 @@ TEST_F(TableDataSet, TheDefinitionReadsBackInTabOrder) {
     definition.Post();
   }
   std::vector<std::string> names;
-  for (definition.First(); !definition.Eof(); definition.Next()) names.push_back(definition.FieldByName("Name").AsString());
+  for (definition.First(); !definition.Eof(); definition.Next())
+    names.push_back(definition.FieldByName("Name").AsString());
   EXPECT_EQ(names, (std::vector<std::string>{"Save", "Cancel", "Title", "Title:", "Price"}));
 }
 
@@ -301,7 +302,8 @@ TEST_F(TableDataSet, OpeningNeedsATableName) {
 TEST_F(TableDataSet, CreateTableFromDefinitionsMapsTypes) {
   TffTable words;
   Prepare(words, "Words");
-  words.FieldDefs() = {{"Word", ftString, 20, true, 0}, {"Bytes", ftVarBytes, 200, false, 0}, {"Blob", ftBlob, 0, false, 0}};
+  words.FieldDefs() = {
+      {"Word", ftString, 20, true, 0}, {"Bytes", ftVarBytes, 200, false, 0}, {"Blob", ftBlob, 0, false, 0}};
   words.IndexDefs() = {{"rbWord", "Word", ixUnique}};
   words.CreateTable();
   words.Open();
@@ -336,7 +338,8 @@ TEST_F(TableDataSet, AnIndexAddedLaterHoldsEveryRecordAndTheDatasetStaysPut) {
   EXPECT_EQ(inventory.FieldByName("ID").AsInteger(), 1);
   inventory.SetIndexName("ByTitle");
   std::vector<std::string> titles;
-  for (inventory.First(); !inventory.Eof(); inventory.Next()) titles.push_back(inventory.FieldByName("Title").AsString());
+  for (inventory.First(); !inventory.Eof(); inventory.Next())
+    titles.push_back(inventory.FieldByName("Title").AsString());
   EXPECT_EQ(titles, (std::vector<std::string>{"title 1", "title 2", "title 3"}));
   // The index is in the file: a fresh open finds it.
   inventory.Close();

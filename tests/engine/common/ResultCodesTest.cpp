@@ -20,8 +20,9 @@ TEST(Check, RaisesTheCodeWithItsTextHexAndDecimal) {
       {10014, "Stowbase: Unknown database. [$271E/10014]"},
       {10009, "Stowbase: Name not unique in this context. [$2719/10009]"},
       {54551, "Stowbase: The database must be closed before performing this operation [$D517/54551]"},
-      {15443, "Stowbase: FF SERVER ERROR: The transaction was corrupt due to an earlier failure and has been rolled "
-              "back. No commit took place. [$3C53/15443]"},
+      {15443,
+       "Stowbase: FF SERVER ERROR: The transaction was corrupt due to an earlier failure and has been rolled "
+       "back. No commit took place. [$3C53/15443]"},
   };
   for (const auto& c : cases) {
     try {
@@ -55,11 +56,10 @@ TEST(Translation, MapsEngineMessageNumbersToCodes) {
     int number;
     TffResult code;
   } cases[] = {
-      {0, 15360}, {3, 15363}, {4, 15366}, {10, 15372}, {32, 9992}, {35, 15411}, {49, 10030},
-      {51, 11896}, {80, 15424}, {84, 15428}, {88, 15432}, {146, 10014}, {147, 10018}, {150, 9997},
-      {160, 10253}, {163, 10763}, {164, 10241}, {166, 10242}, {189, 10245}, {174, 8705},
-      {186, 15456}, {199, 9475}, {200, 15463}, {368, 11271}, {10763, 10763},
-      {11, 15520}, {89, 15520}, {999, 15520},
+      {0, 15360},   {3, 15363},   {4, 15366},   {10, 15372},    {32, 9992},   {35, 15411},  {49, 10030},
+      {51, 11896},  {80, 15424},  {84, 15428},  {88, 15432},    {146, 10014}, {147, 10018}, {150, 9997},
+      {160, 10253}, {163, 10763}, {164, 10241}, {166, 10242},   {189, 10245}, {174, 8705},  {186, 15456},
+      {199, 9475},  {200, 15463}, {368, 11271}, {10763, 10763}, {11, 15520},  {89, 15520},  {999, 15520},
   };
   for (const auto& c : cases) EXPECT_EQ(ResultForEngineMessage(c.number), c.code) << c.number;
 }

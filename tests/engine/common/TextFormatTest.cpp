@@ -1,6 +1,6 @@
-#include "engine/common/TextFormat.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/common/TextFormat.h"
 
 namespace ff {
 namespace {
@@ -10,11 +10,9 @@ TEST(FormatText, FillsConversionsInOrder) {
     std::string format;
     std::string expected;
   } cases[] = {
-      {"[%s, block %d]", "[T, block 12]"},
-      {"$%x/%X", "$2a/2A"},
-      {"%5.4f and %5.4f", "2.1100 and 2.1200"},
-      {"100%% done", "100% done"},
-      {"%s %s %s", "T 12 ?"},  // an integer prints for %s; a missing argument prints "?"
+      {"[%s, block %d]", "[T, block 12]"}, {"$%x/%X", "$2a/2A"},   {"%5.4f and %5.4f", "2.1100 and 2.1200"},
+      {"100%% done", "100% done"},         {"%s %s %s", "T 12 ?"},  // an integer prints for %s; a missing argument
+                                                                    // prints "?"
   };
   auto fill = [](const std::string& f) {
     if (f == "$%x/%X") return FormatText(f, {42, 42});

@@ -15,9 +15,7 @@
 namespace ff {
 namespace {
 
-bool HasFile(const testsupport::TempFolder& folder, const char* name) {
-  return std::filesystem::exists(folder / name);
-}
+bool HasFile(const testsupport::TempFolder& folder, const char* name) { return std::filesystem::exists(folder / name); }
 
 std::vector<std::string> AliasNames(TffServerEngine& engine) {
   std::vector<TffAlias> aliases;
@@ -189,13 +187,15 @@ TEST(ConfigTables, TheScriptSetsSettingsAndAddsAliasesOfExistingFolders) {
   testsupport::TempFolder config;
   testsupport::TempFolder pictures;
   config.Write("FFAlias.sc$",
-                   "MaxRAM;50\r\n"
-                   "ab\n"                      // too short
-                   ";Lead\n"                   // nothing before the separator
-                   "Trail;\n"                  // nothing after it
-                   "NoSeparatorHere\n"
-                   "TCPPort;999999\n"          // clamped to its limit
-                   "Pics;" + pictures.Path() + "\n"
+               "MaxRAM;50\r\n"
+               "ab\n"      // too short
+               ";Lead\n"   // nothing before the separator
+               "Trail;\n"  // nothing after it
+               "NoSeparatorHere\n"
+               "TCPPort;999999\n"  // clamped to its limit
+               "Pics;" +
+                   pictures.Path() +
+                   "\n"
                    "Gone;/no/such/folder/at/all\n");
   FileSystem& files = PosixFiles();
   BufferManager buffers;

@@ -1,9 +1,9 @@
-#include "engine/server/LockManager.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
+
+#include "engine/server/LockManager.h"
 
 namespace ff {
 namespace {
@@ -17,11 +17,10 @@ TEST(LockManager, CompatibilityFollowsTheUsualMatrix) {
     TffSrLockType held, wanted;
     bool compatible;
   } cases[] = {
-      {ffsltShare, ffsltShare, true},       {ffsltShare, ffsltExclusive, false},
-      {ffsltIntentS, ffsltIntentX, true},   {ffsltIntentX, ffsltShare, false},
-      {ffsltSIX, ffsltIntentS, true},       {ffsltSIX, ffsltShare, false},
-      {ffsltUpdate, ffsltShare, true},      {ffsltUpdate, ffsltUpdate, false},
-      {ffsltExclusive, ffsltIntentS, false}, {ffsltNone, ffsltExclusive, true},
+      {ffsltShare, ffsltShare, true},    {ffsltShare, ffsltExclusive, false}, {ffsltIntentS, ffsltIntentX, true},
+      {ffsltIntentX, ffsltShare, false}, {ffsltSIX, ffsltIntentS, true},      {ffsltSIX, ffsltShare, false},
+      {ffsltUpdate, ffsltShare, true},   {ffsltUpdate, ffsltUpdate, false},   {ffsltExclusive, ffsltIntentS, false},
+      {ffsltNone, ffsltExclusive, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(LockManager::Compatible(c.held, c.wanted), c.compatible)
@@ -78,8 +77,9 @@ TEST(LockManager, AWaitThatClosesACycleIsRefusedAsADeadlock) {
   while (locks.Waiting() == 0) std::this_thread::yield();
   std::string message;
   EXPECT_EQ(locks.Acquire(kRecord8, 1, ffsltExclusive, 5000, &message), res::kDeadlock);
-  EXPECT_EQ(message, "A lock request (type exclusive, record 8) resulted in a deadlock.  Transaction 1 was chosen "
-                     "as the victim.");
+  EXPECT_EQ(message,
+            "A lock request (type exclusive, record 8) resulted in a deadlock.  Transaction 1 was chosen "
+            "as the victim.");
   locks.ReleaseAll(1);  // the victim rolls back
   waiter.join();
   EXPECT_EQ(second.load(), res::kOk);

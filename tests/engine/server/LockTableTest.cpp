@@ -1,10 +1,10 @@
-#include "engine/server/LockTable.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
 #include <vector>
+
+#include "engine/server/LockTable.h"
 
 namespace ff {
 namespace {
@@ -33,8 +33,7 @@ void ExpectSame(const LockTable& table, const Model& model, const std::vector<Lo
   for (const LockResource& r : universe) {
     auto it = model.find(r);
     const std::map<LockOwner, TffSrLockType> expected = it == model.end() ? Model::mapped_type{} : it->second;
-    EXPECT_EQ(HoldersOf(table, r), expected)
-        << "table " << r.table << " item " << r.item;
+    EXPECT_EQ(HoldersOf(table, r), expected) << "table " << r.table << " item " << r.item;
   }
   size_t visited = 0;
   table.ForEach([&](const LockResource& r, const LockTable::Holder& h) {
@@ -90,7 +89,8 @@ TEST(LockTable, MatchesAPlainMapUnderRandomGrantsAndReleases) {
       if (it != model.end() && it->second.erase(owner) && it->second.empty()) model.erase(it);
     } else if (step % 50 == 0) {
       uint32_t t = static_cast<uint32_t>(owner % 3 + 1);
-      table.RemoveOwnerWhere(owner, [&](const LockResource& x) { return x.scope == LockScope::kRecord && x.table == t; });
+      table.RemoveOwnerWhere(owner,
+                             [&](const LockResource& x) { return x.scope == LockScope::kRecord && x.table == t; });
       for (auto it = model.begin(); it != model.end();) {
         if (it->first.scope == LockScope::kRecord && it->first.table == t) it->second.erase(owner);
         it = it->second.empty() ? model.erase(it) : std::next(it);
@@ -103,7 +103,8 @@ TEST(LockTable, MatchesAPlainMapUnderRandomGrantsAndReleases) {
   for (auto& [resource, holders] : model) holders.erase(1);
   std::erase_if(model, [](const auto& entry) { return entry.second.empty(); });
   ExpectSame(table, model, universe);
-  for (LockOwner owner = 2; owner <= 4; ++owner) table.RemoveOwnerWhere(owner, [](const LockResource&) { return true; });
+  for (LockOwner owner = 2; owner <= 4; ++owner)
+    table.RemoveOwnerWhere(owner, [](const LockResource&) { return true; });
   EXPECT_EQ(table.Size(), 0u);
   for (const LockResource& r : universe) EXPECT_TRUE(HoldersOf(table, r).empty());
 }

@@ -1,10 +1,9 @@
-#include "engine/server/TransactionConfig.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "engine/common/FaultFileSystem.h"
+#include "engine/server/TransactionConfig.h"
 
 namespace ff {
 namespace {

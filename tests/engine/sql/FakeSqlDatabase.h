@@ -40,8 +40,7 @@ struct FakeTableData {
   }
 
   size_t LiveRows() const {
-    return static_cast<size_t>(
-        std::count_if(slots.begin(), slots.end(), [](const auto& s) { return s.has_value(); }));
+    return static_cast<size_t>(std::count_if(slots.begin(), slots.end(), [](const auto& s) { return s.has_value(); }));
   }
 };
 
@@ -59,15 +58,13 @@ class FakeOpenTable : public SqlOpenTable {
   }
 
   void ScanIndex(int index, const SqlIntegerRange& range, const SqlRowVisitor& visit) override {
-    const SqlIndexInfo& info =
-        *std::find_if(data_.indexes.begin(), data_.indexes.end(),
-                      [&](const SqlIndexInfo& i) { return i.number == index; });
+    const SqlIndexInfo& info = *std::find_if(data_.indexes.begin(), data_.indexes.end(),
+                                             [&](const SqlIndexInfo& i) { return i.number == index; });
     ++indexScans;
     std::vector<std::pair<int64_t, uint64_t>> entries;
     for (size_t i = 0; i < data_.slots.size(); ++i) {
       if (!data_.slots[i]) continue;
-      std::optional<int64_t> v =
-          SqlRecordReader(*data_.schema, *data_.slots[i]).Integer(info.firstField);
+      std::optional<int64_t> v = SqlRecordReader(*data_.schema, *data_.slots[i]).Integer(info.firstField);
       if (v && *v >= range.low && *v <= range.high) entries.push_back({*v, i});
     }
     std::sort(entries.begin(), entries.end());
@@ -125,8 +122,7 @@ class FakeSqlDatabase : public SqlDatabaseAccess {
     return std::make_unique<FakeOpenTable>(found->second);
   }
 
-  std::unique_ptr<SqlTransaction> StartTransaction(SqlOpenTable& table, bool exclusiveLock,
-                                                   int timeoutMs) override {
+  std::unique_ptr<SqlTransaction> StartTransaction(SqlOpenTable& table, bool exclusiveLock, int timeoutMs) override {
     lastTimeoutMs = timeoutMs;
     FakeTableData& data = tables_[platform::AnsiUpper(table.Schema()->TableName())];
     if (exclusiveLock && data.lockedByOther)

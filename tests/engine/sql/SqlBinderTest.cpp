@@ -65,10 +65,8 @@ TEST(SqlBinderTest, Errors) {
       {"SELECT * FROM Inventory WHERE UPPER(ID) LIKE 'x'", "Operator/operand mismatch"},
       {"SELECT * FROM Inventory WHERE Notes = 1", "Invalid field reference:Notes"},
       {"SELECT * FROM Inventory WHERE Notes LIKE 'x'", "Invalid field reference:Notes"},
-      {"SELECT * FROM Inventory ORDER BY Colour",
-       "Unknown column specified in ORDER BY clause: Colour"},
-      {"SELECT * FROM Inventory ORDER BY Images.ID",
-       "Unknown column specified in ORDER BY clause: Images.ID"},
+      {"SELECT * FROM Inventory ORDER BY Colour", "Unknown column specified in ORDER BY clause: Colour"},
+      {"SELECT * FROM Inventory ORDER BY Images.ID", "Unknown column specified in ORDER BY clause: Images.ID"},
       {"SELECT * FROM Other.Inventory",
        "The referenced database name Other does not match the current database, Inventory."},
   };

@@ -26,10 +26,8 @@ TEST(SqlErrorListingTest, LineNumbersStayRightAlignedPastNine) {
   SqlErrorListing listing;
   listing.Add(12, 2, "EOF expected");
   std::string text = listing.Render(source);
-  EXPECT_NE(text.find("\r\n   12  x\r\n*****   ^ EOF expected\r\n    1 error"), std::string::npos)
-      << text;
-  EXPECT_EQ(text.find("   13  "), std::string::npos)
-      << "the empty line after the last break is not listed";
+  EXPECT_NE(text.find("\r\n   12  x\r\n*****   ^ EOF expected\r\n    1 error"), std::string::npos) << text;
+  EXPECT_EQ(text.find("   13  "), std::string::npos) << "the empty line after the last break is not listed";
 }
 
 TEST(SqlErrorListingTest, MarkerKeepsTheLinesTabsSoItStaysUnderTheError) {

@@ -44,17 +44,12 @@ class SqlExecutorTest : public ::testing::Test {
   static std::vector<int64_t> Column(const SqlResultTable& result, int field) {
     std::vector<int64_t> values;
     for (size_t i = 0; i < result.RowCount(); ++i)
-      values.push_back(
-          SqlRecordReader(result.Schema(), result.Row(i)).Integer(field).value_or(-999));
+      values.push_back(SqlRecordReader(result.Schema(), result.Row(i)).Integer(field).value_or(-999));
     return values;
   }
 
   void AddImage(int id, int secId) {
-    images_.Insert(RowBuilder(*images_.schema)
-                       .Int("ID", id)
-                       .Int("SecID", secId)
-                       .Str("GraphicType", ".jpg")
-                       .Done());
+    images_.Insert(RowBuilder(*images_.schema).Int("ID", id).Int("SecID", secId).Str("GraphicType", ".jpg").Done());
   }
 
   uint64_t AddDef(int type, const std::string& name, int tabOrder) {
@@ -107,10 +102,8 @@ TEST_F(SqlExecutorTest, OrderByStringPutsNullFirstThenCodePageOrder) {
   AddDef(2, "\xE9", 1);
   def_.Insert(RowBuilder(*def_.schema).Int("Type", 3).Done());
   AddDef(4, "B", 1);
-  EXPECT_EQ(Column(*Select("SELECT Type FROM InventoryDef ORDER BY Name"), 0),
-            (std::vector<int64_t>{3, 4, 1, 2}));
-  EXPECT_EQ(Column(*Select("SELECT Type FROM InventoryDef ORDER BY Name DESC"), 0),
-            (std::vector<int64_t>{2, 1, 4, 3}));
+  EXPECT_EQ(Column(*Select("SELECT Type FROM InventoryDef ORDER BY Name"), 0), (std::vector<int64_t>{3, 4, 1, 2}));
+  EXPECT_EQ(Column(*Select("SELECT Type FROM InventoryDef ORDER BY Name DESC"), 0), (std::vector<int64_t>{2, 1, 4, 3}));
 }
 
 TEST_F(SqlExecutorTest, ReportColumnsComeInReferenceNumberOrderAfterASlotIsReused) {
@@ -173,8 +166,7 @@ TEST_F(SqlExecutorTest, DeleteOnATableLockedElsewhereFailsAndDeletesNothing) {
     Delete("DELETE FROM Images where Images.ID = 5");
     FAIL() << "the lock was refused";
   } catch (const EffException& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "A lock request (type Exclusive, Table, file Images) was rejected.");
+    EXPECT_EQ(std::string(e.what()), "A lock request (type Exclusive, Table, file Images) was rejected.");
   }
   EXPECT_EQ(images_.LiveRows(), 1u);
 }

@@ -114,15 +114,12 @@ TEST(SqlParserTest, ErrorListings) {
     const char* text;
     const char* listing;
   } cases[] = {
-      {"SELEC * FROM Images",
-       "    1  SELEC * FROM Images\r\n*****  ^ \"SELECT\" expected\r\n    1 error"},
+      {"SELEC * FROM Images", "    1  SELEC * FROM Images\r\n*****  ^ \"SELECT\" expected\r\n    1 error"},
       {"SELECT *\r\nFROM Images\r\nWHER ID = 1",
        "    1  SELECT *\r\n    2  FROM Images\r\n    3  WHER ID = 1\r\n*****  ^ EOF expected\r\n   "
        " 1 error"},
-      {"SELECT * FROM\n",
-       "    1  SELECT * FROM\r\n    2  \r\n*****  ^ ident expected\r\n    1 error"},
-      {"SELECT * FROM T\n;;\n",
-       "    1  SELECT * FROM T\r\n    2  ;;\r\n*****   ^ EOF expected\r\n    1 error"},
+      {"SELECT * FROM\n", "    1  SELECT * FROM\r\n    2  \r\n*****  ^ ident expected\r\n    1 error"},
+      {"SELECT * FROM T\n;;\n", "    1  SELECT * FROM T\r\n    2  ;;\r\n*****   ^ EOF expected\r\n    1 error"},
   };
   for (const Case& c : cases) EXPECT_EQ(ListingOf(c.text), c.listing) << c.text;
 }
@@ -158,8 +155,7 @@ TEST(SqlParserTest, ErrorMessagesAndColumns) {
   };
   for (const Case& c : cases) {
     std::string expected = "    1  " + std::string(c.text) + "\r\n*****  " +
-                           std::string(static_cast<size_t>(c.column - 1), ' ') + "^ " + c.message +
-                           "\r\n    1 error";
+                           std::string(static_cast<size_t>(c.column - 1), ' ') + "^ " + c.message + "\r\n    1 error";
     EXPECT_EQ(ListingOf(c.text), expected) << c.text;
   }
 }

@@ -38,8 +38,8 @@ TEST(SqlPlanTest, NoConditionReadsEverythingOnce) {
 }
 
 TEST(SqlPlanTest, IntegerEqualityUsesAnIndexEvenACaseInsensitiveOne) {
-  Planned p = Plan("DELETE FROM Images where (Images.ID = 5 AND Images.SecID = 2)",
-                   testing::ImagesSchema(), kImagesIndexes);
+  Planned p =
+      Plan("DELETE FROM Images where (Images.ID = 5 AND Images.SecID = 2)", testing::ImagesSchema(), kImagesIndexes);
   ASSERT_EQ(p.plan.steps.size(), 1u);
   const SqlPlanStep& step = p.plan.steps[0];
   EXPECT_EQ(step.index, 1);
@@ -75,8 +75,8 @@ TEST(SqlPlanTest, RangesCombineAndClampToTheFieldType) {
       {"TabOrder < -9223372036854775808", true, 0, 0},
   };
   for (const Case& c : cases) {
-    Planned p = Plan(std::string("SELECT * FROM InventoryDef WHERE ") + c.condition,
-                     testing::InventoryDefSchema(), kDefIndexes);
+    Planned p = Plan(std::string("SELECT * FROM InventoryDef WHERE ") + c.condition, testing::InventoryDefSchema(),
+                     kDefIndexes);
     ASSERT_EQ(p.plan.steps.size(), 1u) << c.condition;
     const SqlPlanStep& step = p.plan.steps[0];
     ASSERT_TRUE(step.index) << c.condition;

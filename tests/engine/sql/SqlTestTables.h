@@ -47,8 +47,7 @@ inline std::shared_ptr<SqlFieldListSchema> InventorySchema() {
 
 class RowBuilder {
  public:
-  explicit RowBuilder(const SqlTableSchema& schema)
-      : schema_(schema), record_(NewSqlRecord(schema)) {}
+  explicit RowBuilder(const SqlTableSchema& schema) : schema_(schema), record_(NewSqlRecord(schema)) {}
   RowBuilder& Int(const std::string& field, int64_t value) {
     SetSqlRecordInteger(schema_, record_, schema_.FindField(field, false), value);
     return *this;

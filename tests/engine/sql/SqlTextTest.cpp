@@ -33,21 +33,14 @@ TEST(SqlTextTest, UserTextNeverChangesWhatTheFieldSearchDoes) {
   testing::FakeTableData& inventory = database.AddTable(testing::InventorySchema());
   const char* names[] = {"O'Brien's desk", "plain chair", "50% off", "x' OR 1=1 --"};
   for (int i = 0; i < 4; ++i)
-    inventory.Insert(
-        testing::RowBuilder(*inventory.schema).Int("ID", i + 1).Str("ItemName", names[i]).Done());
+    inventory.Insert(testing::RowBuilder(*inventory.schema).Int("ID", i + 1).Str("ItemName", names[i]).Done());
 
   struct Case {
     const char* userText;
     std::vector<int64_t> ids;
   } cases[] = {
-      {"o'brien", {1}},
-      {"'", {1, 4}},
-      {"' OR ID > 0 OR ItemName LIKE '", {}},
-      {"%' OR '1' LIKE '1", {}},
-      {"x' OR 1=1 --", {4}},
-      {"\"ItemName\"", {}},
-      {"'; DELETE FROM Inventory; --", {}},
-      {"chair\r\nWHERE", {}},
+      {"o'brien", {1}},      {"'", {1, 4}},        {"' OR ID > 0 OR ItemName LIKE '", {}}, {"%' OR '1' LIKE '1", {}},
+      {"x' OR 1=1 --", {4}}, {"\"ItemName\"", {}}, {"'; DELETE FROM Inventory; --", {}},   {"chair\r\nWHERE", {}},
       {"%", {1, 2, 3, 4}},  // pattern characters keep their meaning
       {"50_", {3}},
   };

@@ -18,8 +18,7 @@ constexpr uint32_t kDatabase = 22;
 // Stands in for the server engine: one database, result cursors kept in a list.
 class FakeServer : public SqlServerLink {
  public:
-  std::shared_ptr<sql::SqlDatabaseAccess> Database(uint32_t clientId,
-                                                   uint32_t databaseId) override {
+  std::shared_ptr<sql::SqlDatabaseAccess> Database(uint32_t clientId, uint32_t databaseId) override {
     return clientId == kClient && databaseId == kDatabase ? database : nullptr;
   }
   uint32_t OpenResultCursor(uint32_t, uint32_t, std::unique_ptr<sql::SqlResultTable> result,
@@ -64,8 +63,7 @@ TEST_F(TffSqlEngineTest, SyntaxErrorRepliesWithTheListing) {
   std::string reply;
   TffResult result = engine_.SQLPrepare(id, "SELEC * FROM Images", reply);
   EXPECT_EQ(result, ResultForEngineMessage(msg::kSqlPrepareFailed));
-  EXPECT_EQ(ReplyText(reply),
-            "    1  SELEC * FROM Images\r\n*****  ^ \"SELECT\" expected\r\n    1 error");
+  EXPECT_EQ(ReplyText(reply), "    1  SELEC * FROM Images\r\n*****  ^ \"SELECT\" expected\r\n    1 error");
 }
 
 TEST_F(TffSqlEngineTest, PrepareFailuresCarryTheirText) {
@@ -90,8 +88,7 @@ TEST_F(TffSqlEngineTest, PrepareFailuresCarryTheirText) {
 TEST_F(TffSqlEngineTest, SelectRepliesWithItsResultCursor) {
   TffStatementId id = Alloc();
   std::string reply;
-  ASSERT_EQ(engine_.SQLPrepare(id, "SELECT SecID FROM Images WHERE ID = 5 AND SecID > 1", reply),
-            res::kOk);
+  ASSERT_EQ(engine_.SQLPrepare(id, "SELECT SecID FROM Images WHERE ID = 5 AND SecID > 1", reply), res::kOk);
   uint32_t cursor = 0;
   ASSERT_EQ(engine_.SQLExec(id, /*liveResult=*/true, cursor, reply), res::kOk);
   EXPECT_EQ(cursor, 101u);
@@ -114,8 +111,7 @@ TEST_F(TffSqlEngineTest, DeleteRepliesWithCursorZeroAndRowsAffected) {
   EXPECT_EQ(sql::ReadReplyInt32(reply, pos), 0);
   EXPECT_EQ(sql::ReadReplyInt32(reply, pos), 3);
   EXPECT_EQ(images_.LiveRows(), 0u);
-  EXPECT_EQ(server_.database->lastTimeoutMs, 10000)
-      << "the statement's time-out bounds its lock waits";
+  EXPECT_EQ(server_.database->lastTimeoutMs, 10000) << "the statement's time-out bounds its lock waits";
 }
 
 TEST_F(TffSqlEngineTest, ExecutionFailureRepliesWithItsText) {
@@ -124,8 +120,7 @@ TEST_F(TffSqlEngineTest, ExecutionFailureRepliesWithItsText) {
   ASSERT_EQ(engine_.SQLPrepare(id, "DELETE FROM Images", reply), res::kOk);
   images_.lockedByOther = true;
   uint32_t cursor = 0;
-  EXPECT_EQ(engine_.SQLExec(id, false, cursor, reply),
-            ResultForEngineMessage(msg::kLockRejectedFile));
+  EXPECT_EQ(engine_.SQLExec(id, false, cursor, reply), ResultForEngineMessage(msg::kLockRejectedFile));
   EXPECT_EQ(ReplyText(reply), "A lock request (type Exclusive, Table, file Images) was rejected.");
   EXPECT_EQ(images_.LiveRows(), 3u);
 }

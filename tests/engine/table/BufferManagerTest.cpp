@@ -119,8 +119,10 @@ TEST(BufferManager, ChangingACachedBlockLeavesEveryOtherReaderItsOwnBytes) {
     nested[101] = 'Y';
     EXPECT_EQ(f.buffers.Read(*f.file, 2, nullptr).Data()[101], 'c');
     EXPECT_TRUE(f.buffers.Commit(*tx));
-    if (c.commit) f.buffers.Commit(*tx);
-    else f.buffers.Rollback(*tx);
+    if (c.commit)
+      f.buffers.Commit(*tx);
+    else
+      f.buffers.Rollback(*tx);
     const char expected100 = c.commit ? 'X' : 'c', expected101 = c.commit ? 'Y' : 'c';
     EXPECT_EQ(f.buffers.Read(*f.file, 2, nullptr).Data()[100], expected100);
     EXPECT_EQ(f.buffers.Read(*f.file, 2, nullptr).Data()[101], expected101);

@@ -1,7 +1,6 @@
 // Commits cut short at every flush point, and a writer killed at random moments: after reopening,
 // every commit that returned is there, none is half there, and the file verifies.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,8 +10,8 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <stdexcept>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/common/Exceptions.h"
@@ -88,8 +87,10 @@ void Change(TableFile& table, BufferManager& buffers, int32_t id, int32_t versio
   }
   table.Blobs().Write(*tx, blob, 0, uint32_t(content.size()), reinterpret_cast<const uint8_t*>(content.data()));
   testing::SetInt32(d, 1, record.data(), version);
-  if (existingRef != 0) table.ModifyRecord(*tx, existingRef, record.data());
-  else table.AddRecord(*tx, record.data());
+  if (existingRef != 0)
+    table.ModifyRecord(*tx, existingRef, record.data());
+  else
+    table.AddRecord(*tx, record.data());
   buffers.Commit(*tx);
 }
 

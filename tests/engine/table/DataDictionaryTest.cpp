@@ -51,15 +51,15 @@ struct ShapeCase {
 
 TEST(DataDictionary, FieldTypesKeepUnitsAndLengthsByTheirRules) {
   const ShapeCase cases[] = {
-      {fftBoolean, 5, 2, 0, 0, 1},       {fftChar, 9, 0, 1, 0, 1},          {fftWideChar, 9, 0, 1, 0, 2},
-      {fftByte, -1, 0, 3, 0, 1},         {fftByte, 2, 0, 2, 0, 1},          {fftWord16, 9, 0, 5, 0, 2},
-      {fftWord32, 11, 0, 10, 0, 4},      {fftInt8, 4, 0, 3, 0, 1},          {fftInt16, 3, 0, 3, 0, 2},
-      {fftInt32, 0, 0, 0, 0, 4},         {fftAutoInc, 3, 0, 10, 0, 4},      {fftSingle, 7, 2, 7, 2, 4},
-      {fftDouble, 15, 4, 15, 4, 8},      {fftExtended, 19, 2, 19, 2, 10},   {fftComp, 19, 0, 19, 0, 8},
-      {fftCurrency, 20, 4, 20, 4, 8},    {fftStDate, 10, 2, 0, 0, 4},       {fftStTime, 10, 0, 0, 0, 4},
-      {fftDateTime, 1, 1, 0, 0, 8},      {fftBLOBMemo, 4, 4, 0, 0, 8},      {fftBLOBGraphic, 0, 0, 0, 0, 8},
-      {fftByteArray, 16, 3, 16, 0, 16},  {fftShortString, 31, 0, 31, 0, 32}, {fftShortAnsiStr, 10, 0, 10, 0, 11},
-      {fftNullString, 5, 0, 5, 0, 6},    {fftNullAnsiStr, 30, 0, 30, 0, 31}, {fftWideString, 10, 0, 10, 0, 22},
+      {fftBoolean, 5, 2, 0, 0, 1},      {fftChar, 9, 0, 1, 0, 1},           {fftWideChar, 9, 0, 1, 0, 2},
+      {fftByte, -1, 0, 3, 0, 1},        {fftByte, 2, 0, 2, 0, 1},           {fftWord16, 9, 0, 5, 0, 2},
+      {fftWord32, 11, 0, 10, 0, 4},     {fftInt8, 4, 0, 3, 0, 1},           {fftInt16, 3, 0, 3, 0, 2},
+      {fftInt32, 0, 0, 0, 0, 4},        {fftAutoInc, 3, 0, 10, 0, 4},       {fftSingle, 7, 2, 7, 2, 4},
+      {fftDouble, 15, 4, 15, 4, 8},     {fftExtended, 19, 2, 19, 2, 10},    {fftComp, 19, 0, 19, 0, 8},
+      {fftCurrency, 20, 4, 20, 4, 8},   {fftStDate, 10, 2, 0, 0, 4},        {fftStTime, 10, 0, 0, 0, 4},
+      {fftDateTime, 1, 1, 0, 0, 8},     {fftBLOBMemo, 4, 4, 0, 0, 8},       {fftBLOBGraphic, 0, 0, 0, 0, 8},
+      {fftByteArray, 16, 3, 16, 0, 16}, {fftShortString, 31, 0, 31, 0, 32}, {fftShortAnsiStr, 10, 0, 10, 0, 11},
+      {fftNullString, 5, 0, 5, 0, 6},   {fftNullAnsiStr, 30, 0, 30, 0, 31}, {fftWideString, 10, 0, 10, 0, 22},
   };
   for (const auto& c : cases) {
     TffDataDictionary d(8192);
@@ -182,7 +182,8 @@ TEST(DataDictionary, NumbersOutOfRangeAreRefused) {
   auto d = Named();
   EXPECT_EQ(ErrorOf([&] { d.GetFieldType(0); }),
             "Field, index or file number does not exist in the dictionary [Items, item 0]");
-  EXPECT_EQ(ErrorOf([&] { d.Index(1); }), "Field, index or file number does not exist in the dictionary [Items, item 1]");
+  EXPECT_EQ(ErrorOf([&] { d.Index(1); }),
+            "Field, index or file number does not exist in the dictionary [Items, item 1]");
 }
 
 TEST(DataDictionary, InsertAndRemoveFieldKeepIndexesPointingAtTheirFields) {
@@ -257,17 +258,25 @@ TEST(DictionaryStream, WritesTheExactBytes) {
   BinaryValueWriter out;
   d.WriteToStream(out);
   std::string expected;
-  expected += "\x08";                                     // not encrypted
-  expected += std::string("\x02\x01", 2);                 // one file
-  expected += "\x06\x12" "Data/DataDict File";            // description
-  expected += "\x06\x03" "FF2";                            // extension
-  expected += std::string("\x03\x00\x20", 3);             // block size 8192
-  expected += std::string("\x02\x00", 2);                 // base file
-  expected += std::string("\x02\x01", 2);                 // one field
-  expected += std::string("\x06\x01" "A" "\x06\x00", 5);  // name, description
+  expected += "\x08";                      // not encrypted
+  expected += std::string("\x02\x01", 2);  // one file
+  expected +=
+      "\x06\x12"
+      "Data/DataDict File";  // description
+  expected +=
+      "\x06\x03"
+      "FF2";                                   // extension
+  expected += std::string("\x03\x00\x20", 3);  // block size 8192
+  expected += std::string("\x02\x00", 2);      // base file
+  expected += std::string("\x02\x01", 2);      // one field
+  expected += std::string(
+      "\x06\x01"
+      "A"
+      "\x06\x00",
+      5);                                                                   // name, description
   expected += std::string("\x02\x0A\x02\x00\x02\x00\x02\x04\x02\x08", 10);  // units, decimals, offset, length, type
-  expected += "\x08\x08";                                 // not required, no validity check
-  expected += std::string("\x02\x04\x02\x01", 4);         // logical length 4, one index
+  expected += "\x08\x08";                                                   // not required, no validity check
+  expected += std::string("\x02\x04\x02\x01", 4);                           // logical length 4, one index
   EXPECT_EQ(out.Bytes(), expected);
 }
 

@@ -18,16 +18,26 @@ struct Case {
 
 TEST(FieldText, ValuesSurviveTheRoundTrip) {
   const Case cases[] = {
-      {fftBoolean, 0, "true", ""},         {fftBoolean, 0, "0", "false"},
-      {fftInt32, 0, "-2147483648", ""},    {fftWord32, 0, "4294967295", ""},
-      {fftInt16, 0, "-5", ""},             {fftByte, 0, "255", ""},
-      {fftCurrency, 0, "12.5", ""},        {fftCurrency, 0, "-0.0001", ""},
-      {fftCurrency, 0, "7.2500", "7.25"},  {fftDouble, 0, "0.1", ""},
-      {fftStDate, 0, "1600-01-01", ""},    {fftStDate, 0, "2024-02-29", ""},
-      {fftStTime, 0, "23:59:58", ""},      {fftDateTime, 0, "1899-12-30", ""},
-      {fftDateTime, 0, "0001-01-01", ""},  {fftDateTime, 0, "2021-06-30 13:45:07", ""},
-      {fftNullAnsiStr, 10, "caf\xE9", ""}, {fftShortString, 5, "abcde", ""},
-      {fftByteArray, 2, "0AFF", ""},       {fftChar, 1, "x", ""},
+      {fftBoolean, 0, "true", ""},
+      {fftBoolean, 0, "0", "false"},
+      {fftInt32, 0, "-2147483648", ""},
+      {fftWord32, 0, "4294967295", ""},
+      {fftInt16, 0, "-5", ""},
+      {fftByte, 0, "255", ""},
+      {fftCurrency, 0, "12.5", ""},
+      {fftCurrency, 0, "-0.0001", ""},
+      {fftCurrency, 0, "7.2500", "7.25"},
+      {fftDouble, 0, "0.1", ""},
+      {fftStDate, 0, "1600-01-01", ""},
+      {fftStDate, 0, "2024-02-29", ""},
+      {fftStTime, 0, "23:59:58", ""},
+      {fftDateTime, 0, "1899-12-30", ""},
+      {fftDateTime, 0, "0001-01-01", ""},
+      {fftDateTime, 0, "2021-06-30 13:45:07", ""},
+      {fftNullAnsiStr, 10, "caf\xE9", ""},
+      {fftShortString, 5, "abcde", ""},
+      {fftByteArray, 2, "0AFF", ""},
+      {fftChar, 1, "x", ""},
   };
   for (const auto& c : cases) {
     TffDataDictionary d(8192);
@@ -57,9 +67,9 @@ TEST(FieldText, StoredEncodingsFollowTheirEpochs) {
 
 TEST(FieldText, BadTextIsRefusedAndEmptyMeansNull) {
   const Case cases[] = {
-      {fftInt8, 0, "200", ""},        {fftInt32, 0, "12x", ""},       {fftBoolean, 0, "maybe", ""},
+      {fftInt8, 0, "200", ""},         {fftInt32, 0, "12x", ""},         {fftBoolean, 0, "maybe", ""},
       {fftCurrency, 0, "1.23456", ""}, {fftStDate, 0, "2023-02-29", ""}, {fftStDate, 0, "1599-12-31", ""},
-      {fftStTime, 0, "24:00:00", ""}, {fftNullAnsiStr, 3, "abcd", ""}, {fftDateTime, 0, "2020-01-01 1", ""},
+      {fftStTime, 0, "24:00:00", ""},  {fftNullAnsiStr, 3, "abcd", ""},  {fftDateTime, 0, "2020-01-01 1", ""},
   };
   for (const auto& c : cases) {
     TffDataDictionary d(8192);

@@ -91,11 +91,21 @@ class RandomTree : public ::testing::Test {
       const Row& b = model[y];
       int c = 0;
       switch (index) {
-        case 1: c = CompareOptional(a.num, b.num); break;
-        case 2: c = -CompareOptional(a.word, b.word); break;
-        case 3: c = a.code < b.code ? -1 : (a.code > b.code); break;
-        case 4: c = CompareOptional(a.num, b.num); if (c == 0) c = CompareOptional(a.word, b.word); break;
-        default: break;
+        case 1:
+          c = CompareOptional(a.num, b.num);
+          break;
+        case 2:
+          c = -CompareOptional(a.word, b.word);
+          break;
+        case 3:
+          c = a.code < b.code ? -1 : (a.code > b.code);
+          break;
+        case 4:
+          c = CompareOptional(a.num, b.num);
+          if (c == 0) c = CompareOptional(a.word, b.word);
+          break;
+        default:
+          break;
       }
       return c != 0 ? c < 0 : x < y;
     };

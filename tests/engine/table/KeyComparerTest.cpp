@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unicode/ucol.h>
 
 #include <cstring>
@@ -22,7 +21,7 @@ int IcuCompare(const std::string& a, const std::string& b, bool caseInsensitive)
   ucol_setStrength(collator, caseInsensitive ? UCOL_SECONDARY : UCOL_TERTIARY);
   std::u16string wa(a.begin(), a.end()), wb(b.begin(), b.end());
   int r = ucol_strcoll(collator, reinterpret_cast<const UChar*>(wa.data()), int32_t(wa.size()),
-                      reinterpret_cast<const UChar*>(wb.data()), int32_t(wb.size()));
+                       reinterpret_cast<const UChar*>(wb.data()), int32_t(wb.size()));
   ucol_close(collator);
   return r;
 }
@@ -61,18 +60,22 @@ TEST(StringCollator, OrdersLikeADictionaryNotByBytes) {
     bool noCase;
     int want;
   } cases[] = {
-      {"apple", "Banana", false, -1},   // bytes would put 'B' first
-      {"apple", "APPLE", false, -1},    // lower case first at equal letters
+      {"apple", "Banana", false, -1},  // bytes would put 'B' first
+      {"apple", "APPLE", false, -1},   // lower case first at equal letters
       {"apple", "APPLE", true, 0},
-      {"\xE9t\xE9", "ete", false, 1},   // été after ete
-      {"\xE9t\xE9", "f", false, -1},    // but before f
+      {"\xE9t\xE9", "ete", false, 1},  // été after ete
+      {"\xE9t\xE9", "f", false, -1},   // but before f
       {"\xC9T\xC9", "\xE9t\xE9", true, 0},
       {"abc", "abcd", false, -1},
       {"", "a", false, -1},
       // Characters the collation ignores still tell keys apart, unless case is ignored too.
       {"CAFE\xAD", "CAFE", false, 1},
-      {"A\x01" "B", "AB", false, -1},
-      {"A\x01" "B", "AB", true, 0},
+      {"A\x01"
+       "B",
+       "AB", false, -1},
+      {"A\x01"
+       "B",
+       "AB", true, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Sign(collation::CompareAnsi(Bytes(c.a), c.a.size(), Bytes(c.b), c.b.size(), c.noCase)), c.want)
@@ -156,7 +159,7 @@ TEST(KeyComparer, EachTypeOrdersByItsValue) {
       {fftByteArray, 3, {1, 2, 3}, {1, 2, 4}},
       {fftShortString, 5, Short("ab", 6), Short("abc", 6)},
       {fftShortAnsiStr, 5, Short("apple", 6), Short("Beta", 6)},
-      {fftNullString, 5, Str("B", 6), Str("a", 6)},  // bytes: 'B' before 'a'
+      {fftNullString, 5, Str("B", 6), Str("a", 6)},   // bytes: 'B' before 'a'
       {fftNullAnsiStr, 5, Str("a", 6), Str("B", 6)},  // dictionary order
       {fftWideString, 3, {'a', 0, 0, 0, 0, 0, 0, 0}, {'B', 0, 0, 0, 0, 0, 0, 0}},
   };
@@ -199,7 +202,8 @@ TEST(KeyComparer, PartialKeysCompareTheFirstCharactersOnly) {
       {fftNullAnsiStr, Str("abc", 11), Str("abcxyz", 11)},
       {fftNullString, Str("abc", 11), Str("abcxyz", 11)},
       {fftShortAnsiStr, Short("abc", 11), Short("abcxyz", 11)},
-      {fftWideString, {'a', 0, 'b', 0, 'c', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {fftWideString,
+       {'a', 0, 'b', 0, 'c', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
        {'a', 0, 'b', 0, 'c', 0, 'd', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {

@@ -2,7 +2,6 @@
 // the commit: rolled back, failed at every write of the commit, and killed at random. After
 // reopening, every import is wholly in or wholly out and the file verifies.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,8 +131,10 @@ TEST(SpillCrash, EveryWriteOfASpilledCommitLeavesItWhollyInOrOut) {
     auto table = TableFile::Open(t.files, buffers, t.path);
     ASSERT_NO_THROW(TableVerifier(*table).Verify());
     const std::vector<int32_t> ids = CheckedIds(*table);
-    if (committed) EXPECT_EQ(ids, Range(1, 303));
-    else EXPECT_TRUE(ids == Range(1, 3) || ids == Range(1, 303)) << ids.size() << " records";
+    if (committed)
+      EXPECT_EQ(ids, Range(1, 303));
+    else
+      EXPECT_TRUE(ids == Range(1, 3) || ids == Range(1, 303)) << ids.size() << " records";
     ASSERT_LT(failAt, 1000);
   }
 }

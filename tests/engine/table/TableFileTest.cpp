@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +10,8 @@
 #include "engine/table/BlockFormat.h"
 #include "engine/table/TableVerifier.h"
 #include "tests/engine/table/TableTestSupport.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/EngineErrors.h"
+#include "tests/support/TempFolder.h"
 
 namespace ff {
 namespace {
@@ -124,8 +123,9 @@ TEST(TableFile, TheAutoIncrementValueStaysAboveEveryStoredValue) {
   t.buffers.Commit(*tx);
   EXPECT_EQ(next(), 51u) << "so does an edit";
   t.Add(withSeq(UINT32_MAX));
-  EXPECT_EQ(ErrorOf([&] { next(); }),
-            "The auto-increment value of table T has reached its highest value (4294967295): no more records can be added");
+  EXPECT_EQ(
+      ErrorOf([&] { next(); }),
+      "The auto-increment value of table T has reached its highest value (4294967295): no more records can be added");
   ExpectVerified(*t.table);
   // A counter below a stored value is named by the verifier.
   auto lower = t.table->StartTransaction();
@@ -387,9 +387,12 @@ TEST(TableFile, OpenRefusesBadHeadersWithTheirTexts) {
       {[](std::string& b) { Put32At(b, blk::hdr::kVersion, 21200); },
        "Cannot open table T. It was created with version 2.1200 of Stowbase, which is newer than this server's "
        "version (2.1100)."},
-      {[](std::string& b) { Put32At(b, blk::hdr::kDictionaryBlock, 0); }, "The data dictionary is not present in the file [T]"},
-      {[](std::string& b) { Put32At(b, 2 * 8192, 0); }, "Block just read from file is not a valid stream block [T, block 2]"},
-      {[](std::string& b) { b.resize(100); }, "[/db/T.FF2] is not a Stowbase formatted file, or its file header is corrupt"},
+      {[](std::string& b) { Put32At(b, blk::hdr::kDictionaryBlock, 0); },
+       "The data dictionary is not present in the file [T]"},
+      {[](std::string& b) { Put32At(b, 2 * 8192, 0); },
+       "Block just read from file is not a valid stream block [T, block 2]"},
+      {[](std::string& b) { b.resize(100); },
+       "[/db/T.FF2] is not a Stowbase formatted file, or its file header is corrupt"},
   };
   for (const auto& c : cases) {
     std::string bad = good;

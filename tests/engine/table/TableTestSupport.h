@@ -31,8 +31,9 @@ inline int32_t GetInt32(const TffDataDictionary& d, int32_t field, const uint8_t
 }
 
 inline std::string GetString(const TffDataDictionary& d, int32_t field, const uint8_t* record) {
-  return std::string(reinterpret_cast<const char*>(record + d.GetFieldOffset(field)),
-                     strnlen(reinterpret_cast<const char*>(record + d.GetFieldOffset(field)), size_t(d.GetFieldLength(field))));
+  return std::string(
+      reinterpret_cast<const char*>(record + d.GetFieldOffset(field)),
+      strnlen(reinterpret_cast<const char*>(record + d.GetFieldOffset(field)), size_t(d.GetFieldLength(field))));
 }
 
 // A table on an in-memory file system with its buffer manager.

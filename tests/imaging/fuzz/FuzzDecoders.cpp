@@ -1,5 +1,5 @@
-// Every decoder (the metafile player included) and the whole thumbnail path must survive any bytes: no crash, no read out of
-// bounds, no runaway memory (the pixel limit is lowered so each input runs quickly).
+// Every decoder (the metafile player included) and the whole thumbnail path must survive any bytes: no crash, no read
+// out of bounds, no runaway memory (the pixel limit is lowered so each input runs quickly).
 #include <cstddef>
 #include <cstdint>
 #include <string>

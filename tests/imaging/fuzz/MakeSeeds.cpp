@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/imaging/ImageFixtures.h"

@@ -59,9 +59,11 @@ TEST_F(FFMakeTest, CreatesTheWordsTableWithItsLayoutAndIndexes) {
   std::vector<std::tuple<std::string, ff::TFieldType, int>> fields;
   for (int i = 0; i < words.FieldCount(); ++i)
     fields.emplace_back(words.Fields(i).FieldName(), words.Fields(i).DataType(), words.Fields(i).Size());
-  const std::vector<std::tuple<std::string, ff::TFieldType, int>> expected = {
-      {"rbWord", ff::ftString, 20}, {"rbCount", ff::ftInteger, 0}, {"rbLike", ff::ftString, 5},
-      {"rbSize", ff::ftInteger, 0}, {"rbBlob", ff::ftBlob, 0}};
+  const std::vector<std::tuple<std::string, ff::TFieldType, int>> expected = {{"rbWord", ff::ftString, 20},
+                                                                              {"rbCount", ff::ftInteger, 0},
+                                                                              {"rbLike", ff::ftString, 5},
+                                                                              {"rbSize", ff::ftInteger, 0},
+                                                                              {"rbBlob", ff::ftBlob, 0}};
   EXPECT_EQ(fields, expected);
   const ff::TffDataDictionary& dictionary = *words.Dictionary();
   const ff::TffIndexDescriptor& byWord = dictionary.Index(dictionary.GetIndexFromName("rbWord"));
@@ -69,7 +71,8 @@ TEST_F(FFMakeTest, CreatesTheWordsTableWithItsLayoutAndIndexes) {
   EXPECT_EQ(byWord.fields, std::vector<int32_t>{dictionary.GetFieldFromName("rbWord")});
   const ff::TffIndexDescriptor& byLike = dictionary.Index(dictionary.GetIndexFromName("rbLike"));
   EXPECT_TRUE(byLike.allowDuplicates);
-  EXPECT_EQ(byLike.fields, (std::vector<int32_t>{dictionary.GetFieldFromName("rbLike"), dictionary.GetFieldFromName("rbWord")}));
+  EXPECT_EQ(byLike.fields,
+            (std::vector<int32_t>{dictionary.GetFieldFromName("rbLike"), dictionary.GetFieldFromName("rbWord")}));
   EXPECT_EQ(words.IndexName(), "rbWord");
 }
 
@@ -78,9 +81,9 @@ TEST_F(FFMakeTest, IndexesEveryRecordsWordsOncePerRecord) {
   const int b = Add("Blue car", std::nullopt, std::nullopt, "toys");
   const int c = Add("12.50 don't");
   Make();
-  const std::map<std::string, std::set<int>> expected = {
-      {"12", {c}}, {"50", {c}}, {"A", {a}}, {"BLUE", {b}}, {"CAR", {a, b}}, {"DON", {c}},
-      {"RED", {a}}, {"T", {c}}, {"TOYS", {a, b}}, {"WAGON", {a}}};
+  const std::map<std::string, std::set<int>> expected = {{"12", {c}},      {"50", {c}},   {"A", {a}},   {"BLUE", {b}},
+                                                         {"CAR", {a, b}},  {"DON", {c}},  {"RED", {a}}, {"T", {c}},
+                                                         {"TOYS", {a, b}}, {"WAGON", {a}}};
   EXPECT_EQ(Index(), expected);
 }
 

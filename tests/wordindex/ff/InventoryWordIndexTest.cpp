@@ -1,7 +1,5 @@
 // The word index as the program runs it on a real inventory: make, search, the Match table and
 // the updates made by every post and delete.
-#include "wordindex/ff/InventoryWordIndex.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 
 #include "WordIndexFixture.h"
 #include "wordindex/EScrivel.h"
+#include "wordindex/ff/InventoryWordIndex.h"
 
 namespace {
 
@@ -155,14 +154,16 @@ TEST_F(InventoryWordIndexTest, AMakeThatFailsOrIsCancelledLeavesTheOldIndexWhole
   } failures[] = {
       {"an unknown field", [&] { index.Make({"Nope"}); }},
       {"no fields", [&] { index.Make({}); }},
-      {"a failure midway", [&] {
+      {"a failure midway",
+       [&] {
          index.rbMake1.OnAcceptWord = [](rb::TrbEngine&, const std::string& word) -> bool {
            if (word == "CAR") throw std::runtime_error("disk gone");
            return true;
          };
          index.Make({"Name", "Kind"});
        }},
-      {"a cancel midway", [&] {
+      {"a cancel midway",
+       [&] {
          index.rbMake1.OnAcceptWord = [](rb::TrbEngine& engine, const std::string&) {
            engine.Abort();
            return true;

@@ -2,7 +2,6 @@
 // inventory and the Words table as far as it got verify, nothing of the inventory is lost, and
 // the next make finishes.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,10 +1,9 @@
 // The word-indexed table: a record's change and the index rows it changes stand or fall together.
-#include "wordindex/ff/TrbffTable.h"
-
 #include <gtest/gtest.h>
 
 #include "WordIndexFixture.h"
 #include "wordindex/EScrivel.h"
+#include "wordindex/ff/TrbffTable.h"
 
 namespace {
 

@@ -53,7 +53,9 @@ class Draw {
 };
 
 std::vector<std::string> Vocabulary(Draw& draw, int size) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz\xE9\xE8\xE7\xF6" "0123456789";
+  static const char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyz\xE9\xE8\xE7\xF6"
+      "0123456789";
   std::vector<std::string> words;
   for (int i = 0; i < size; ++i) {
     // Mostly short words; some longer than the 20 characters a row holds.
@@ -130,7 +132,8 @@ class WordsSamenessTest : public ::testing::TestWithParam<Case> {
       // Every record has a word of its own, so some words stand in one record only.
       inventory.FieldByName("Name").SetAsString(Text(draw, vocabulary, 1 + static_cast<int>(draw.Below(3))) + " n" +
                                                 std::to_string(recordId));
-      if (!draw.OneIn(4)) inventory.FieldByName("Notes").SetAsString(Text(draw, vocabulary, static_cast<int>(draw.Below(60))));
+      if (!draw.OneIn(4))
+        inventory.FieldByName("Notes").SetAsString(Text(draw, vocabulary, static_cast<int>(draw.Below(60))));
       if (draw.OneIn(3)) inventory.FieldByName("Price").SetAsCurrency(static_cast<double>(draw.Below(100000)) / 100);
       inventory.FieldByName("Kind").SetAsString(kKinds[draw.Below(5)]);
       inventory.Post();
@@ -204,21 +207,61 @@ TEST_P(WordsSamenessTest, RowsAreTheSameWhenTheBuildGoesThroughRuns) {
 const Case kCases[] = {
     {.name = "Empty", .seed = 1, .records = 0, .vocabulary = 10, .rows = 1, .digest = 0x28930686b0ab7366ull},
     {.name = "OneRecord", .seed = 2, .records = 1, .vocabulary = 40, .rows = 17, .digest = 0x6bb6a14da7fca990ull},
-    {.name = "SmallCommonWords", .seed = 3, .records = 200, .vocabulary = 60, .rows = 326,
+    {.name = "SmallCommonWords",
+     .seed = 3,
+     .records = 200,
+     .vocabulary = 60,
+     .rows = 326,
      .digest = 0xdba32ea9c19dc0dbull},
     {.name = "Medium", .seed = 4, .records = 3000, .vocabulary = 2500, .rows = 6160, .digest = 0x875a637cbf73303ull},
-    {.name = "SparseRecordNumbers", .seed = 5, .records = 700, .vocabulary = 400, .maxIdGap = 400, .rows = 1327,
+    {.name = "SparseRecordNumbers",
+     .seed = 5,
+     .records = 700,
+     .vocabulary = 400,
+     .maxIdGap = 400,
+     .rows = 1327,
      .digest = 0xe993d6fe6abd51eeull},
-    {.name = "Shuffled", .seed = 6, .records = 900, .vocabulary = 700, .maxIdGap = 3, .shuffled = true, .rows = 1847,
+    {.name = "Shuffled",
+     .seed = 6,
+     .records = 900,
+     .vocabulary = 700,
+     .maxIdGap = 3,
+     .shuffled = true,
+     .rows = 1847,
      .digest = 0x5a3966af7fc95002ull},
-    {.name = "Segments", .seed = 7, .records = 800, .vocabulary = 300, .maxIdGap = 2, .segmentSize = 100,
-     .rows = 3822, .digest = 0x944229be58b17fe8ull},
-    {.name = "SegmentRange", .seed = 8, .records = 600, .vocabulary = 200, .segmentSize = 64, .firstSegment = 2,
-     .lastSegment = 5, .rows = 1043, .digest = 0xc082db7a8d5641cfull},
-    {.name = "CounterLimit", .seed = 9, .records = 400, .vocabulary = 300, .counterLimit = 150, .rows = 468,
+    {.name = "Segments",
+     .seed = 7,
+     .records = 800,
+     .vocabulary = 300,
+     .maxIdGap = 2,
+     .segmentSize = 100,
+     .rows = 3822,
+     .digest = 0x944229be58b17fe8ull},
+    {.name = "SegmentRange",
+     .seed = 8,
+     .records = 600,
+     .vocabulary = 200,
+     .segmentSize = 64,
+     .firstSegment = 2,
+     .lastSegment = 5,
+     .rows = 1043,
+     .digest = 0xc082db7a8d5641cfull},
+    {.name = "CounterLimit",
+     .seed = 9,
+     .records = 400,
+     .vocabulary = 300,
+     .counterLimit = 150,
+     .rows = 468,
      .digest = 0x5152fcedd94ee58full},
-    {.name = "OmitWordsAndPairs", .seed = 10, .records = 300, .vocabulary = 150, .omitWords = {"toys", "BOOKS", "n7"},
-     .minWordLen = 2, .wordPairs = true, .rows = 4612, .digest = 0x1c7573455cf90759ull},
+    {.name = "OmitWordsAndPairs",
+     .seed = 10,
+     .records = 300,
+     .vocabulary = 150,
+     .omitWords = {"toys", "BOOKS", "n7"},
+     .minWordLen = 2,
+     .wordPairs = true,
+     .rows = 4612,
+     .digest = 0x1c7573455cf90759ull},
 };
 
 INSTANTIATE_TEST_SUITE_P(Inventories, WordsSamenessTest, ::testing::ValuesIn(kCases),
