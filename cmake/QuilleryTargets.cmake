@@ -13,6 +13,10 @@ endif()
 # and GoogleTest headers precompiled once per kind of target and reused by every target of that kind.
 option(QUILLERY_UNITY "Compile each target's sources in batches of eight" OFF)
 option(QUILLERY_PCH "Precompile the headers most files include" ON)
+if(QUILLERY_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Lets ccache keep the results of files compiled with a precompiled header.
+  target_compile_options(quillery_options INTERFACE -fpch-preprocess)
+endif()
 if(QUILLERY_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
