@@ -35,11 +35,14 @@ TEST_F(ForgivingSearchTest, TheUpdaterKeepsTheWordMapAndSuggestionsCurrent) {
   EXPECT_EQ(Find("creme"), Ids{creme}) << "an added word is found folded";
   EXPECT_EQ(index.Suggest("crme"), Words{"CR\xC8ME"});
 
-  Rename(creme, "Br\xFBl\xE9" "e jug");
+  Rename(creme,
+         "Br\xFBl\xE9"
+         "e jug");
   EXPECT_EQ(Find("creme"), Ids{});
   EXPECT_EQ(Find("brulee"), Ids{creme}) << "an edit's new word is found folded";
   EXPECT_EQ(index.Suggest("crme"), Words{}) << "a word no record holds is offered no more";
-  EXPECT_EQ(index.Suggest("brulle"), Words{"BR\xDBL\xC9" "E"});
+  EXPECT_EQ(index.Suggest("brulle"), Words{"BR\xDBL\xC9"
+                                           "E"});
   EXPECT_EQ(Find("jug"), Ids{creme}) << "a word kept by the edit stays";
 
   const int second = Add("copper kettle");
