@@ -263,7 +263,10 @@ bool TrbBasicSearch::LoadRecordSet(const std::string& word) {
 }
 
 bool TrbBasicSearch::AddRecordsOf(const std::string& word, TtaBits& bits) {
-  if (!LoadRecordSet(word)) return false;
+  // Served from the cache when it holds the word, but not added to it: a count reads many words
+  // once each, which would only push out the record sets searches use again.
+  bool known = false;
+  if (!LoadCached(word, known) && !ReadBits(word)) return false;
   bits.OrWith(RecordSet()->Bits());
   return true;
 }

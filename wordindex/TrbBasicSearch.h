@@ -100,8 +100,8 @@ class TrbBasicSearch : public TrbReadEngine {
   const FoldedWordMap& LoadedWordMap();
   // Inside WhileReading: the highest bit of the record range, -1 when it holds no records.
   int RangeMax();
-  // Inside WhileReading: ORs the record set of an index word (from the cache or its row) into
-  // bits; false when the index has no such word.
+  // Inside WhileReading: ORs the record set of an index word (from the cache or its row, which
+  // is not cached) into bits; false when the index has no such word.
   bool AddRecordsOf(const std::string& word, TtaBits& bits);
 
   // Forgets the index (its Properties row, range, word map, and the cached record sets that are

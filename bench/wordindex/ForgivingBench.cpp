@@ -13,7 +13,8 @@
 // 32 MB, as large as the record sets our count keeps. It counts with SELECT count(*) ... MATCH
 // 'wor*' (or 'word' after the blank), and the counts must agree with ours. FTS5 has no
 // suggestions and SQLite's spellfix1 is not packaged here, so the peer reads the index's own term
-// list (fts5vocab) through the same edit distance function in SQL, nearest then most rows first.
+// list (fts5vocab, copied once into a table of terms and row counts, as we read our word map once)
+// through the same edit distance function in SQL, nearest then most rows first.
 //
 // 20 000 records with --quick, 100 000 by default, 1 000 000 with --large.
 #include <chrono>
@@ -179,6 +180,9 @@ int main(int argc, char** argv) {
     Report("key to count, " + words.name + " words, again" + size, again);
   }
 
+  bench::Stopwatch termWatch;
+  peer.NearTerms("x", 1, 1);
+  bench::ReportFigure("peer term table read" + size, termWatch.Seconds() * 1e3, "ms");
   const std::vector<std::string> typos = Typos(source, options.quick ? 50 : 200);
   std::vector<double> ourTimes, peerTimes;
   int agreeing = 0;

@@ -104,7 +104,10 @@ int Fts5Index::Count(const std::string& query) {
 
 std::vector<std::string> Fts5Index::NearTerms(const std::string& word, int edits, int limit) {
   if (!near_) {
-    Exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.terms USING fts5vocab(main, inventory, row)");
+    // fts5vocab counts a term's rows by reading its whole row list: the terms and counts are read
+    // into a table of their own once, as our word map is.
+    Exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.vocabulary USING fts5vocab(main, inventory, row)");
+    Exec("CREATE TEMP TABLE IF NOT EXISTS terms AS SELECT term, doc FROM temp.vocabulary");
     sqlite3_create_function(db_, "edits", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, EditsFunction, nullptr,
                             nullptr);
     sqlite3_prepare_v2(db_,

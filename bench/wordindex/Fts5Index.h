@@ -30,8 +30,9 @@ class Fts5Index {
   int Count(const std::string& query);
   // Empties the connection's page cache, as a fresh connection has it.
   void ReleaseCache() { sqlite3_db_release_memory(db_); }
-  // Up to limit index terms within edits of word (nearer first, then those in more rows), read
-  // from the index's term list (fts5vocab) with an edit distance function in SQL.
+  // Up to limit index terms within edits of word (nearer first, then those in more rows), from a
+  // table of the index's terms (fts5vocab) read at the first call, with an edit distance function
+  // in SQL.
   std::vector<std::string> NearTerms(const std::string& word, int edits, int limit);
 
  private:
