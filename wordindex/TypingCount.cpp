@@ -100,10 +100,15 @@ void TypingCount::Combine(Group& group) {
   }
 }
 
+std::string TypingCount::KeptKey(const std::string& queryWord) const {
+  // A word finds other index words folded than exact.
+  return (search_.FoldAccents() ? "F" : "E") + queryWord;
+}
+
 const TtaBits* TypingCount::KeptFor(const std::string& queryWord) {
-  const std::string key = (search_.FoldAccents() ? "F" : "E") + queryWord;
+  const std::string key = KeptKey(queryWord);
   for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-    if (it->queryWord != key || it->bits.Max() != rangeMax_) continue;
+    if (it->key != key || it->bits.Max() != rangeMax_) continue;
     kept_.splice(kept_.begin(), kept_, it);
     return &kept_.front().bits;
   }
@@ -111,9 +116,8 @@ const TtaBits* TypingCount::KeptFor(const std::string& queryWord) {
 }
 
 void TypingCount::Keep(const Group& group) {
-  const std::string key = (search_.FoldAccents() ? "F" : "E") + group.queryWord;
   if (KeptFor(group.queryWord)) return;
-  kept_.push_front({key, group.bits});
+  kept_.push_front({KeptKey(group.queryWord), group.bits});
   size_t bytes = 0;
   for (auto it = kept_.begin(); it != kept_.end(); ++it) {
     bytes += it->bits.ByteCount();

@@ -58,7 +58,7 @@ class TypingCount {
     bool complete = false;
   };
   struct Kept {
-    std::string queryWord;
+    std::string key;
     TtaBits bits;
   };
 
@@ -66,6 +66,7 @@ class TypingCount {
   void Step();
   // Ands a complete group into the running result.
   void Combine(Group& group);
+  std::string KeptKey(const std::string& queryWord) const;
   const TtaBits* KeptFor(const std::string& queryWord);
   void Keep(const Group& group);
   void Finish(int count);

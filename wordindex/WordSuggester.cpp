@@ -20,11 +20,11 @@ uint32_t HashOf(const char* text, size_t length) {
 }
 
 // The hashes of what remains of the first kPrefixLength letters of word after deleting up to
-// edits of them, each once.
-std::vector<uint32_t> RemainderHashes(std::string_view word, int edits) {
+// edits of them, each once, into hashes.
+void RemainderHashes(std::string_view word, int edits, std::vector<uint32_t>& hashes) {
   const std::string_view prefix = word.substr(0, WordSuggester::kPrefixLength);
   const size_t n = prefix.size();
-  std::vector<uint32_t> hashes;
+  hashes.clear();
   char rest[WordSuggester::kPrefixLength];
   hashes.push_back(HashOf(prefix.data(), n));
   for (size_t i = 0; i < n && edits >= 1; ++i) {
@@ -41,7 +41,6 @@ std::vector<uint32_t> RemainderHashes(std::string_view word, int edits) {
   }
   std::sort(hashes.begin(), hashes.end());
   hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
-  return hashes;
 }
 
 template <typename Take>
@@ -53,14 +52,17 @@ void ForEachFiled(const std::vector<uint64_t>& filed, uint32_t hash, Take&& take
 
 }  // namespace
 
-void WordSuggester::File(FoldedWordMap::WordId id, std::vector<uint64_t>& into) const {
-  for (uint32_t hash : RemainderHashes(map_.At(id).folded, kMaxEdits)) into.push_back(uint64_t{hash} << 32 | id);
+void WordSuggester::File(FoldedWordMap::WordId id, std::vector<uint64_t>& into) {
+  RemainderHashes(map_.At(id).folded, kMaxEdits, hashes_);
+  for (uint32_t hash : hashes_) into.push_back(uint64_t{hash} << 32 | id);
 }
 
 void WordSuggester::Refresh() {
   if (built_ && mapReading_ == map_.Reading()) return;
   filed_.clear();
   joined_.clear();
+  // About as many remainders as a word of seven letters has.
+  filed_.reserve(map_.WordCount() * 29);
   for (FoldedWordMap::WordId id = 0; id < map_.IdCount(); ++id)
     if (map_.At(id).records > 0) File(id, filed_);
   std::sort(filed_.begin(), filed_.end());
@@ -99,7 +101,8 @@ std::vector<std::string> WordSuggester::Suggest(std::string_view word, size_t li
   };
   std::vector<FoldedWordMap::WordId> filedUnder;
   auto take = [&](FoldedWordMap::WordId id) { filedUnder.push_back(id); };
-  for (uint32_t hash : RemainderHashes(typed, edits)) {
+  RemainderHashes(typed, edits, hashes_);
+  for (uint32_t hash : hashes_) {
     ForEachFiled(filed_, hash, take);
     ForEachFiled(joined_, hash, take);
   }

@@ -42,12 +42,13 @@ class WordSuggester {
   void Refresh();
   // Files the words that joined the map since the last lookup.
   void CatchUp();
-  void File(FoldedWordMap::WordId id, std::vector<uint64_t>& into) const;
+  void File(FoldedWordMap::WordId id, std::vector<uint64_t>& into);
 
   const FoldedWordMap& map_;
   // (remainder hash << 32 | word id), sorted.
   std::vector<uint64_t> filed_;
   std::vector<uint64_t> joined_;
+  std::vector<uint32_t> hashes_;  // scratch: one word's remainders
   size_t joinedFiled_ = 0;
   uint64_t mapReading_ = 0;
   bool built_ = false;

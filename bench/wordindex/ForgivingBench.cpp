@@ -19,11 +19,13 @@
 // 20 000 records with --quick, 100 000 by default, 1 000 000 with --large.
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "BuildTime.h"
 #include "Fts5Index.h"
 #include "InventoryFolder.h"
 #include "InventoryText.h"
@@ -104,7 +106,19 @@ std::vector<std::string> Typos(const benchtext::WordSource& source, int count) {
 
 struct KeyTimes {
   std::vector<double> ours, peer;
+  // Processor time: on a machine shared with other programs, waiting for a core does not count.
+  std::vector<double> ourCpu, peerCpu;
 };
+
+// Wall-clock and processor microseconds of one call of work.
+void TimeKey(const std::function<void()>& work, std::vector<double>& wall, std::vector<double>& cpu) {
+  benchtext::BuildTime time;
+  benchtext::BuildWatch watch;
+  work();
+  watch.AddTo(time);
+  wall.push_back(time.seconds * 1e6);
+  cpu.push_back(time.cpuSeconds * 1e6);
+}
 
 // Types each word key by key; every key's count is worked out by both and must agree.
 bool TypeWords(const WordClass& words, rb::TypingCount& count, benchtext::Fts5Index& peer, KeyTimes& times) {
@@ -113,13 +127,15 @@ bool TypeWords(const WordClass& words, rb::TypingCount& count, benchtext::Fts5In
       const bool complete = length > word.size();
       const std::string text = complete ? word + " " : word.substr(0, length);
       const std::string query = complete ? word : text + "*";
-      times.ours.push_back(benchtext::TimeOnce([&] {
-        count.Start(text);
-        while (!count.Continue(std::chrono::steady_clock::time_point::max())) {
-        }
-      }));
+      TimeKey(
+          [&] {
+            count.Start(text);
+            while (!count.Continue(std::chrono::steady_clock::time_point::max())) {
+            }
+          },
+          times.ours, times.ourCpu);
       int peerCount = 0;
-      times.peer.push_back(benchtext::TimeOnce([&] { peerCount = peer.Count(query); }));
+      TimeKey([&] { peerCount = peer.Count(query); }, times.peer, times.peerCpu);
       if (peerCount != count.Count()) {
         std::fprintf(stderr, "\"%s\": we count %d records, the peer %d\n", text.c_str(), count.Count(), peerCount);
         return false;
@@ -134,6 +150,9 @@ void Report(const std::string& figure, const KeyTimes& times) {
   const Latency peer = benchtext::Summarize(times.peer);
   bench::ReportComparison(figure + " median", ours.median, "fts5", peer.median, "us", bench::Better::kLower);
   bench::ReportComparison(figure + " p99", ours.p99, "fts5", peer.p99, "us", bench::Better::kLower);
+  const Latency ourCpu = benchtext::Summarize(times.ourCpu);
+  const Latency peerCpu = benchtext::Summarize(times.peerCpu);
+  bench::ReportComparison(figure + " cpu p99", ourCpu.p99, "fts5", peerCpu.p99, "us", bench::Better::kLower);
 }
 
 }  // namespace
