@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <exception>
 
 #include "designer/Inventory.h"
@@ -29,6 +30,13 @@ namespace find {
 namespace {
 
 constexpr const char* kNoMatches = "No Matches found.";
+// How long a key's handler or a later turn works on the count: typing never waits longer.
+constexpr auto kCountTurn = std::chrono::milliseconds(8);
+// The rows of the dialog: the search text with its count line under it, the field search, the
+// buttons.
+constexpr int kCountRow = 33;
+constexpr int kFieldRow = 58;
+constexpr int kButtonRow = 114;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
   auto* button = new QPushButton(caption, parent);
@@ -54,7 +62,7 @@ std::optional<std::string> StoredText(const QString& text) {
 }  // namespace
 
 TfrmFind::TfrmFind(QWidget& mainWindow, designer::TfrmInventory& form, records::RecordController& records)
-    : mainWindow_(mainWindow), form_(form), records_(records) {
+    : mainWindow_(mainWindow), form_(form), records_(records), preview_(form.Main().Data()) {
   setObjectName("frmFind");
   setWindowTitle(FindCaption(0));
   setModal(false);
@@ -63,26 +71,38 @@ TfrmFind::TfrmFind(QWidget& mainWindow, designer::TfrmInventory& form, records::
   sfSearchPhrase_->setObjectName("sfSearchPhrase");
   sfSearchPhrase_->setMaxLength(40);
   sfSearchPhrase_->setGeometry(140, 8, 290, 22);
-  MakeLabel(this, "Label2", "Find:  Where ", {8, 50});
+  lblMatchCount_ = MakeLabel(this, "lblMatchCount", {}, {140, kCountRow});
+  lblDidYouMean_ = MakeLabel(this, "lblDidYouMean", {}, {140, kCountRow});
+  lblDidYouMean_->setTextFormat(Qt::RichText);
+  lblDidYouMean_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  lblDidYouMean_->hide();
+  countTimer_ = new QTimer(this);
+  countTimer_->setSingleShot(true);
+  countTimer_->setInterval(0);
+  MakeLabel(this, "Label2", "Find:  Where ", {8, kFieldRow + 4});
   cbFieldList_ = new QComboBox(this);
   cbFieldList_->setObjectName("cbFieldList");
   cbFieldList_->setEditable(true);
-  cbFieldList_->setGeometry(100, 46, 180, 22);
+  cbFieldList_->setGeometry(100, kFieldRow, 180, 22);
   cbFieldList_->installEventFilter(this);
   cbFieldList_->lineEdit()->installEventFilter(this);
-  MakeLabel(this, "Label3", "contains", {290, 50});
+  MakeLabel(this, "Label3", "contains", {290, kFieldRow + 4});
   pfFind_ = new QLineEdit(this);
   pfFind_->setObjectName("pfFind");
   pfFind_->setMaxLength(20);
-  pfFind_->setGeometry(350, 46, 185, 22);
-  btnFirstRecord_ = MakeButton(this, "btnFirstRecord", "First", {8, 104, 60, 26});
-  btnLastRecord_ = MakeButton(this, "btnLastRecord", "Last", {72, 104, 60, 26});
-  btnPrevRecord_ = MakeButton(this, "btnPrevRecord", "Prev", {136, 104, 60, 26});
-  btnNextRecord_ = MakeButton(this, "btnNextRecord", "Next", {200, 104, 60, 26});
-  btnAll_ = MakeButton(this, "btnAll", "All", {280, 104, 60, 26});
-  btnCancel_ = MakeButton(this, "btnCancel", "Cancel", {420, 104, 72, 26});
-  btnOK_ = MakeButton(this, "btnOK", "OK", {500, 104, 72, 26});
+  pfFind_->setGeometry(350, kFieldRow, 185, 22);
+  btnFirstRecord_ = MakeButton(this, "btnFirstRecord", "First", {8, kButtonRow, 60, 26});
+  btnLastRecord_ = MakeButton(this, "btnLastRecord", "Last", {72, kButtonRow, 60, 26});
+  btnPrevRecord_ = MakeButton(this, "btnPrevRecord", "Prev", {136, kButtonRow, 60, 26});
+  btnNextRecord_ = MakeButton(this, "btnNextRecord", "Next", {200, kButtonRow, 60, 26});
+  btnAll_ = MakeButton(this, "btnAll", "All", {280, kButtonRow, 60, 26});
+  btnCancel_ = MakeButton(this, "btnCancel", "Cancel", {420, kButtonRow, 72, 26});
+  btnOK_ = MakeButton(this, "btnOK", "OK", {500, kButtonRow, 72, 26});
 
+  connect(sfSearchPhrase_, &QLineEdit::textChanged, this, [this] { PhraseChanged(); });
+  connect(countTimer_, &QTimer::timeout, this, [this] { CountOn(); });
+  connect(lblDidYouMean_, &QLabel::linkActivated, this,
+          [this](const QString& link) { ChooseSuggestion(link.toULongLong()); });
   connect(cbFieldList_, &QComboBox::currentTextChanged, this, [this] { FieldChosen(); });
   connect(btnOK_, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(btnCancel_, &QPushButton::clicked, this, [this] { reject(); });
@@ -103,6 +123,8 @@ TfrmFind::~TfrmFind() = default;
 
 void TfrmFind::OpenFind(int mode) {
   mode_ = mode;
+  // The inventory or its index may have changed since the dialog was last open.
+  preview_.Forget();
   setWindowTitle(FindCaption(mode));
   ApplyButtons(FindButtonsFor(mode));
   {
@@ -128,6 +150,52 @@ void TfrmFind::OpenFind(int mode) {
 }
 
 void TfrmFind::ResetFindNavigation() { ApplyButtons({}); }
+
+void TfrmFind::PhraseChanged() {
+  countTimer_->stop();
+  // Not trimmed: a blank after the last word says it is complete.
+  preview_.Typed(platform::Utf8ToWin1252(sfSearchPhrase_->text().toStdString()),
+                 WordSearchPreview::Clock::now() + kCountTurn);
+  ShowPreview();
+}
+
+void TfrmFind::CountOn() {
+  preview_.Continue(WordSearchPreview::Clock::now() + kCountTurn);
+  ShowPreview();
+}
+
+void TfrmFind::ShowPreview() {
+  if (!preview_.Done()) {
+    // The last count stands until the new one is known; the next turn comes after pending events.
+    countTimer_->start();
+    return;
+  }
+  lblMatchCount_->setText(QString::fromStdString(platform::Win1252ToUtf8(preview_.CountLine())));
+  lblMatchCount_->adjustSize();
+  const std::vector<std::string>& words = preview_.Suggestions();
+  if (words.empty()) {
+    lblDidYouMean_->hide();
+    return;
+  }
+  QStringList links;
+  for (size_t i = 0; i < words.size(); ++i)
+    links << QString("<a href=\"%1\">%2</a>")
+                 .arg(i)
+                 .arg(QString::fromStdString(platform::Win1252ToUtf8(words[i])).toHtmlEscaped());
+  lblDidYouMean_->setText("Did you mean: " + links.join(", ") + "?");
+  lblDidYouMean_->adjustSize();
+  const int left = lblMatchCount_->text().isEmpty() ? lblMatchCount_->x() : lblMatchCount_->geometry().right() + 12;
+  lblDidYouMean_->move(left, kCountRow);
+  lblDidYouMean_->show();
+}
+
+void TfrmFind::ChooseSuggestion(size_t which) {
+  const std::optional<std::string> text = platform::Utf8ToWin1252(sfSearchPhrase_->text().toStdString());
+  if (!text) return;
+  sfSearchPhrase_->setText(QString::fromStdString(platform::Win1252ToUtf8(preview_.WithSuggestion(*text, which))));
+  sfSearchPhrase_->setFocus();
+  OnOK();
+}
 
 void TfrmFind::ApplyButtons(const FindButtonStates& states) {
   btnFirstRecord_->setEnabled(states.first);

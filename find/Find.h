@@ -11,12 +11,14 @@
 
 #include "find/FindRules.h"
 #include "find/ReportPictureQuery.h"
+#include "find/WordSearchPreview.h"
 #include "records/RecordFormPeers.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace designer {
 class TfrmInventory;
@@ -59,6 +61,11 @@ class TfrmFind : public QDialog, public records::FindDialogOpener {
 
  private:
   void FieldChosen();
+  // The search text changed: the count line and the suggestions follow it.
+  void PhraseChanged();
+  void CountOn();
+  void ShowPreview();
+  void ChooseSuggestion(size_t which);
   void OnOK();
   void FieldSearch();
   void WordSearch();
@@ -82,6 +89,10 @@ class TfrmFind : public QDialog, public records::FindDialogOpener {
   int mode_ = 0;
 
   QLineEdit* sfSearchPhrase_;
+  QLabel* lblMatchCount_;
+  QLabel* lblDidYouMean_;
+  QTimer* countTimer_;
+  WordSearchPreview preview_;
   QComboBox* cbFieldList_;
   QLineEdit* pfFind_;
   QComboBox* valueBox_ = nullptr;

@@ -29,9 +29,10 @@ FindButtonStates FindButtonsFor(int mode);
 enum class FoundList { kGrid, kWhichList };
 FoundList FoundListFor(int mode, bool hasPicture);
 
-// 580 x 146, top at the main window's top, right edge at the screen's right edge.
+// 580 x 154 (with the count line under the search text), top at the main window's top, right
+// edge at the screen's right edge.
 inline constexpr int kFindWidth = 580;
-inline constexpr int kFindHeight = 146;
+inline constexpr int kFindHeight = 154;
 QRect FindPlacement(int mainWindowTop, const QRect& screen);
 
 // One column of the found set, by its element's name as entered; only text and drop-down

@@ -1,4 +1,5 @@
-// quillery-tool index ...: make the word index of an inventory, list its words, search it.
+// quillery-tool index ...: make the word index of an inventory, list its words, search it, and
+// suggest index words for a mistyped one.
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -17,7 +18,10 @@ namespace {
 const char* kUsage =
     "index make FOLDER --table NAME --key FIELD --fields F1,F2,...\n"
     "index words FOLDER [PREFIX]\n"
-    "index search FOLDER \"TEXT\" [--table NAME]";
+    "index search FOLDER \"TEXT\" [--exact] [--table NAME]\n"
+    "    a word typed without accents also finds its accented spellings; --exact turns that off\n"
+    "index suggest FOLDER WORD [--table NAME]\n"
+    "    up to three index words within one or two edits of WORD, with their record counts";
 
 std::vector<std::string> SplitList(const std::string& text) {
   std::vector<std::string> parts;
@@ -82,16 +86,32 @@ int ListWords(const std::vector<std::string>& args) {
   return 0;
 }
 
+// The folder and text of a search or suggest, then --table NAME and, where allowed, --exact.
+struct SearchArgs {
+  std::string table = tool::ToolWordIndex::kInventoryTableName;
+  bool exact = false;
+};
+
+bool ReadSearchArgs(const std::vector<std::string>& args, bool exactAllowed, SearchArgs& read) {
+  if (args.size() < 2) return false;
+  for (size_t i = 2; i < args.size(); ++i) {
+    if (args[i] == "--exact" && exactAllowed)
+      read.exact = true;
+    else if (args[i] == "--table" && i + 1 < args.size())
+      read.table = args[++i];
+    else
+      return false;
+  }
+  return true;
+}
+
 int Search(const std::vector<std::string>& args) {
-  // The program's inventory table is always "Inventory"; other tables can be named.
-  std::string table = "Inventory";
-  if (args.size() == 4 && args[2] == "--table")
-    table = args[3];
-  else if (args.size() != 2)
-    return tool::Fail(std::string("usage: ") + kUsage);
-  tool::ToolWordIndex index(args[0], tool::ToTableText(table));
+  SearchArgs options;
+  if (!ReadSearchArgs(args, true, options)) return tool::Fail(std::string("usage: ") + kUsage);
+  tool::ToolWordIndex index(args[0], tool::ToTableText(options.table));
   index.ReadIndexFor(args[0]);
   rb::TrbSearch& search = index.index.rbSearch1;
+  search.SetFoldAccents(!options.exact);
   search.SetSearchFor(tool::ToTableText(args[1]));
   search.Execute();
   std::printf("%d\n", search.GetMatchCount());
@@ -99,8 +119,21 @@ int Search(const std::vector<std::string>& args) {
   return 0;
 }
 
+int Suggest(const std::vector<std::string>& args) {
+  SearchArgs options;
+  if (!ReadSearchArgs(args, false, options)) return tool::Fail(std::string("usage: ") + kUsage);
+  tool::ToolWordIndex index(args[0], tool::ToTableText(options.table));
+  index.ReadIndexFor(args[0]);
+  for (const std::string& word : index.index.Suggest(tool::ToTableText(args[1]))) {
+    const auto id = index.index.wordMap.Find(word);
+    std::printf("%s\t%d\n", platform::Win1252ToUtf8(word).c_str(), id ? index.index.wordMap.At(*id).records : 0);
+  }
+  return 0;
+}
+
 int RunIndex(const std::vector<std::string>& args) {
-  return tool::RunSubcommand(args, {{"make", MakeIndex}, {"words", ListWords}, {"search", Search}}, kUsage);
+  return tool::RunSubcommand(
+      args, {{"make", MakeIndex}, {"words", ListWords}, {"search", Search}, {"suggest", Suggest}}, kUsage);
 }
 
 tool::CommandRegistrar registrar("index", kUsage, RunIndex);

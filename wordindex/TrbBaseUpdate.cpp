@@ -21,6 +21,10 @@ void TrbBaseUpdate::DoAfterBatch() {
   if (AfterBatch) AfterBatch(*this);
 }
 
+void TrbBaseUpdate::DoWordRecords(const std::string& word, int32_t before, int32_t after) {
+  if (OnWordRecords && before != after) OnWordRecords(word, after - before);
+}
+
 void TrbBaseUpdate::InUpdatePeriod(const std::function<void()>& work) {
   if (State().Has(esUpdate)) {
     work();

@@ -27,6 +27,9 @@ enum class TUpdateOperation { uoNone, uoEditStarted, uoEditPosted, uoDelete, uoI
 class TrbBaseUpdate : public TrbReadEngine {
  public:
   using BatchEvent = std::function<void(TrbBaseUpdate& sender)>;
+  // The records holding word changed by delta in the index (a word new to it starts from 0, a
+  // word it no longer holds ends at 0).
+  using WordRecordsEvent = std::function<void(const std::string& word, int32_t delta)>;
 
   virtual void DoAfterBatch();
   // Sets (set true) or clears the current offset's bit in word's record set.
@@ -53,6 +56,8 @@ class TrbBaseUpdate : public TrbReadEngine {
   // they were added (Initialize reads it), else this raises 30476. Then fires AfterBatch.
   void BatchAddRange(int first, int last);
   BatchEvent AfterBatch;
+  // Fired once a word's changed record set is written, or held for a delayed write.
+  WordRecordsEvent OnWordRecords;
 
   TUpdateOperation Operation() const { return operation_; }
 
@@ -68,6 +73,7 @@ class TrbBaseUpdate : public TrbReadEngine {
   void DeleteWords();
   // Sets the bits at these offsets of the current segment in word's record set.
   virtual void SetWordBits(const std::string& word, const std::vector<int>& offsets) = 0;
+  void DoWordRecords(const std::string& word, int32_t before, int32_t after);
 
  private:
   // An event's work in its period; a failure forgets the change in progress.

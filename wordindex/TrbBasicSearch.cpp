@@ -5,6 +5,7 @@
 #include "wordindex/BlockLayout.h"
 #include "wordindex/CharTables.h"
 #include "wordindex/EScrivel.h"
+#include "wordindex/FoldedWordMatch.h"
 #include "wordindex/TrbCache.h"
 #include "wordindex/TrbTextLink.h"
 #include "wordindex/TrbWordsLink.h"
@@ -72,33 +73,93 @@ void TrbBasicSearch::Execute() {
 void TrbBasicSearch::BeforeSearch() {
   startTime_ = Now();
   wordsProcessed_ = wordsSearched_ = wordsIgnored_ = 0;
-  const char wildcards[] = {anyChar_, oneChar_};
-  searchDelimiters_ = Delimiters().SetWithout(std::string_view(wildcards, 2));
   matchingWords_.clear();
   notFound_.clear();
+  PrepareReading();
   PrepareBits();
+}
+
+void TrbBasicSearch::PrepareReading() {
+  const char wildcards[] = {anyChar_, oneChar_};
+  searchDelimiters_ = Delimiters().SetWithout(std::string_view(wildcards, 2));
   // Wildcard scans and the rows of a segmented word are read in word order.
   WordsLink()->SetOrder(TWordsOrder::woWord);
+  if (Folding()) LoadedWordMap();
+}
+
+const FoldedWordMap& TrbBasicSearch::LoadedWordMap() {
+  if (!wordMap_) RaiseScrivel(msg::kCapabilityNotSupported);
+  if (!wordMap_->Loaded()) wordMap_->Load(*WordsLink());
+  return *wordMap_;
+}
+
+int TrbBasicSearch::RangeMax() {
+  TrbTextLink& text = *TextLink();
+  const int64_t max = static_cast<int64_t>(text.GetMaxIndex()) - text.GetMinIndex();
+  // An empty table has no records to match; a one-bit set filled with ones would invent one.
+  return max < 0 || max > INT_MAX - 8 ? -1 : static_cast<int>(max);
 }
 
 void TrbBasicSearch::PrepareBits() {
-  TrbTextLink& text = *TextLink();
-  resultBase_ = text.GetMinIndex();
-  const int64_t max = static_cast<int64_t>(text.GetMaxIndex()) - resultBase_;
-  // An empty table has no records to match; a one-bit set filled with ones would invent one.
-  emptyRange_ = max < 0 || max > INT_MAX - 8;
+  resultBase_ = TextLink()->GetMinIndex();
+  const int max = RangeMax();
+  emptyRange_ = max < 0;
   if (emptyRange_) {
     result_.ClearAll();
     return;
   }
-  if (result_.Max() != max) result_.SetMax(static_cast<int>(max));
+  if (result_.Max() != max) result_.SetMax(max);
   result_.SetAll();
 }
 
 void TrbBasicSearch::AfterSearch() {
-  if (Cache()) Cache()->Compress(*this);
   searchTime_ = std::chrono::duration_cast<std::chrono::milliseconds>(Now() - startTime_).count();
+  FinishReading();
+}
+
+void TrbBasicSearch::FinishReading() {
+  if (Cache()) Cache()->Compress(*this);
   SetState(State().Without(TEngineState::esSearch));
+}
+
+void TrbBasicSearch::WhileReading(const std::function<void()>& work) {
+  if (!TextLink()) RaiseScrivel(msg::kTextLinkNotAssigned);
+  if (!WordsLink()) RaiseScrivel(msg::kWordsLinkNotAssigned);
+  SetState(TEngineStates{TEngineState::esSearch});
+  try {
+    PrepareReading();
+    work();
+  } catch (...) {
+    try {
+      FinishReading();
+    } catch (...) {
+      // The work's own failure is the one the caller needs to see.
+    }
+    throw;
+  }
+  FinishReading();
+}
+
+void TrbBasicSearch::CutQuery(std::string_view text, const std::function<void(std::string word, bool atEnd)>& take) {
+  const std::string upper = Upcased(text);
+  if (OnParseWord) {
+    std::string_view rest(upper);
+    while (!rest.empty() && !Aborted()) {
+      const size_t before = rest.size();
+      std::string word = OnParseWord(*this, rest, true);
+      take(std::move(word), rest.empty());
+      if (rest.size() >= before) break;  // a parser that consumes nothing would never end
+    }
+    return;
+  }
+  // A run cut to kMaxWordRun still reaches the end when only its own letters follow it.
+  size_t lastDelimiter = upper.size();
+  while (lastDelimiter > 0 && !searchDelimiters_[static_cast<unsigned char>(upper[lastDelimiter - 1])]) --lastDelimiter;
+  WordDelimiters::CutWords(upper, searchDelimiters_, kMaxWordRun, [&](std::string_view word) {
+    if (Aborted()) return;
+    const size_t start = static_cast<size_t>(word.data() - upper.data());
+    take(std::string(word), start >= lastDelimiter);
+  });
 }
 
 void TrbBasicSearch::Search(std::string_view text) {
@@ -106,20 +167,16 @@ void TrbBasicSearch::Search(std::string_view text) {
     result_.ClearAll();
     return;
   }
-  const std::string upper = Upcased(text);
-  if (OnParseWord) {
-    std::string_view rest(upper);
-    while (!rest.empty() && !Aborted()) {
-      const size_t before = rest.size();
-      SearchWord(OnParseWord(*this, rest, true));
-      if (rest.size() >= before) break;  // a parser that consumes nothing would never end
-    }
-  } else {
-    WordDelimiters::CutWords(upper, searchDelimiters_, kMaxWordRun, [&](std::string_view word) {
-      if (!Aborted()) SearchWord(std::string(word));
-    });
-  }
+  CutQuery(text, [&](std::string word, bool) { SearchWord(std::move(word)); });
   if (wordsSearched_ == 0) result_.ClearAll();
+}
+
+std::vector<std::string> TrbBasicSearch::QueryWords(std::string_view text, bool lastAsPrefix) {
+  std::vector<std::string> words;
+  CutQuery(text, [&](std::string word, bool atEnd) {
+    if (TakeQueryWord(word, lastAsPrefix && atEnd)) words.push_back(std::move(word));
+  });
+  return words;
 }
 
 void TrbBasicSearch::DoPreviewWord(std::string& word) {
@@ -130,20 +187,45 @@ void TrbBasicSearch::DoSearch() {
   if (OnSearch) OnSearch(*this);
 }
 
-void TrbBasicSearch::SearchWord(std::string word) {
-  ++wordsProcessed_;
+bool TrbBasicSearch::TakeQueryWord(std::string& word, bool asPrefix) {
   DoPreviewWord(word);
   const int maxLength = WordsLink()->MaxWordLen();
   if (maxLength >= 0 && word.size() > static_cast<size_t>(maxLength)) word.resize(static_cast<size_t>(maxLength));
-  if (IgnoreWord(word)) {
+  if (asPrefix && (word.empty() || word.back() != anyChar_)) word += anyChar_;
+  return !IgnoreWord(word);
+}
+
+void TrbBasicSearch::SearchWord(std::string word) {
+  ++wordsProcessed_;
+  if (!TakeQueryWord(word, false)) {
     ++wordsIgnored_;
     return;
   }
   ++wordsSearched_;
-  if (HasWildcard(word))
+  if (Folding())
+    FindMatching(word);
+  else if (HasWildcard(word))
     ScanWord(word);
   else
     FindWord(word);
+}
+
+void TrbBasicSearch::FindMatching(const std::string& word) {
+  const std::vector<FoldedWordMap::WordId> ids = WordsMatching(*wordMap_, word, anyChar_, oneChar_);
+  if (ids.empty()) {
+    result_.ClearAll();
+    notFound_.push_back(word);
+    return;
+  }
+  if (ids.size() == 1 && !HasWildcard(word)) return FindWord(wordMap_->At(ids.front()).word);
+  TtaBits matched(result_.Max());
+  for (FoldedWordMap::WordId id : ids) {
+    const FoldedWordMap::Entry& entry = wordMap_->At(id);
+    EnterMatchingWord(entry.word, entry.records);
+    // Once every record is matched, more record sets cannot add any.
+    if (matched.Count() <= matched.Max()) AddRecordsOf(entry.word, matched);
+  }
+  result_.AndWith(matched);
 }
 
 bool TrbBasicSearch::HasWildcard(std::string_view word) const {
@@ -162,18 +244,31 @@ bool TrbBasicSearch::OnOmitList(const std::string& word) const {
 }
 
 void TrbBasicSearch::FindWord(const std::string& word) {
-  TrbBaseBits& bits = *RecordSet();
-  bool known = false;
-  if (!LoadCached(word, known)) {
-    if (!ReadBits(word)) {
-      result_.ClearAll();  // an AND cannot match any more
-      notFound_.push_back(word);
-      return;
-    }
-    if (!known) CacheRecordSet(word);
+  if (!LoadRecordSet(word)) {
+    result_.ClearAll();  // an AND cannot match any more
+    notFound_.push_back(word);
+    return;
   }
+  TrbBaseBits& bits = *RecordSet();
   EnterMatchingWord(word, bits.GetCount());
   result_.AndWith(bits.Bits());
+}
+
+bool TrbBasicSearch::LoadRecordSet(const std::string& word) {
+  bool known = false;
+  if (LoadCached(word, known)) return true;
+  if (!ReadBits(word)) return false;
+  if (!known) CacheRecordSet(word);
+  return true;
+}
+
+bool TrbBasicSearch::AddRecordsOf(const std::string& word, TtaBits& bits) {
+  // Served from the cache when it holds the word, but not added to it: a count reads many words
+  // once each, which would only push out the record sets searches use again.
+  bool known = false;
+  if (!LoadCached(word, known) && !ReadBits(word)) return false;
+  bits.OrWith(RecordSet()->Bits());
+  return true;
 }
 
 TrbBaseCache* TrbBasicSearch::SearchCache() const { return Segmented() ? nullptr : Cache(); }
@@ -236,6 +331,7 @@ void TrbBasicSearch::DropCleanBlocks() {
 
 void TrbBasicSearch::Initialize() {
   ForgetIndex();
+  if (wordMap_) wordMap_->Forget();
   DropCleanBlocks();
   EnterAndLeave(TEngineState::esSearch);
 }

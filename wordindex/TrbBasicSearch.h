@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "wordindex/FoldedWordMap.h"
 #include "wordindex/SearchTypes.h"
 #include "wordindex/TrbReadEngine.h"
 #include "wordindex/TtaBits.h"
@@ -48,6 +49,15 @@ class TrbBasicSearch : public TrbReadEngine {
   void SetAnyChar(char c);
   void SetOneChar(char c);
 
+  // Accents and case forgiven: with a word map and folding on, each query word finds the index
+  // words FoldedWordMatch.h gives, found in the map rather than by reading the Words table. The
+  // map is read when a search first needs it; its owner keeps it current through the updater.
+  void SetWordMap(FoldedWordMap* map) { wordMap_ = map; }
+  FoldedWordMap* WordMap() const { return wordMap_; }
+  bool FoldAccents() const { return foldAccents_; }
+  void SetFoldAccents(bool on) { foldAccents_ = on; }
+  bool Folding() const { return foldAccents_ && wordMap_; }
+
   PreviewWordEvent OnPreviewWord;
   // Fired for every row a wildcard scan passes.
   SearchEvent OnSearch;
@@ -77,8 +87,25 @@ class TrbBasicSearch : public TrbReadEngine {
   // Milliseconds the last search took.
   int64_t SearchTime() const { return searchTime_; }
 
-  // Forgets the index (its Properties row, range, and the cached record sets that are not waiting
-  // to be written), then enters and leaves esSearch, which reads it again.
+  // Pieces of a search, for a caller that works out a count a few record sets at a time.
+  // Runs work in the state {esSearch}, with the index's description read (and the word map when
+  // folding).
+  void WhileReading(const std::function<void()>& work);
+  // Inside WhileReading: the words a search for text looks up, cut, previewed and left out as
+  // the search does. With lastAsPrefix a last word that no delimiter follows (one still being
+  // typed) ends in AnyChar.
+  std::vector<std::string> QueryWords(std::string_view text, bool lastAsPrefix);
+  // Inside WhileReading: the word map, read when it is not yet (kCapabilityNotSupported without
+  // one).
+  const FoldedWordMap& LoadedWordMap();
+  // Inside WhileReading: the highest bit of the record range, -1 when it holds no records.
+  int RangeMax();
+  // Inside WhileReading: ORs the record set of an index word (from the cache or its row, which
+  // is not cached) into bits; false when the index has no such word.
+  bool AddRecordsOf(const std::string& word, TtaBits& bits);
+
+  // Forgets the index (its Properties row, range, word map, and the cached record sets that are
+  // not waiting to be written), then enters and leaves esSearch, which reads it again.
   void Initialize() override;
   // Writes back and empties the cache, resets the links and shrinks the result set to 8 bits.
   void Reset() override;
@@ -101,6 +128,8 @@ class TrbBasicSearch : public TrbReadEngine {
   virtual void PrepareBits();
   virtual void Search(std::string_view text);
   virtual void SearchWord(std::string word);
+  // Looks up a word with folding and ANDs the records of every index word it finds.
+  virtual void FindMatching(const std::string& word);
   virtual bool IgnoreWord(const std::string& word) const;
   // A word holding a wildcard; without wildcard support it is looked up as it stands.
   virtual void ScanWord(const std::string& pattern) { FindWord(pattern); }
@@ -117,6 +146,15 @@ class TrbBasicSearch : public TrbReadEngine {
   TrbBaseCache* SearchCache() const;
   // Loads a cached record set into the engine's; false when the cache does not hold the word.
   bool LoadCached(const std::string& word, bool& known);
+  // Loads word's record set into the engine's, from the cache or its row (caching it); false
+  // when the index has no such word.
+  bool LoadRecordSet(const std::string& word);
+  // Previews and cuts a query word; false when the search leaves it out.
+  bool TakeQueryWord(std::string& word, bool asPrefix);
+  // Hands each run of the upper-cased text to take, with whether it reaches the text's end.
+  void CutQuery(std::string_view text, const std::function<void(std::string word, bool atEnd)>& take);
+  void PrepareReading();
+  void FinishReading();
   void CacheRecordSet(const std::string& word);
   void DropCleanBlocks();
   bool OnOmitList(const std::string& word) const;
@@ -127,6 +165,8 @@ class TrbBasicSearch : public TrbReadEngine {
   bool international_ = false;
   char anyChar_ = '*';
   char oneChar_ = '?';
+  FoldedWordMap* wordMap_ = nullptr;
+  bool foldAccents_ = false;
 
   TtaBits result_;
   int resultBase_ = 0;

@@ -44,6 +44,48 @@ TtaBits::TtaBits() : TtaBits(0) {}
 
 TtaBits::TtaBits(int max) : max_(max < 0 ? 0 : max), own_(BytesFor(max_), 0) { bits_ = own_.data(); }
 
+TtaBits::TtaBits(const TtaBits& other)
+    : max_(other.max_), count_(other.count_), own_(other.bits_, other.bits_ + other.ByteCount()) {
+  bits_ = own_.data();
+}
+
+TtaBits& TtaBits::operator=(const TtaBits& other) {
+  if (this == &other) return *this;
+  if (Borrowed()) Return();
+  own_.assign(other.bits_, other.bits_ + other.ByteCount());
+  bits_ = own_.data();
+  max_ = other.max_;
+  count_ = other.count_;
+  return *this;
+}
+
+TtaBits::TtaBits(TtaBits&& other) noexcept : max_(other.max_), count_(other.count_) {
+  if (other.Borrowed())
+    own_.assign(other.bits_, other.bits_ + other.ByteCount());
+  else
+    own_ = std::move(other.own_);
+  bits_ = own_.data();
+  other.max_ = other.count_ = other.ownCount_ = 0;
+  other.own_.assign(1, 0);
+  other.bits_ = other.own_.data();
+}
+
+TtaBits& TtaBits::operator=(TtaBits&& other) noexcept {
+  if (this == &other) return *this;
+  if (Borrowed()) Return();
+  if (other.Borrowed())
+    own_.assign(other.bits_, other.bits_ + other.ByteCount());
+  else
+    own_ = std::move(other.own_);
+  bits_ = own_.data();
+  max_ = other.max_;
+  count_ = other.count_;
+  other.max_ = other.count_ = other.ownCount_ = 0;
+  other.own_.assign(1, 0);
+  other.bits_ = other.own_.data();
+  return *this;
+}
+
 void TtaBits::SetMax(int max) {
   if (max < 0) max = 0;
   if (Borrowed()) Return();

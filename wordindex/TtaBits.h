@@ -16,6 +16,11 @@ class TtaBits {
  public:
   TtaBits();
   explicit TtaBits(int max);
+  // A copy owns its bitmap, also the copy of a set working on a foreign one.
+  TtaBits(const TtaBits& other);
+  TtaBits& operator=(const TtaBits& other);
+  TtaBits(TtaBits&& other) noexcept;
+  TtaBits& operator=(TtaBits&& other) noexcept;
 
   int Max() const { return max_; }
   int Count() const { return count_; }

@@ -3,19 +3,38 @@
 #include <stdexcept>
 
 #include "bench/support/BenchReport.h"
+#include "platform/Win1252.h"
+#include "wordindex/EditDistance.h"
 
 namespace benchtext {
 
-Fts5Index::Fts5Index(const std::string& path, bool maker) : maker_(maker) {
+namespace {
+
+// edits(a, b, limit): the edit distance of two terms, or limit + 1 beyond it.
+void EditsFunction(sqlite3_context* context, int, sqlite3_value** values) {
+  const auto* a = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+  const auto* b = reinterpret_cast<const char*>(sqlite3_value_text(values[1]));
+  const int limit = sqlite3_value_int(values[2]);
+  sqlite3_result_int(context, a && b ? rb::EditDistance(a, b, limit) : limit + 1);
+}
+
+}  // namespace
+
+Fts5Index::Fts5Index(const std::string& path, bool maker, const std::string& options) : maker_(maker) {
   if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + path);
   Exec("PRAGMA journal_mode=DELETE");
   Exec("PRAGMA synchronous=FULL");
-  Exec(maker ? "CREATE VIRTUAL TABLE inventory USING fts5(name, description, maker, content='', detail=none)"
-             : "CREATE VIRTUAL TABLE inventory USING fts5(name, description, content='', detail=none)");
+  Exec("PRAGMA cache_size=-32768");
+  const std::string columns = maker ? "name, description, maker" : "name, description";
+  const std::string create = "CREATE VIRTUAL TABLE inventory USING fts5(" + columns + ", content='', detail=none" +
+                             (options.empty() ? "" : ", " + options) + ")";
+  Exec(create.c_str());
 }
 
 Fts5Index::~Fts5Index() {
   sqlite3_finalize(match_);
+  sqlite3_finalize(count_);
+  sqlite3_finalize(near_);
   sqlite3_close(db_);
 }
 
@@ -40,7 +59,10 @@ BuildTime Fts5Index::Build(RecordStream& records) {
   int row = 0;
   for (;;) {
     watch.AddTo(time);
-    const std::vector<InventoryRecord> batch = records.Batch(10000);
+    std::vector<InventoryRecord> batch = records.Batch(10000);
+    for (InventoryRecord& record : batch)
+      for (std::string* text : {&record.name, &record.description, &record.maker})
+        *text = platform::Win1252ToUtf8(*text);
     watch.Restart();
     if (batch.empty()) break;
     for (const InventoryRecord& record : batch) {
@@ -68,6 +90,41 @@ std::vector<int> Fts5Index::Match(const std::string& query) {
   sqlite3_reset(match_);
   if (step != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
   return ids;
+}
+
+int Fts5Index::Count(const std::string& query) {
+  if (!count_) sqlite3_prepare_v2(db_, "SELECT count(*) FROM inventory WHERE inventory MATCH ?", -1, &count_, nullptr);
+  sqlite3_bind_text(count_, 1, query.c_str(), -1, SQLITE_TRANSIENT);
+  const int step = sqlite3_step(count_);
+  const int count = step == SQLITE_ROW ? sqlite3_column_int(count_, 0) : 0;
+  sqlite3_reset(count_);
+  if (step != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db_));
+  return count;
+}
+
+std::vector<std::string> Fts5Index::NearTerms(const std::string& word, int edits, int limit) {
+  if (!near_) {
+    // fts5vocab counts a term's rows by reading its whole row list: the terms and counts are read
+    // into a table of their own once, as our word map is.
+    Exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.vocabulary USING fts5vocab(main, inventory, row)");
+    Exec("CREATE TEMP TABLE IF NOT EXISTS terms AS SELECT term, doc FROM temp.vocabulary");
+    sqlite3_create_function(db_, "edits", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, EditsFunction, nullptr,
+                            nullptr);
+    sqlite3_prepare_v2(db_,
+                       "SELECT term FROM (SELECT term, doc, edits(term, ?1, ?2) AS d FROM temp.terms) "
+                       "WHERE d BETWEEN 1 AND ?2 ORDER BY d, doc DESC, term LIMIT ?3",
+                       -1, &near_, nullptr);
+  }
+  sqlite3_bind_text(near_, 1, word.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int(near_, 2, edits);
+  sqlite3_bind_int(near_, 3, limit);
+  std::vector<std::string> terms;
+  int step;
+  while ((step = sqlite3_step(near_)) == SQLITE_ROW)
+    terms.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(near_, 0)));
+  sqlite3_reset(near_);
+  if (step != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+  return terms;
 }
 
 }  // namespace benchtext

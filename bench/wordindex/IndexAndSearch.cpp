@@ -8,60 +8,16 @@
 #include <vector>
 
 #include "Fts5Index.h"
+#include "InventoryFolder.h"
+#include "Latency.h"
 #include "bench/support/BenchReport.h"
-#include "engine/client/LocalEngineDatabase.h"
 #include "platform/Win1252.h"
-#include "wordindex/ff/InventoryWordIndex.h"
 
 namespace {
 
-using benchtext::InventoryRecord;
-
-// One inventory folder with the program's table objects and word index components.
-struct InventoryFolder : ff::LocalEngineDatabase {
-  explicit InventoryFolder(const std::string& folder) : ff::LocalEngineDatabase("Bench", folder) {
-    for (ff::TffTable* table : {static_cast<ff::TffTable*>(&inventory), &words, &match}) Attach(*table);
-    inventory.SetTableName("Inventory");
-    words.SetTableName("Words");
-    match.SetTableName("Match");
-  }
-
-  // Loads the stream's records in transactions of a thousand; returns the seconds that took,
-  // leaving out the time spent making the records.
-  double Load(benchtext::RecordStream& records, bool maker) {
-    inventory.FieldDefs() = {{"ID", ff::ftAutoInc, 0, false, 0},
-                             {"Name", ff::ftString, 60, false, 0},
-                             {"Description", ff::ftMemo, 0, false, 0}};
-    if (maker) inventory.FieldDefs().push_back({"Maker", ff::ftString, 60, false, 0});
-    inventory.IndexDefs() = {{"ByID", "ID", ff::ixUnique}};
-    inventory.CreateTable();
-    inventory.Open();
-    inventory.SetUpdatesEnabled(false);
-    double seconds = 0;
-    for (;;) {
-      const std::vector<InventoryRecord> batch = records.Batch(1000);
-      if (batch.empty()) break;
-      bench::Stopwatch watch;
-      database.StartTransaction();
-      for (const InventoryRecord& record : batch) {
-        inventory.Append();
-        inventory.FieldByName("Name").SetAsString(record.name);
-        inventory.FieldByName("Description").SetAsString(record.description);
-        if (maker) inventory.FieldByName("Maker").SetAsString(record.maker);
-        inventory.Post();
-      }
-      database.Commit();
-      seconds += watch.Seconds();
-    }
-    inventory.SetUpdatesEnabled(true);
-    return seconds;
-  }
-
-  rb::TrbffTable inventory;
-  ff::TffTable words;
-  ff::TffTable match;
-  rb::InventoryWordIndex index{database, inventory, words, match};
-};
+using benchtext::InventoryFolder;
+using benchtext::Latency;
+using benchtext::Measure;
 
 double FileSizeKb(const std::string& path) { return static_cast<double>(std::filesystem::file_size(path)) / 1024; }
 
@@ -72,23 +28,6 @@ double TableSizeKb(const std::string& folder, const std::string& table) {
     if (platform::AnsiUpper(name).rfind(platform::AnsiUpper(table) + ".", 0) == 0) size += FileSizeKb(entry.path());
   }
   return size;
-}
-
-struct Latency {
-  double median;
-  double p99;
-};
-
-// Runs a query repeatedly and keeps its latencies in microseconds.
-Latency Measure(int rounds, const std::function<void()>& query) {
-  std::vector<double> times;
-  for (int i = 0; i < rounds; ++i) {
-    bench::Stopwatch watch;
-    query();
-    times.push_back(watch.Seconds() * 1e6);
-  }
-  std::sort(times.begin(), times.end());
-  return {times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 99 / 100)]};
 }
 
 struct Query {

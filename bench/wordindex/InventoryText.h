@@ -10,18 +10,23 @@ namespace benchtext {
 
 class WordSource {
  public:
-  explicit WordSource(int vocabulary) {
+  // With accentEvery > 0, every accentEvery-th word carries an accent on its first vowel
+  // (Windows-1252), as words of the languages around a collection do.
+  explicit WordSource(int vocabulary, int accentEvery = 0) {
     std::mt19937 random(2);
     for (int i = 0; i < vocabulary; ++i) {
       std::string word;
       const int length = std::uniform_int_distribution<int>(2, 11)(random);
       for (int k = 0; k < length; ++k)
         word += static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(random));
+      if (accentEvery > 0 && i % accentEvery == accentEvery - 1) Accent(word, i);
       words_.push_back(word);
       weights_.push_back(1.0 / (i + 1));
     }
     pick_ = std::discrete_distribution<int>(weights_.begin(), weights_.end());
   }
+
+  int Vocabulary() const { return static_cast<int>(words_.size()); }
 
   // A run of words, with a full stop after every ninth.
   std::string Text(int count, std::mt19937& random) {
@@ -37,6 +42,18 @@ class WordSource {
   const std::string& Word(int rank) const { return words_.at(static_cast<size_t>(rank)); }
 
  private:
+  static void Accent(std::string& word, int i) {
+    static const char* const kAccented[] = {"\xE0\xE1\xE2\xE4", "\xE8\xE9\xEA\xEB", "\xEC\xED\xEE\xEF",
+                                            "\xF2\xF3\xF4\xF6", "\xF9\xFA\xFB\xFC"};
+    const std::string vowels = "aeiou";
+    for (char& c : word) {
+      const size_t vowel = vowels.find(c);
+      if (vowel == std::string::npos) continue;
+      c = kAccented[vowel][i % 4];
+      return;
+    }
+  }
+
   std::vector<std::string> words_;
   std::vector<double> weights_;
   std::discrete_distribution<int> pick_;

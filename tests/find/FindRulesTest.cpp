@@ -27,9 +27,9 @@ TEST(FindRules, CaptionAndButtonsFollowTheMode) {
 }
 
 TEST(FindRules, TheDialogSitsAtTheMainWindowsTopAgainstTheScreensRightEdge) {
-  EXPECT_EQ(FindPlacement(40, QRect(0, 0, 1280, 1024)), QRect(700, 40, 580, 146));
+  EXPECT_EQ(FindPlacement(40, QRect(0, 0, 1280, 1024)), QRect(700, 40, 580, 154));
   // A second screen to the right of the first.
-  EXPECT_EQ(FindPlacement(0, QRect(1920, 0, 1024, 768)), QRect(2364, 0, 580, 146));
+  EXPECT_EQ(FindPlacement(0, QRect(1920, 0, 1024, 768)), QRect(2364, 0, 580, 154));
 }
 
 const std::vector<FoundColumn> kColumns = {

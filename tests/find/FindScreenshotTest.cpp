@@ -1,6 +1,7 @@
 // Pictures of the Find dialog, the found-records grid, the which-list dialog and a page of
 // thumbnails for a person to look at.
 #include <QDir>
+#include <QLabel>
 #include <QTableView>
 #include <cstdlib>
 
@@ -34,6 +35,20 @@ TEST_F(GridReport, Screenshots) {
   ASSERT_TRUE(Grid().isVisible());
   Grid().Grid()->setCurrentIndex(Cell(1, 1));
   Save(Grid(), "find_grid");
+}
+
+TEST_F(FindDialog, ScreenshotWithTheCountAndASuggestion) {
+  ClickMain("btnView");
+  WordSearch("red gardne");
+  auto& line = Control<QLabel>("lblMatchCount");
+  auto& suggestion = Control<QLabel>("lblDidYouMean");
+  QTRY_COMPARE(line.text(), QString("no records"));
+  QTRY_VERIFY(suggestion.isVisible());
+  Save(Dialog(), "find_dialog_did_you_mean");
+  Control<QLineEdit>("sfSearchPhrase").clear();
+  WordSearch("red");
+  QTRY_COMPARE(line.text(), QString("2 records"));
+  Save(Dialog(), "find_dialog_count");
 }
 
 TEST_F(FoundPictures, Screenshots) {

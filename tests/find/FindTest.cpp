@@ -9,7 +9,7 @@ TEST_F(FindDialog, TheMainWindowsButtonsOpenItWithTheModesCaptionAndFields) {
   ClickMain("btnEdit");
   ASSERT_TRUE(Dialog().isVisible());
   EXPECT_EQ(Dialog().windowTitle(), "Find Records for Edit");
-  EXPECT_EQ(Dialog().size(), QSize(580, 146));
+  EXPECT_EQ(Dialog().size(), QSize(kFindWidth, kFindHeight));
   EXPECT_TRUE(Button("btnFirstRecord").isEnabled());
   EXPECT_FALSE(Button("btnNextRecord").isEnabled());
   EXPECT_TRUE(Button("btnAll").isHidden());

@@ -66,6 +66,31 @@ TEST(TtaBits, BorrowWorksOnTheForeignBitmapAndReturnKeepsTheOwnCount) {
   EXPECT_FALSE(bits.Test(8));
 }
 
+TEST(TtaBits, ACopyOwnsItsBitmap) {
+  rb::TtaBits bits = MakeBits(15, {3});
+  rb::TtaBits copy = bits;
+  copy.Set(9);
+  bits.Clear(3);
+  EXPECT_EQ(rbtest::SetBitsOf(copy), (std::vector<int>{3, 9}));
+  EXPECT_EQ(rbtest::SetBitsOf(bits), std::vector<int>{});
+
+  uint8_t foreign[2] = {0, 2};
+  bits.Borrow(foreign, 1);
+  rb::TtaBits ofBorrowed(bits);
+  ofBorrowed.Set(0);
+  EXPECT_EQ(foreign[0], 0) << "the foreign bitmap stays the lender's";
+  EXPECT_EQ(rbtest::SetBitsOf(ofBorrowed), (std::vector<int>{0, 9}));
+  copy = bits;
+  EXPECT_EQ(copy.Count(), 1);
+  bits.Return();
+
+  rb::TtaBits moved = std::move(copy);
+  EXPECT_EQ(rbtest::SetBitsOf(moved), std::vector<int>{9});
+  moved = MakeBits(31, {30});
+  EXPECT_EQ(moved.Max(), 31);
+  EXPECT_EQ(rbtest::SetBitsOf(moved), std::vector<int>{30});
+}
+
 TEST(TtaBits, AndAndOrCombineAcrossWordsAndDifferentSizes) {
   struct Case {
     const char* name;

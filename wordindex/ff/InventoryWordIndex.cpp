@@ -22,9 +22,12 @@ InventoryWordIndex::InventoryWordIndex(ff::TffDatabase& database, TrbffTable& in
   rbSearch1.SetCache(&rbCache1);
   rbSearch1.SetTextLink(&rbTextFFLink1);
   rbSearch1.SetWordsLink(&rbWordsFFLink1);
+  rbSearch1.SetWordMap(&wordMap);
+  rbSearch1.SetFoldAccents(true);
   rbUpdate1.SetCache(&rbCache1);
   rbUpdate1.SetTextLink(&rbTextFFLink1);
   rbUpdate1.SetWordsLink(&rbWordsFFLink1);
+  rbUpdate1.OnWordRecords = [this](const std::string& word, int32_t delta) { wordMap.ChangeRecords(word, delta); };
 
   rbMatchMaker1.SetDataSet(&match);
   rbMatchMaker1.SetSearcher(&rbSearch1);
@@ -91,6 +94,7 @@ bool InventoryWordIndex::HasIndex() {
 
 void InventoryWordIndex::Forget() {
   rbCache1.Clear();
+  wordMap.Forget();
   rbWordsFFLink1.Reset();
   rbTextFFLink1.Reset();
   rbMakeTextFFLink1.Reset();
@@ -98,6 +102,11 @@ void InventoryWordIndex::Forget() {
   rbSearch1.ForgetLocation();
   rbUpdate1.ForgetLocation();
   words_.Close();
+}
+
+std::vector<std::string> InventoryWordIndex::Suggest(const std::string& word) {
+  rbSearch1.WhileReading([&] { rbSearch1.LoadedWordMap(); });
+  return suggester.Suggest(word);
 }
 
 void InventoryWordIndex::Reinitialize() {

@@ -5,16 +5,22 @@
 // the updater share one text link and one words link. After another inventory is opened and
 // after every make, Reinitialize puts the search and the updater in step with the index on disk
 // (they would otherwise keep the first Properties row and record range they read).
+//
+// The search forgives accents and case through the folded word map, read from the Words table
+// when a search first needs it and kept current by the updater; the same map gives "did you
+// mean" suggestions.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/client/TffDatabase.h"
+#include "wordindex/FoldedWordMap.h"
 #include "wordindex/TrbCache.h"
 #include "wordindex/TrbMake.h"
 #include "wordindex/TrbSearch.h"
 #include "wordindex/TrbUpdate.h"
+#include "wordindex/WordSuggester.h"
 #include "wordindex/ff/TrbFFLinks.h"
 #include "wordindex/ff/TrbMatchMaker.h"
 #include "wordindex/ff/TrbffTable.h"
@@ -51,6 +57,9 @@ class InventoryWordIndex {
   void Reinitialize();
   // Whether the Words table exists with its Properties row.
   bool HasIndex();
+  // Up to three index words near a word that matches nothing (WordSuggester), upper-cased as
+  // stored; reads the word map when it is not read yet.
+  std::vector<std::string> Suggest(const std::string& word);
 
   TrbCache rbCache1;
   TrbMake rbMake1;
@@ -61,6 +70,8 @@ class InventoryWordIndex {
   TrbSearch rbSearch1;
   TrbUpdate rbUpdate1;
   TrbMatchMaker rbMatchMaker1;
+  FoldedWordMap wordMap;
+  WordSuggester suggester{wordMap};
 
  private:
   // Raises what the make would, before anything changes.
