@@ -1,5 +1,6 @@
 #include "backup/ArchiveLayout.h"
 
+#include "inventory/InventoryName.h"
 #include "platform/PathResolver.h"
 
 namespace backup {
@@ -82,18 +83,16 @@ std::string ArchivePath(Part part, std::string_view fileName) {
 }
 
 std::optional<std::string> InventoryNameProblem(std::string_view name) {
+  // The program's own name rule decides; an archive adds only that its name is stored trimmed.
+  using inventory::InventoryName;
+  const std::string quoted = "the inventory name \"" + std::string(name) + "\"";
   if (name.empty()) return "an inventory name cannot be empty";
-  if (name.size() > 30) return "the inventory name \"" + std::string(name) + "\" is longer than 30 characters";
-  if (name.front() == ' ' || name.back() == ' ')
-    return "the inventory name \"" + std::string(name) + "\" starts or ends with a blank";
-  for (unsigned char c : name) {
-    bool allowed =
-        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '_';
-    if (!allowed)
-      return "the inventory name \"" + std::string(name) + "\" holds \"" + std::string(1, char(c)) +
-             "\", which is not allowed";
-  }
-  if (platform::SameNameNoCase(name, "Templates")) return "\"Templates\" is the templates folder, not an inventory";
+  if (name.size() > static_cast<size_t>(InventoryName::kMaxLength))
+    return quoted + " is longer than " + std::to_string(InventoryName::kMaxLength) + " characters";
+  if (InventoryName::Trimmed(name) != name) return quoted + " starts or ends with a blank";
+  if (auto refused = InventoryName::FirstRefusedByte(name))
+    return quoted + " holds \"" + std::string(1, *refused) + "\", which is not allowed";
+  if (InventoryName::IsReserved(name)) return "\"Templates\" is the templates folder, not an inventory";
   return std::nullopt;
 }
 

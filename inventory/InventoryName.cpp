@@ -60,6 +60,16 @@ std::string InventoryName::Trimmed(std::string_view name) {
   return std::string(name.substr(first, last - first + 1));
 }
 
+bool InventoryName::IsReserved(std::string_view trimmedName) {
+  return platform::SameNameNoCase(trimmedName, "Templates");
+}
+
+std::optional<char> InventoryName::FirstRefusedByte(std::string_view name) {
+  for (char c : name)
+    if (!IsNameCharacter(static_cast<unsigned char>(c))) return c;
+  return std::nullopt;
+}
+
 std::optional<std::string> InventoryName::CharacterProblem(std::string_view name) {
   const std::optional<char32_t> refused = inventory::FirstRefusedCharacter(CodePoints(name));
   if (!refused) return std::nullopt;
@@ -72,7 +82,7 @@ std::optional<std::string> InventoryName::Problem(std::string_view name) {
   if (trimmed.empty()) return "Please type a name for the Inventory.";
   if (trimmed.size() > static_cast<size_t>(kMaxLength))
     return "An Inventory name is at most " + std::to_string(kMaxLength) + " characters.";
-  if (platform::SameNameNoCase(trimmed, "Templates"))
+  if (IsReserved(trimmed))
     return "The name \"" + trimmed + "\" is kept for the folder of the Templates.\nPlease choose another name.";
   return std::nullopt;
 }

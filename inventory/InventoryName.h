@@ -15,6 +15,10 @@ struct InventoryName {
 
   // The name with leading and trailing blanks removed.
   static std::string Trimmed(std::string_view name);
+  // "Templates" in any letter case: the templates folder's name.
+  static bool IsReserved(std::string_view trimmedName);
+  // The first byte of the name that the rule refuses (any byte above 127 included), or nothing.
+  static std::optional<char> FirstRefusedByte(std::string_view name);
   // The message refusing the first refused character of a name (UTF-8), or nothing.
   static std::optional<std::string> CharacterProblem(std::string_view name);
   // The message refusing a name as a whole (characters, emptiness, length, "Templates"), or
