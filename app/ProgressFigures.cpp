@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/ErrorLog.h"
+#include "platform/ProgramLog.h"
 #include "wordindex/TrbCache.h"
 #include "wordindex/TrbMake.h"
 #include "wordindex/TrbTextLink.h"
@@ -50,6 +52,8 @@ ProgressRange ReadingRange(rb::TrbEngine& engine) {
     high = text->GetMaxIndex();
   } catch (...) {
     // The window must never break the run it watches; the engine reports its own failures.
+    qCWarning(platform::lcDatabase) << "progress range unreadable:"
+                                    << QString::fromStdString(platform::ErrorText(std::current_exception()));
     return {};
   }
   if (SegmentGauge(make)) {
@@ -82,6 +86,8 @@ int WritingMaximum(rb::TrbEngine& engine, ProgressRange reading) {
       lastSegment = std::min<int64_t>(lastSegment, (high - low) / make->SegmentSize());
     } catch (...) {
       // Without the range the run is taken to end in this segment.
+      qCWarning(platform::lcDatabase) << "progress range unreadable:"
+                                      << QString::fromStdString(platform::ErrorText(std::current_exception()));
       lastSegment = make->Segment();
     }
     const int64_t span = int64_t{reading.maximum} - reading.minimum;

@@ -10,6 +10,7 @@
 #include "app/Windows.h"
 #include "platform/PendingEvents.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramLog.h"
 
 int main(int argc, char** argv) {
   app::QuilleryApplication application(argc, argv);
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
   // Releasing the database makes the root the current folder, so every path must be absolute.
   root = std::filesystem::absolute(root).lexically_normal().string();
   platform::ProgramFolder::Set(root);
+  QString logError;
+  if (!platform::ProgramLog::Start(QString::fromStdString(root + "/Logs"), &logError))
+    std::fprintf(stderr, "quillery: %s\n", qPrintable(logError));
   platform::SetPendingEventsHandler([] { QCoreApplication::processEvents(); });
 
   app::MainWindowOptions options;

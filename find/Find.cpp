@@ -21,6 +21,7 @@
 #include "inventory/FormMode.h"
 #include "inventory/InventoryDatabase.h"
 #include "platform/MessageService.h"
+#include "platform/ProgramLog.h"
 #include "platform/Win1252.h"
 #include "records/RecordController.h"
 #include "reports/InventoryReport.h"
@@ -291,7 +292,8 @@ bool TfrmFind::EmptyMatchTable() {
     if (!data.ffdbInventory.TableExists("Match")) return true;
     data.fftMatch.Close();
     data.fftMatch.Open();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    qCWarning(platform::lcDatabase) << "opening Match:" << error.what();
     platform::Messages().ShowMessage("Error, Cannot open Match table.");
     return false;
   }
@@ -371,7 +373,8 @@ void TfrmFind::WordSearch() {
     if (count == 1) {
       try {
         data.fftWords.Open();
-      } catch (const std::exception&) {
+      } catch (const std::exception& error) {
+        qCWarning(platform::lcDatabase) << "opening Words:" << error.what();
         index.rbTextFFLink1.Close();
         platform::Messages().ShowMessage("Error, Cannot open Words table.");
         return;

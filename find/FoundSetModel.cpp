@@ -8,6 +8,7 @@
 #include "engine/client/DataSet.h"
 #include "engine/client/Field.h"
 #include "inventory/ElementKind.h"
+#include "platform/ProgramLog.h"
 #include "platform/Win1252.h"
 #include "reports/ReportValues.h"
 
@@ -20,7 +21,8 @@ FoundSetModel::FoundSetModel(ff::TDataSet& found, ColumnKinds kinds, QObject* pa
     total_ = found_.RecordCount();
     for (int i = 0; i < found_.FieldCount(); ++i)
       if (found_.Fields(i).FieldName() == "ID") idColumn_ = i;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    qCWarning(platform::lcDatabase) << "the found records could not be counted:" << error.what();
     total_ = 0;
   }
   announced_ = static_cast<int>(std::min<int64_t>(total_, kBatchRows));
@@ -62,7 +64,8 @@ QVariant FoundSetModel::data(const QModelIndex& index, int role) const {
     const auto kind = kinds_.find(field.FieldName());
     if (kind != kinds_.end()) return reports::ReportValueText(kind->second, field);
     return QString::fromStdString(platform::Win1252ToUtf8(field.AsString()));
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    qCWarning(platform::lcDatabase) << "row" << index.row() << "could not be read:" << error.what();
     cursorRow_ = -1;
     return {};
   }
@@ -88,7 +91,8 @@ int32_t FoundSetModel::RecordID(int row) const {
   if (idColumn_ < 0) return 0;
   try {
     return MoveTo(row) ? found_.Fields(idColumn_).AsInteger() : 0;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    qCWarning(platform::lcDatabase) << "row" << row << "has no readable ID:" << error.what();
     cursorRow_ = -1;
     return 0;
   }

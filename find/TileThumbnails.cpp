@@ -6,6 +6,7 @@
 #include "engine/client/Field.h"
 #include "engine/client/TffTable.h"
 #include "imaging/Thumbnail.h"
+#include "platform/ProgramLog.h"
 
 namespace find {
 
@@ -21,7 +22,9 @@ bool TileThumbnails::Open() {
     images_.SetIndexName(kInvIDIndex);
     images_.Open();
     opened_ = true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    // Tiles without thumbnails still show their records; the reason goes to the log.
+    qCWarning(platform::lcPictures) << "the thumbnails could not be opened:" << error.what();
     images_.Close();
   }
   return opened_;
@@ -32,8 +35,9 @@ void TileThumbnails::Close() {
   opened_ = false;
   try {
     images_.Close();
-  } catch (const std::exception&) {
-    // Nothing was written through it; a failed close leaves nothing to keep.
+  } catch (const std::exception& error) {
+    // Nothing was written through it; a failed close leaves nothing to keep but its reason.
+    qCWarning(platform::lcPictures) << "closing the thumbnails:" << error.what();
   }
 }
 

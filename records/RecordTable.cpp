@@ -4,6 +4,8 @@
 
 #include "engine/client/TffTable.h"
 #include "inventory/DatabaseErrors.h"
+#include "platform/ErrorLog.h"
+#include "platform/ProgramLog.h"
 #include "platform/UserMessages.h"
 
 namespace records {
@@ -54,7 +56,9 @@ OpenRecordTable::~OpenRecordTable() {
   try {
     records_.Close();
   } catch (...) {
-    // Closing only lets go of the cursor; a failure there leaves nothing to undo or report.
+    // Closing only lets go of the cursor; a failure there leaves nothing to undo, so it is only logged.
+    qCWarning(platform::lcDatabase) << "closing the records:"
+                                    << QString::fromStdString(platform::ErrorText(std::current_exception()));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "inventory/InventoryDatabase.h"
 #include "platform/MessageService.h"
 #include "platform/PendingEvents.h"
+#include "platform/ProgramLog.h"
 #include "reports/DatabaseCall.h"
 #include "reports/ReportMessages.h"
 #include "reports/ReportValues.h"
@@ -70,7 +71,8 @@ std::unique_ptr<TInventoryReport> TInventoryReport::Create(inventory::InventoryD
                                                            ReportPictures* pictures) {
   try {
     return std::make_unique<TInventoryReport>(data, includePictures, pictures);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    qCWarning(platform::lcDatabase) << "the report could not be made:" << error.what();
     ShowMessage(kMsgErrorCreatingReport);
     return nullptr;
   }

@@ -4,6 +4,7 @@
 #include "engine/client/TffSession.h"
 #include "engine/common/Exceptions.h"
 #include "engine/server/TffBaseServerEngine.h"
+#include "platform/ErrorLog.h"
 
 namespace ff {
 
@@ -13,6 +14,7 @@ TffClient::~TffClient() {
   try {
     Close();
   } catch (...) {
+    platform::LogCurrentError("closing a client");
     // Destruction cannot report; the engine forgets the client with its own shutdown.
   }
   ClientRegistry::Instance().Remove(this);

@@ -4,6 +4,7 @@
 #include "engine/client/TffSession.h"
 #include "engine/common/Exceptions.h"
 #include "engine/server/TffBaseServerEngine.h"
+#include "platform/ErrorLog.h"
 
 namespace ff {
 
@@ -13,6 +14,7 @@ TffBaseDatabase::~TffBaseDatabase() {
   try {
     Close();
   } catch (...) {
+    platform::LogCurrentError("closing a database");
     // Destruction cannot report; the session's removal frees the engine side.
   }
   ClientRegistry::Instance().Remove(this);

@@ -9,6 +9,7 @@
 #include "engine/server/TffBaseServerEngine.h"
 #include "engine/sql/SqlReply.h"
 #include "engine/table/BinaryValueStream.h"
+#include "platform/ErrorLog.h"
 
 namespace ff {
 
@@ -29,6 +30,7 @@ TffQuery::~TffQuery() {
     Close();
     Unprepare();
   } catch (...) {
+    platform::LogCurrentError("closing a query");
     // The engine frees a closing client's statements itself.
   }
 }

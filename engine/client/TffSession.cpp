@@ -5,6 +5,7 @@
 #include "engine/client/TffDatabase.h"
 #include "engine/common/Exceptions.h"
 #include "engine/server/TffBaseServerEngine.h"
+#include "platform/ErrorLog.h"
 
 namespace ff {
 
@@ -14,6 +15,7 @@ TffSession::~TffSession() {
   try {
     Close();
   } catch (...) {
+    platform::LogCurrentError("closing a session");
     // Destruction cannot report; the client's removal frees the engine side.
   }
   ClientRegistry::Instance().Remove(this);

@@ -7,6 +7,7 @@
 #include "engine/common/Exceptions.h"
 #include "engine/table/FieldText.h"
 #include "engine/table/TableFile.h"
+#include "platform/ErrorLog.h"
 #include "platform/PathResolver.h"
 
 namespace ff {
@@ -234,6 +235,7 @@ void ConfigTables::Replace(const std::string& finalName, const std::string& scra
     try {
       if (built && files_.Exists(scratchPath)) files_.Delete(scratchPath);
     } catch (...) {
+      platform::LogCurrentError("settings scratch table");
     }
     throw;
   }

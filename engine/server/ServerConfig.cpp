@@ -1,6 +1,7 @@
 // Loading and saving the engine's own tables in its configuration folder.
 #include "engine/server/ConfigTables.h"
 #include "engine/server/TffServerEngine.h"
+#include "platform/ErrorLog.h"
 
 namespace ff {
 
@@ -27,6 +28,7 @@ void TffServerEngine::LoadConfiguration() {
     try {
       tables.ReadPresent(table);
     } catch (const std::exception&) {
+      platform::LogCurrentError("server settings");
       // Users and index helpers do not change what this engine does.
     }
   }
@@ -36,6 +38,7 @@ void TffServerEngine::LoadConfiguration() {
       aliases_.Add(alias.name, alias.path, alias.checkSpace);
     }
   } catch (const std::exception&) {
+    platform::LogCurrentError("server script");
     // An unreadable script is skipped like a missing one.
   }
   buffers_.SetMaxRam(size_t(info.maxRam) << 20);
@@ -46,6 +49,7 @@ void TffServerEngine::LoadConfiguration() {
     if (infoReadable) tables.WriteInfo(info);
     if (aliasesReadable) tables.WriteAliases(aliases_.All());
   } catch (const std::exception&) {
+    platform::LogCurrentError("server settings");
     // A configuration folder that cannot be written still lets the engine run.
   }
 }
@@ -55,6 +59,7 @@ void TffServerEngine::SaveAliases() {
   try {
     ConfigTables(files_, buffers_, configDir_).WriteAliases(aliases_.All());
   } catch (const std::exception&) {
+    platform::LogCurrentError("server settings");
     // The change holds for this run even when the folder cannot be written.
   }
 }

@@ -9,6 +9,7 @@
 #include "engine/server/SrResultCursor.h"
 #include "engine/sql/TffSqlEngine.h"
 #include "engine/table/BinaryValueStream.h"
+#include "platform/ErrorLog.h"
 
 namespace ff {
 
@@ -114,6 +115,7 @@ class TffServerEngine::SqlTransaction : public sql::SqlTransaction {
     try {
       Finish(false);
     } catch (...) {
+      platform::LogCurrentError("sql rollback");
       // Rolling back cannot fail in a way worth reporting: the copies are dropped either way.
     }
   }

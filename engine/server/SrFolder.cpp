@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/table/CommitJournal.h"
+#include "platform/ErrorLog.h"
 
 namespace ff {
 
@@ -19,6 +20,7 @@ TffSrFolder::~TffSrFolder() {
   try {
     config_.Close(counters_);
   } catch (const std::exception&) {
+    platform::LogCurrentError("folder counters");
     // The counters are recomputed from the tables next time; nothing is lost.
   }
 }

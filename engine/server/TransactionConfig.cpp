@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/ErrorLog.h"
 #include "platform/PathResolver.h"
 
 namespace ff {
@@ -63,6 +64,7 @@ uint32_t TransactionConfigFile::LsnFromTables() {
       std::memcpy(&lsn, bytes, sizeof lsn);
       if (lsn > highest) highest = lsn;
     } catch (const std::exception&) {
+      platform::LogCurrentError("transaction settings");
       // A table that cannot be read here is reported when it is opened; it cannot raise the LSN.
     }
   }

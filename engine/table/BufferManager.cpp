@@ -10,6 +10,7 @@
 #include "engine/table/BlockFormat.h"
 #include "engine/table/CommitJournal.h"
 #include "engine/table/SpillFile.h"
+#include "platform/ErrorLog.h"
 
 namespace ff {
 
@@ -164,6 +165,7 @@ void BufferManager::SettleFile(BufferedFile& file) {
     try {
       file.handle_->Flush();
     } catch (const EffException&) {
+      platform::LogCurrentError("journal");
     }
     file.unflushed_ = false;
   }
