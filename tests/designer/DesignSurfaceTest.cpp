@@ -45,7 +45,11 @@ class DesignSurfaceTest : public DesignFixture {
   // What the window shows: its backing store once pending paints are done, not a fresh rendering,
   // so pixels a repaint missed stay visible.
   QImage Shown() {
-    QTest::qWait(20);
+    // Deliver what is queued, then the window's own update request, which paints the dirty
+    // regions into the backing store as the window system's next frame would.
+    QCoreApplication::sendPostedEvents();
+    QEvent paintNow(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(form.windowHandle(), &paintNow);
     return form.screen()->grabWindow(form.winId()).toImage();
   }
 };

@@ -17,8 +17,9 @@ void Save(QWidget& window, const char* name) {
   for (QWidget* child : window.findChildren<QWidget*>()) {
     if (!child->isVisible() || child->parentWidget() != &window) continue;
     EXPECT_TRUE(window.rect().contains(child->geometry())) << name << " " << child->objectName().toStdString();
-    if (auto* button = qobject_cast<QPushButton*>(child))
+    if (auto* button = qobject_cast<QPushButton*>(child)) {
       EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width()) << name;
+    }
   }
   const char* suffix = std::getenv("QUILLERY_SHOT_SUFFIX");
   QDir folder(QStringLiteral(QUILLERY_SCREENSHOT_DIR));

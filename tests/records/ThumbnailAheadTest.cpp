@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include "imaging/JpegCodec.h"
 #include "records/ThumbnailAhead.h"
 #include "tests/imaging/ImageFixtures.h"
@@ -24,6 +31,20 @@ class ThumbnailAheadTest : public ::testing::Test {
   testsupport::TempFolder folder;
 };
 
+// A take that never returns fails here, within a bound, rather than holding the whole run until
+// the test driver's own timeout names nothing.
+bool TakeWithin(ThumbnailAhead& ahead, RenderedPicture& picture) {
+  auto taking = std::make_shared<std::promise<bool>>();
+  std::future<bool> taken = taking->get_future();
+  std::thread([&ahead, &picture, taking] { taking->set_value(ahead.Take(picture)); }).detach();
+  if (taken.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    std::fprintf(stderr, "ThumbnailAhead::Take has not returned after 20 s: a worker never handed its picture over\n");
+    std::fflush(stderr);
+    std::_Exit(1);  // the stuck taker still refers to `ahead`, so nothing may unwind past it
+  }
+  return taken.get();
+}
+
 TEST_F(ThumbnailAheadTest, HandsPicturesOverInTheOrderQueuedAsRenderingThemHereWould) {
   std::vector<std::string> paths = Photos(ThumbnailAhead::kWindow + 9);
   paths.insert(paths.begin() + 3, folder / "missing.jpg");
@@ -31,7 +52,7 @@ TEST_F(ThumbnailAheadTest, HandsPicturesOverInTheOrderQueuedAsRenderingThemHereW
   ThumbnailAhead ahead(paths, 40, 30, 3);
   for (const std::string& path : paths) {
     RenderedPicture got;
-    ASSERT_TRUE(ahead.Take(got)) << path;
+    ASSERT_TRUE(TakeWithin(ahead, got)) << path;
     const RenderedPicture here = ThumbnailAhead::Render(path, 40, 30);
     EXPECT_EQ(got.result.ok, here.result.ok) << path;
     EXPECT_EQ(got.result.messages, here.result.messages) << path;
@@ -39,20 +60,20 @@ TEST_F(ThumbnailAheadTest, HandsPicturesOverInTheOrderQueuedAsRenderingThemHereW
     EXPECT_EQ(fixtures::MaxDifference(got.target.Picture(), here.target.Picture()), 0) << path;
   }
   RenderedPicture none;
-  EXPECT_FALSE(ahead.Take(none));
+  EXPECT_FALSE(TakeWithin(ahead, none));
 }
 
 TEST_F(ThumbnailAheadTest, StoppingEarlyLeavesNoWorkerBehind) {
   for (size_t workers : {1u, 2u, 8u}) {
     ThumbnailAhead ahead(Photos(40), 40, 30, workers);
     RenderedPicture first;
-    ASSERT_TRUE(ahead.Take(first));
+    ASSERT_TRUE(TakeWithin(ahead, first));
     EXPECT_TRUE(first.result.ok);
   }
   // Nothing queued: nothing to take, and no thread to wait for.
   ThumbnailAhead empty({}, 40, 30, 4);
   RenderedPicture none;
-  EXPECT_FALSE(empty.Take(none));
+  EXPECT_FALSE(TakeWithin(empty, none));
 }
 
 }  // namespace

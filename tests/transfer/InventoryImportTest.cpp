@@ -268,5 +268,24 @@ TEST_F(InventoryImportTest, AProcessKilledAfterStagingPicturesLeavesNothingAndTh
   EXPECT_EQ(Changes({}, Snapshot(folder + "/Images")), std::vector<std::string>{});
 }
 
+TEST_F(InventoryImportTest, AnInventoryWithNothingToIndexTakesRecordsAndMakesNoIndex) {
+  // Amounts, counts and dates are never indexed: there is no word to find them by.
+  const std::string folder = MakeInventory(
+      "Figures", {{inventory::ekMoney, "Price"}, {inventory::ekQuantity, "Count"}, {inventory::ekDate, "Bought On"}});
+  for (int round = 0; round < 2; ++round) {
+    const ImportSummary summary = Import(folder, "Price,Count,Bought On\r\n12.50,3,2024-02-29\r\n7.25,,\r\n");
+    EXPECT_EQ(summary.records, 2) << round;
+    EXPECT_EQ(summary.firstId, 1 + 2 * round);
+    EXPECT_FALSE(summary.indexMade) << round;
+  }
+  EXPECT_EQ(Export(folder),
+            "ID,Price,Count,Bought On\r\n"
+            "1,12.50,3,2024-02-29\r\n"
+            "2,7.25,,\r\n"
+            "3,12.50,3,2024-02-29\r\n"
+            "4,7.25,,\r\n");
+  EXPECT_FALSE(std::filesystem::exists(folder + "/Words.FF2"));
+}
+
 }  // namespace
 }  // namespace transfer::testing
