@@ -30,7 +30,7 @@ struct DesignItem {
   int ownerTabOrder = -1;              // labels only
   int label = -1;                      // index of the attached label, -1 for none
   int menu = -1;                       // a design picture's picture menu
-  std::vector<std::string> listItems;  // drop-downs: the list table's first contents
+  std::vector<std::string> listItems{};  // drop-downs: the list table's first contents
 };
 
 // Two elements whose names make the same column (and list table) of the Inventory table.

@@ -101,7 +101,10 @@ std::string DesignPlacement::StartingText(int kind) {
 }
 
 void DesignPlacement::StartBlankDesign(DesignModel& design) {
-  auto button = [&](const char* name) { return design.Add({ekButton, name, 0, 1, 1, kButtonWidth, kButtonHeight}); };
+  auto button = [&](const char* name) {
+    return design.Add(
+        {.kind = ekButton, .name = name, .xLoc = 1, .yLoc = 1, .width = kButtonWidth, .height = kButtonHeight});
+  };
   const int save = button("Save");
   const int cancel = button("Cancel");
   design.SetButtons(save, cancel);
@@ -116,9 +119,16 @@ void DesignPlacement::NameElement(DesignModel& design, int element, const std::s
 
 int DesignPlacement::PlaceElement(DesignModel& design, int kind, int x, int y, int thisYear) {
   const std::string name = NamePrefix(kind) + std::to_string(design.Count() + 1);
-  const int label = design.Add({ekLabel, name, 0, x, y, kLabelWidth, kLabelHeight});
+  const int label =
+      design.Add({.kind = ekLabel, .name = name, .xLoc = x, .yLoc = y, .width = kLabelWidth, .height = kLabelHeight});
   const PlacingSize size = SizeFor(kind);
-  DesignItem item{kind, name, size.fieldLength, x, y + kLabelGap, ResultingWidth(kind), size.height};
+  DesignItem item{.kind = kind,
+                  .name = name,
+                  .length = size.fieldLength,
+                  .xLoc = x,
+                  .yLoc = y + kLabelGap,
+                  .width = ResultingWidth(kind),
+                  .height = size.height};
   item.label = label;
   if (IsDropDownPlacingKind(kind)) {
     item.kind = ekDropDown;
@@ -127,8 +137,12 @@ int DesignPlacement::PlaceElement(DesignModel& design, int kind, int x, int y, i
   const int element = design.Add(std::move(item));
   design.Item(label).ownerTabOrder = design.Position(element);
   if (kind == ekPicture) {
-    design.Item(element).menu =
-        design.Add({ekPictureMenu, name, 0, x, y + kLabelGap + kMenuOffset, kMenuWidth, kMenuHeight});
+    design.Item(element).menu = design.Add({.kind = ekPictureMenu,
+                                            .name = name,
+                                            .xLoc = x,
+                                            .yLoc = y + kLabelGap + kMenuOffset,
+                                            .width = kMenuWidth,
+                                            .height = kMenuHeight});
     design.Item(label).ownerTabOrder = design.TabOrder(element);
   }
   return element;

@@ -12,7 +12,8 @@ std::optional<T> Next(std::deque<std::optional<T>>& queue, int& unanswered) {
     ++unanswered;
     return std::nullopt;
   }
-  std::optional<T> value = std::move(queue.front());
+  std::optional<T> value;
+  value.swap(queue.front());
   queue.pop_front();
   return value;
 }

@@ -270,7 +270,6 @@ void TrbTextDataSetLink::BeforeState(TrbEngine&, TEngineState state) {
 
 void TrbTextDataSetLink::AfterState(TrbEngine&, TEngineState state) {
   if (state != TEngineState::esMake) return;
-  TrbTextDataSet& table = Table();
   RestoreIndex(savedIndexName_, savedIndexFields_);
   RestoreBookmark();
 }

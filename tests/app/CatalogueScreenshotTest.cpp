@@ -50,10 +50,12 @@ class CatalogueScreenshots : public ::testing::Test {
     for (QWidget* child : window.findChildren<QWidget*>()) {
       if (!child->isVisible() || child->parentWidget() != &window) continue;
       EXPECT_TRUE(inside.contains(child->geometry())) << child->objectName().toStdString();
-      if (auto* label = qobject_cast<QLabel*>(child); label && !label->wordWrap())
+      if (auto* label = qobject_cast<QLabel*>(child); label && !label->wordWrap()) {
         EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
-      if (auto* button = qobject_cast<QPushButton*>(child))
+      }
+      if (auto* button = qobject_cast<QPushButton*>(child)) {
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width());
+      }
     }
   }
 

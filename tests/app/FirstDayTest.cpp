@@ -116,7 +116,9 @@ class FirstDay : public find::GridReport {
     ActivateDialog();
     WordSearch(words);
     Click("btnOK");
-    if (Form().isVisible()) EXPECT_TRUE(Reachable(Button("btnOK"))) << "the record form covers the Find dialog";
+    if (Form().isVisible()) {
+      EXPECT_TRUE(Reachable(Button("btnOK"))) << "the record form covers the Find dialog";
+    }
   }
   // One record found by a word and shown on the form in the mode of the main window's button.
   void ShowFound(const char* mainButton, const QString& words, int mode, const char* action, const QString& shot) {
@@ -254,7 +256,9 @@ void FirstDay::DesignCoinBox() {
   testsupport::DragNamed(Form(), "Photo", {420, 40});
   testsupport::DragNamed(Form(), "Photo", {420, 164}, ekPictureMenu);
   for (const auto& element : Form().ElementList())
-    if (element->ElementName() == "Photo") EXPECT_GE(element->Widget().x(), 416) << element->Kind();
+    if (element->ElementName() == "Photo") {
+      EXPECT_GE(element->Widget().x(), 416) << element->Kind();
+    }
   Shot("design-arranged");
 
   messages->QueueAnswer(true);

@@ -48,7 +48,7 @@ struct FormFixture : ::testing::Test {
   inventory::DesignModel SaveCoins() {
     inventory::DesignModel design;
     inventory::DesignPlacement::StartBlankDesign(design);
-    design.Add({inventory::ekLabel, "Loose note", 0, 300, 8, 65, 16});
+    design.Add({.kind = inventory::ekLabel, .name = "Loose note", .xLoc = 300, .yLoc = 8, .width = 65, .height = 16});
     const int text = inventory::DesignPlacement::PlaceElement(design, inventory::ekText, 8, 8, 2003);
     const int money = inventory::DesignPlacement::PlaceElement(design, inventory::ekMoney, 8, 80, 2003);
     const int month = inventory::DesignPlacement::PlaceElement(design, inventory::ekDropDownMonths, 8, 160, 2003);
@@ -142,7 +142,9 @@ TEST_F(FormFixture, ATemplateLoadsForDesignAndSavesBackTheSameLayout) {
   EXPECT_EQ(ElementsOf<TInventoryMenu>().size(), 1u);
   EXPECT_EQ(ElementsOf<TInventoryPictureP>().size(), 0u);
   for (const auto& element : form.ElementList())
-    if (auto* label = element->AttachedLabel()) EXPECT_EQ(label->OwnerTabOrder(), element->TabOrder());
+    if (auto* label = element->AttachedLabel()) {
+      EXPECT_EQ(label->OwnerTabOrder(), element->TabOrder());
+    }
   ASSERT_EQ(ElementsOf<TInventoryComboBox>().size(), 1u);
   EXPECT_EQ(ElementsOf<TInventoryComboBox>()[0]->Items().front(), "Jan");
 

@@ -132,8 +132,15 @@ TEST(DesignModel, ALabelFollowsItsElementToANewTabOrder) {
 
 TEST(DesignModel, RowsCarryWhatEachKindStores) {
   DesignModel design;
-  design.Add({ekMemo, "Notes", 7, 1, 2, 210, 89});
-  design.Add({ekLabel, "Loose", 5, 1, 2, 65, 16, /*ownerTabOrder=*/-1});
+  design.Add({.kind = ekMemo, .name = "Notes", .length = 7, .xLoc = 1, .yLoc = 2, .width = 210, .height = 89});
+  design.Add({.kind = ekLabel,
+              .name = "Loose",
+              .length = 5,
+              .xLoc = 1,
+              .yLoc = 2,
+              .width = 65,
+              .height = 16,
+              .ownerTabOrder = -1});
   EXPECT_EQ(design.RowOf(0), (DefinitionRow{ekMemo, "Notes", 0, 1, 2, 210, 89, 0}));
   EXPECT_EQ(design.RowOf(1), (DefinitionRow{ekLabel, "Loose", 0, 1, 2, 65, 16, -1}));
 }
@@ -153,8 +160,8 @@ TEST(DesignCheck, NamesThatMakeOneFieldAreRefusedNamingBoth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " / " + c.second);
     DesignModel design;
-    design.Add({c.firstKind, c.first, 10});
-    design.Add({c.secondKind, c.second, 10});
+    design.Add({.kind = c.firstKind, .name = c.first, .length = 10});
+    design.Add({.kind = c.secondKind, .name = c.second, .length = 10});
     const std::optional<std::string> problem = DesignCheck::Problem(design);
     EXPECT_EQ(problem.has_value(), c.refused);
     if (problem) {
@@ -166,7 +173,7 @@ TEST(DesignCheck, NamesThatMakeOneFieldAreRefusedNamingBoth) {
 
 TEST(DesignCheck, AnElementWithoutANameIsRefused) {
   DesignModel design;
-  design.Add({ekText, "   ", 10, 16, 40});
+  design.Add({.kind = ekText, .name = "   ", .length = 10, .xLoc = 16, .yLoc = 40});
   EXPECT_EQ(DesignCheck::Problem(design), "The element at 16, 40 has no name.\nPlease give it a name for its field.");
   design.Item(0).kind = ekLabel;
   EXPECT_EQ(DesignCheck::Problem(design), std::nullopt);

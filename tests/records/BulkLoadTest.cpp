@@ -142,11 +142,14 @@ TEST_F(BulkLoadTest, TheNoteGoesToTheFirstMemoElseTheFirstTextAndTheFileDateToTh
       Type(Editable(c.untouched), "kept");
     BulkLoad({photo}, "Summer");
     ASSERT_EQ(RecordIDs(), std::vector<int>{1});
-    if (*c.noteColumn) EXPECT_EQ(Column(1, c.noteColumn), "pier.jpg\r\nSummer");
-    if (std::string(c.untouched) == "Bought")
+    if (*c.noteColumn) {
+      EXPECT_EQ(Column(1, c.noteColumn), "pier.jpg\r\nSummer");
+    }
+    if (std::string(c.untouched) == "Bought") {
       EXPECT_EQ(Find<TInventoryDateField>("Bought").Date(), QDate(2001, 2, 3));
-    else
+    } else {
       EXPECT_EQ(Column(1, c.untouched), "kept");
+    }
     EXPECT_EQ(Find<TInventoryDateField>("Taken").Date(), fileDate);
     EXPECT_TRUE(messages->MessagesShown().empty());
   }

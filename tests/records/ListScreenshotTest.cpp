@@ -28,7 +28,9 @@ QImage Grab(QWidget& window) {
 // Every control of the editor that shows lies inside it.
 void ExpectInside(QWidget& window) {
   for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (child->isVisible()) EXPECT_TRUE(window.rect().contains(child->geometry())) << child->objectName().toStdString();
+    if (child->isVisible()) {
+      EXPECT_TRUE(window.rect().contains(child->geometry())) << child->objectName().toStdString();
+    }
 }
 
 TEST_F(ListScreenshot, TheEditorWithTheYearsList) {

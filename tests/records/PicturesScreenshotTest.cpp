@@ -73,7 +73,9 @@ TEST_F(PicturesScreenshot, TheViewerAtQuarterSize) {
   TfrmPicture& viewer = windows->frmPicture();
   ASSERT_TRUE(viewer.isVisible());
   // Under the X server the screen is 1024 x 768.
-  if (QGuiApplication::primaryScreen()->size() == QSize(1024, 768)) EXPECT_EQ(viewer.size(), QSize(512, 384));
+  if (QGuiApplication::primaryScreen()->size() == QSize(1024, 768)) {
+    EXPECT_EQ(viewer.size(), QSize(512, 384));
+  }
   for (QWidget* button : std::initializer_list<QWidget*>{&viewer.btnClose, &viewer.btnQuarter, &viewer.btnHalf,
                                                          &viewer.btnFull, &viewer.btnExport, &viewer.btnPrint})
     EXPECT_TRUE(viewer.rect().contains(button->geometry())) << button->objectName().toStdString();

@@ -108,7 +108,9 @@ TEST(BufferManager, ChangingACachedBlockLeavesEveryOtherReaderItsOwnBytes) {
     if (!c.pinned) pin = BlockRef();
     auto tx = f.buffers.StartTransaction(5);
     f.buffers.Modify(*f.file, 2, *tx)[100] = 'X';
-    if (c.pinned) EXPECT_EQ(pin.Data()[100], 'c');
+    if (c.pinned) {
+      EXPECT_EQ(pin.Data()[100], 'c');
+    }
     EXPECT_EQ(f.buffers.Read(*f.file, 2, nullptr).Data()[100], 'c');
     EXPECT_EQ(f.buffers.Read(*f.file, 2, tx.get()).Data()[100], 'X');
     // The outside read cached the committed block again; a nested level starts from the
@@ -127,7 +129,9 @@ TEST(BufferManager, ChangingACachedBlockLeavesEveryOtherReaderItsOwnBytes) {
     EXPECT_EQ(f.buffers.Read(*f.file, 2, nullptr).Data()[100], expected100);
     EXPECT_EQ(f.buffers.Read(*f.file, 2, nullptr).Data()[101], expected101);
     EXPECT_EQ(f.At(2, 100), expected100);
-    if (c.pinned) EXPECT_EQ(pin.Data()[101], c.commit ? 'Y' : 'c');
+    if (c.pinned) {
+      EXPECT_EQ(pin.Data()[101], c.commit ? 'Y' : 'c');
+    }
   }
 }
 

@@ -187,7 +187,9 @@ TEST(CommitCrash, ACreateCutAtAnyFlushLeavesNoTableOrAWholeOne) {
       ASSERT_NO_THROW(table = TableFile::Open(files, buffers, "/db/T.FF2"));
       EXPECT_NO_THROW(TableVerifier(*table).Verify());
     }
-    if (created) EXPECT_TRUE(files.Exists("/db/T.FF2"));
+    if (created) {
+      EXPECT_TRUE(files.Exists("/db/T.FF2"));
+    }
     if (finished) break;
   }
 }

@@ -131,10 +131,11 @@ TEST(SpillCrash, EveryWriteOfASpilledCommitLeavesItWhollyInOrOut) {
     auto table = TableFile::Open(t.files, buffers, t.path);
     ASSERT_NO_THROW(TableVerifier(*table).Verify());
     const std::vector<int32_t> ids = CheckedIds(*table);
-    if (committed)
+    if (committed) {
       EXPECT_EQ(ids, Range(1, 303));
-    else
+    } else {
       EXPECT_TRUE(ids == Range(1, 3) || ids == Range(1, 303)) << ids.size() << " records";
+    }
     ASSERT_LT(failAt, 1000);
   }
 }

@@ -90,7 +90,9 @@ TEST(MakeCrash, AMakeKilledAtRandomLeavesWholeTablesAndTheNextMakeFinishes) {
     makesReported += int(reported->size());  // a byte for each make done
 
     ASSERT_EQ(VerifiedRecords(folder / "Inventory.FF2"), uint32_t(kRecords)) << "round " << round;
-    if (ff::PosixFiles().Exists(folder / "Words.FF2")) ASSERT_NO_THROW(VerifiedRecords(folder / "Words.FF2")) << round;
+    if (ff::PosixFiles().Exists(folder / "Words.FF2")) {
+      ASSERT_NO_THROW(VerifiedRecords(folder / "Words.FF2")) << round;
+    }
   }
   // After all the kills, a make runs to its end and the index answers.
   Inventory db(folder.Path());
