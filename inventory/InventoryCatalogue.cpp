@@ -25,6 +25,15 @@ void MakeFolder(const std::string& folder) {
   fs::create_directory(folder, ignored);
 }
 
+// A folder a save cannot do without; false after the message when it cannot be made.
+bool MakeNeededFolder(const std::string& folder, platform::UserMessages& messages) {
+  std::error_code ec;
+  fs::create_directory(folder, ec);
+  if (!ec) return true;
+  messages.ShowMessage("Cannot create the folder " + folder + ": " + ec.message() + ".");
+  return false;
+}
+
 bool IsRealFolder(const fs::path& path) {
   std::error_code ec;
   return fs::is_directory(fs::symlink_status(path, ec));
@@ -120,11 +129,14 @@ SaveOutcome InventoryCatalogue::SaveDesignAsInventory(const std::string& name, i
     if (!messages_.AskYesNo("Are You Sure?",
                             "You are about to overwrite\na current inventory named " + name + "\nDo Wish to Continue?"))
       return SaveOutcome::Declined;
-  } else {
-    MakeFolder(folder);
+  } else if (!MakeNeededFolder(folder, messages_)) {
+    return SaveOutcome::Failed;
   }
   DeleteFileNoCase(folder, kDefinitionFile);
-  if (design.HasPicture() && !platform::FindEntryNoCase(folder, "Images")) MakeFolder(folder + "/Images");
+  // Every picture stored later is copied into it.
+  if (design.HasPicture() && !platform::FindEntryNoCase(folder, "Images") &&
+      !MakeNeededFolder(folder + "/Images", messages_))
+    return SaveOutcome::Failed;
   if (!WriteDesign(folder, design)) return SaveOutcome::Failed;
   SaveDesignAsTemplate(folder, name);
   return SaveOutcome::Saved;

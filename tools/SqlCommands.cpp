@@ -5,18 +5,54 @@
 #include <vector>
 
 #include "engine/client/TffQuery.h"
+#include "inventory/RecordRemoval.h"
+#include "platform/PathResolver.h"
 #include "platform/Win1252.h"
+#include "tools/InventoryFolders.h"
 #include "tools/TextCells.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolDatabase.h"
+#include "tools/ToolWordIndex.h"
 
 namespace {
 
 using namespace ff;
 
+// The words of a statement, as the SQL engine reads names: a double-quoted name is one word.
+std::vector<std::string> LeadingWords(const std::string& statement, size_t count) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while (words.size() < count) {
+    at = statement.find_first_not_of(" \t\r\n(", at);
+    if (at == std::string::npos) break;
+    size_t end = 0;
+    if (statement[at] == '"') {
+      end = statement.find('"', at + 1);
+      if (end == std::string::npos) break;
+      words.push_back(statement.substr(at + 1, end - at - 1));
+      ++end;
+    } else {
+      end = statement.find_first_of(" \t\r\n(;", at);
+      if (end == std::string::npos) end = statement.size();
+      words.push_back(statement.substr(at, end - at));
+    }
+    at = end;
+  }
+  return words;
+}
+
+// Whether the statement deletes rows of the inventory table (the one change of rows the SQL
+// engine makes).
+bool TargetsInventory(const std::string& statement) {
+  const std::vector<std::string> words = LeadingWords(statement, 3);
+  auto is = [&](size_t i, const char* word) { return i < words.size() && platform::SameNameNoCase(words[i], word); };
+  return is(0, "DELETE") && is(1, "FROM") && is(2, tool::ToolWordIndex::kInventoryTableName);
+}
+
 int RunSql(const std::vector<std::string>& args) {
   if (args.size() != 2) return tool::Fail("usage: sql FOLDER \"STATEMENT\"");
-  tool::ToolDatabase db(args[0]);
+  tool::ToolWordIndex tables(args[0], tool::ToolWordIndex::kInventoryTableName);
+  tool::ToolDatabase& db = tables.db;
   TffQuery query;
   db.Attach(query);
   // Statements and tables speak Windows-1252; the command line speaks UTF-8.
@@ -27,7 +63,13 @@ int RunSql(const std::vector<std::string>& args) {
   size_t start = args[1].find_first_not_of(" \t\r\n(");
   bool isSelect = platform::AnsiUpper(args[1].substr(start, 6)) == "SELECT";
   if (!isSelect) {
-    query.ExecSQL();
+    if (TargetsInventory(args[1]) && db.database.TableExists(tool::ToolWordIndex::kInventoryTableName)) {
+      // The records' pictures and the word index follow, as they follow a delete in the program.
+      tool::ConsoleMessages messages(false);
+      inventory::RecordRemoval(tables.Tables(), messages).AroundBulkChange([&] { query.ExecSQL(); });
+    } else {
+      query.ExecSQL();
+    }
     std::printf("rows affected: %d\n", query.RowsAffected());
     return 0;
   }

@@ -5,6 +5,7 @@
 
 #include "inventory/InventoryDatabase.h"
 #include "inventory/InventoryTableLayouts.h"
+#include "inventory/PictureRows.h"
 #include "platform/PathResolver.h"
 #include "platform/UserMessages.h"
 #include "transfer/ImportRefused.h"
@@ -81,7 +82,8 @@ void InventoryImport::SettleStagedPictures() {
 
 bool InventoryImport::EnsureWordIndex(const RecordColumns& columns) {
   rb::InventoryWordIndex& index = data_.wordIndex;
-  if (index.HasIndex()) {
+  // An index marked as no longer lining up with the records is made again, not built on.
+  if (index.HasIndex() && !index.Invalidated()) {
     index.Reinitialize();
     return false;
   }
@@ -140,10 +142,19 @@ ImportSummary InventoryImport::Run(const std::string& file, const ImportOptions&
   // row read and written once for the whole file rather than once per record holding it.
   const bool indexed = inventory.UpdatesEnabled();
   PictureStaging staging(ImagesFolder());
+  // Pictures left under the IDs the new records take belong to no record; they must not become
+  // the new records' pictures.
+  ff::TffTable images;
+  images.SetDatabaseName(database.DatabaseName());
+  images.SetSessionName(data_.ffsInventory.SessionName());
+  images.SetTableName(inventory::kImagesTable);
+  inventory::PictureRows orphans(database, images, ImagesFolder());
   bool committing = false;
   database.StartTransaction();
   try {
     inventory.SetUpdatesEnabled(false);
+    if (columns.HasPicture()) orphans.DeleteRowsFrom(summary.firstId);
+    images.Close();
     WriteFile(file, options, columns, rowCount, staging, summary, report);
     if (indexed) {
       data_.wordIndex.rbUpdate1.BatchAddRange(summary.firstId, summary.lastId);
@@ -175,6 +186,12 @@ ImportSummary InventoryImport::Run(const std::string& file, const ImportOptions&
   }
   inventory.SetUpdatesEnabled(true);
   inventory.Close();
+  try {
+    // Before the new copies take the same names.
+    orphans.RemoveFiles();
+  } catch (const std::exception& e) {
+    messages_.ShowMessage(e.what());
+  }
   try {
     staging.Publish();
   } catch (const std::exception& e) {
