@@ -42,9 +42,10 @@ void PictureRows::DeleteRows(int32_t first, bool (*wanted)(int32_t id, int32_t f
   while (!images_.Eof() && wanted(idField.AsInteger(), first)) {
     const int32_t id = idField.AsInteger();
     const int32_t secID = images_.FieldByName("SecID").AsInteger();
-    if (std::optional<std::string> file =
-            PictureNaming::PictureFile(imagesFolder_, id, secID, images_.FieldByName("GraphicType").AsString()))
-      files_.push_back(std::move(*file));
+    // Without a folder a name would be taken from wherever the program stands.
+    std::optional<std::string> file =
+        PictureNaming::PictureFile(imagesFolder_, id, secID, images_.FieldByName("GraphicType").AsString());
+    if (file && !imagesFolder_.empty()) files_.push_back(std::move(*file));
     // The cursor moves on to the next row.
     images_.Delete();
   }

@@ -340,7 +340,7 @@ bool RecordController::DeleteCurrentRecord() {
     pictures_->ReleaseRecordPictures();
     InventoryDatabase& data = Data();
     RecordTables tables{data.ffdbInventory, data.rbfftCurInventory, data.wordIndex, data.fftImages,
-                        form_.HasPicture() ? form_.ImagesFolder() : std::string()};
+                        form_.ImagesFolder()};
     try {
       const Removal removal = RecordRemoval(tables, platform::QtUserMessages()).Delete(currentRecordID_);
       if (removal == Removal::kPicturesKept)
