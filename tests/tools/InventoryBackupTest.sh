@@ -69,6 +69,16 @@ check "restore --replace" 'replaced inventory "Coin Copy"' \
   "$("$tool" inventory restore "$data" coins.tar.gz --as "Coin Copy" --replace | cut -d" " -f1-4)"
 same_inventory "$data/Database/Coin Copy"
 
+# The renames are made durable: after the last one, every folder a name left or entered is flushed.
+strace -f -y -o trace.log -e trace=fsync,rename,renameat,renameat2 \
+  "$tool" inventory restore "$data" coins.tar.gz --as "Coin Flush" > /dev/null
+after_renames=$(awk '/rename/ { n = NR } { line[NR] = $0 } END { for (i = n + 1; i <= NR; ++i) print line[i] }' trace.log)
+for folder in "$data/Database" "$data/Database/Templates"; do
+  check "after the renames $folder is flushed" yes "$(grep -qF "fsync(" <<<"$after_renames" &&
+    grep -qF "<$folder>)" <<<"$after_renames" && echo yes || echo no)"
+done
+"$tool" inventory delete "$data" "Coin Flush" && "$tool" inventory delete "$data" "Coin Flush" --template
+
 # A restore --replace killed before any of its four renames (the old inventory and template
 # out, the restored ones in): the next start of the tool finishes it, so the inventory is there
 # under its name, whole, and no work folder is left or listed.
