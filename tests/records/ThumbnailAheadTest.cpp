@@ -73,7 +73,7 @@ TEST_F(ThumbnailAheadTest, APictureThatExhaustsMemoryBecomesAMessageAndTheOthers
   });
   for (const std::string& path : paths) {
     RenderedPicture got;
-    ASSERT_TRUE(ahead.Take(got)) << path;
+    ASSERT_TRUE(TakeWithin(ahead, got)) << path;
     const bool huge = path.find("huge") != std::string::npos;
     EXPECT_EQ(got.result.ok, !huge) << path;
     if (huge) {
