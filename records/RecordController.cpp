@@ -5,6 +5,7 @@
 #include "designer/Inventory.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryPictureP.h"
+#include "designer/LongRun.h"
 #include "designer/MainWindowLink.h"
 #include "inventory/ElementKind.h"
 #include "inventory/FormMode.h"
@@ -298,7 +299,7 @@ int32_t RecordController::SaveNewRecord(const std::vector<ColumnValue>& values) 
     table.Post();
   });
   if (result == ChangeResult::kFailed) return 0;
-  if (result == ChangeResult::kDoneIndexStale) RebuildWordIndexShowingErrors();
+  if (result == ChangeResult::kDoneIndexStale) RemakeStaleIndex();
   return id;
 }
 
@@ -316,7 +317,7 @@ bool RecordController::SaveEditedRecord() {
         table.Post();
       });
       if (result == ChangeResult::kFailed) return false;
-      if (result == ChangeResult::kDoneIndexStale) RebuildWordIndexShowingErrors();
+      if (result == ChangeResult::kDoneIndexStale) RemakeStaleIndex();
     }
   }
   currentRecordID_ = 0;
@@ -344,7 +345,7 @@ bool RecordController::DeleteCurrentRecord() {
       deleted = result != ChangeResult::kFailed;
     }
   }
-  if (result == ChangeResult::kDoneIndexStale) RebuildWordIndexShowingErrors();
+  if (result == ChangeResult::kDoneIndexStale) RemakeStaleIndex();
   form_.close();
   return deleted;
 }
@@ -397,12 +398,25 @@ void RecordController::RebuildWordIndex() { RebuildWordIndexShowingErrors(); }
 
 bool RecordController::RebuildWordIndexShowingErrors() {
   try {
-    WordIndexRebuild::Run(Data(), Elements(), platform::QtUserMessages());
+    LongRun::Within(
+        Data(), [this] { WordIndexRebuild::Run(Data(), Elements(), platform::QtUserMessages()); },
+        [this] { Data().wordIndex.rbMake1.Abort(); });
     return true;
   } catch (const std::exception& error) {
     platform::Messages().ShowError(QString::fromUtf8(error.what()));
     return false;
   }
+}
+
+void RecordController::RemakeStaleIndex() {
+  // A small index is made again before a message could be read; a large one takes long enough
+  // that the person must know why the program is busy.
+  if (RecordCount() >= kQuietRemakeRecords)
+    platform::Messages().ShowMessage(
+        "The word search table must be made again to match the records.\nThis may take a while.");
+  if (!RebuildWordIndexShowingErrors() || !Data().wordIndex.rbMake1.Aborted()) return;
+  platform::Messages().ShowMessage(
+      "The word search table was not made again.\nWord searches may miss records until Make is pressed.");
 }
 
 }  // namespace records
