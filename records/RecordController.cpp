@@ -10,6 +10,7 @@
 #include "inventory/ElementKind.h"
 #include "inventory/FormMode.h"
 #include "inventory/InventoryDatabase.h"
+#include "inventory/RecordRemoval.h"
 #include "platform/MessageService.h"
 #include "platform/QtUserMessages.h"
 #include "records/RecordChange.h"
@@ -334,18 +335,24 @@ bool RecordController::DeleteCurrentRecord() {
                                      "You are about to delete the Current inventory record.\nAre You Sure?"))
     return false;
   bool deleted = false;
-  ChangeResult result = ChangeResult::kDone;
   {
     OpenRecordTable open(records_);
     if (!open) return false;
-    if (form_.HasPicture() && !pictures_->DeleteRecordPictures(currentRecordID_)) {
-      platform::Messages().ShowMessage("Error Deleting Record Images, Record not Deleted.");
-    } else if (records_.Locate(currentRecordID_)) {
-      result = RecordChange(Data()).Run([&] { records_.Table().Delete(); });
-      deleted = result != ChangeResult::kFailed;
+    pictures_->ReleaseRecordPictures();
+    InventoryDatabase& data = Data();
+    RecordTables tables{data.ffdbInventory, data.rbfftCurInventory, data.wordIndex, data.fftImages,
+                        form_.ImagesFolder()};
+    try {
+      RecordRemoval remover(tables, platform::QtUserMessages());
+      remover.SetMakeRunner([this](const std::function<void()>& make) { RunMakeAgain(make); });
+      const Removal removal = remover.Delete(currentRecordID_);
+      if (removal == Removal::kPicturesKept)
+        platform::Messages().ShowMessage("Error Deleting Record Images, Record not Deleted.");
+      deleted = removal == Removal::kDeleted;
+    } catch (const std::exception& error) {
+      platform::Messages().ShowError(QString::fromUtf8(error.what()));
     }
   }
-  if (result == ChangeResult::kDoneIndexStale) RemakeStaleIndex();
   form_.close();
   return deleted;
 }
@@ -409,14 +416,25 @@ bool RecordController::RebuildWordIndexShowingErrors() {
 }
 
 void RecordController::RemakeStaleIndex() {
+  RunMakeAgain([this] { WordIndexRebuild::Run(Data(), Elements(), platform::QtUserMessages()); });
+}
+
+void RecordController::RunMakeAgain(const std::function<void()>& make) {
   // A small index is made again before a message could be read; a large one takes long enough
   // that the person must know why the program is busy.
   if (RecordCount() >= kQuietRemakeRecords)
     platform::Messages().ShowMessage(
         "The word search table must be made again to match the records.\nThis may take a while.");
-  if (!RebuildWordIndexShowingErrors() || !Data().wordIndex.rbMake1.Aborted()) return;
-  platform::Messages().ShowMessage(
-      "The word search table was not made again.\nWord searches may miss records until Make is pressed.");
+  rb::TrbMake& engine = Data().wordIndex.rbMake1;
+  try {
+    LongRun::Within(Data(), make, [&engine] { engine.Abort(); });
+  } catch (const std::exception& error) {
+    platform::Messages().ShowError(QString::fromUtf8(error.what()));
+    return;
+  }
+  if (engine.Aborted())
+    platform::Messages().ShowMessage(
+        "The word search table was not made again.\nPress Make before searching by words.");
 }
 
 }  // namespace records

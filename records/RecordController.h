@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "designer/InventoryFormRoles.h"
 #include "records/ElementValues.h"
@@ -113,6 +114,8 @@ class RecordController : public designer::InventoryRecordRole {
   // After a change the index no longer lines up with: the make, announced when it will take a
   // while; a cancelled one leaves the old index, and the person is told so.
   void RemakeStaleIndex();
+  // Runs a make again after a change as a long run, announced when it will take a while.
+  void RunMakeAgain(const std::function<void()>& make);
   void EnterMode(int mode);
   void ShowNoRecord();
   void UpdateCaption(int32_t number, int64_t count);
