@@ -44,16 +44,10 @@ void FoundSetModel::fetchMore(const QModelIndex& parent) {
 
 bool FoundSetModel::MoveTo(int row) const {
   if (!found_.Active() || row < 0 || row >= total_) return false;
-  // Stepping from where the cursor stands keeps scrolling cheap; a far jump starts from the nearer
-  // end, so the last rows of a large set are as quick to reach as the first.
-  const int64_t fromCursor = cursorRow_ < 0 ? total_ : std::abs(row - cursorRow_);
-  const int64_t fromLast = total_ - 1 - row;
-  if (row < fromCursor && row <= fromLast) {
+  // Stepping from where the cursor stands keeps scrolling cheap; a far jump starts from an end.
+  if (cursorRow_ < 0 || std::abs(row - cursorRow_) > row) {
     found_.First();
     cursorRow_ = 0;
-  } else if (fromLast < fromCursor) {
-    found_.Last();
-    cursorRow_ = static_cast<int>(total_ - 1);
   }
   cursorRow_ += found_.MoveBy(row - cursorRow_);
   return cursorRow_ == row && !found_.Eof();

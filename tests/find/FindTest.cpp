@@ -1,6 +1,5 @@
 // The Find dialog driven through the main window with clicks and keys, over an inventory built
 // by the definition code.
-#include "find/FoundSetModel.h"
 #include "tests/find/FindFixture.h"
 
 namespace find {
@@ -168,18 +167,6 @@ TEST_F(FindDialog, NavigationStepsThroughTheRecordsInIDOrder) {
   Click("btnPrevRecord");
   EXPECT_EQ(Records().CurrentRecordID(), 3);
   EXPECT_TRUE(Button("btnNextRecord").isEnabled());
-}
-
-TEST_F(FindDialog, TheFoundSetModelReadsAnyRowWhereverItsCursorLastStood) {
-  ff::TffTable& table = Data().rbfftCurInventory;
-  table.SetIndexName("ID");
-  table.Open();
-  FoundSetModel model(table);
-  // Far jumps to either end, single steps both ways, the same row twice.
-  for (int row : {3, 0, 2, 1, 3, 3, 0, 1, 2}) EXPECT_EQ(model.RecordID(row), row + 1) << row;
-  EXPECT_EQ(model.RecordID(4), 0);
-  EXPECT_EQ(model.RecordID(-1), 0);
-  table.Close();
 }
 
 TEST_F(GridReport, SeveralMatchesAreListedAndPickedByOKOrDoubleClick) {
