@@ -76,7 +76,7 @@ TfrmMain::TfrmMain(const MainWindowOptions& options)
       hasDropDown_([] { return false; }),
       hasPicture_([] { return false; }) {
   setObjectName("frmMain");
-  setWindowTitle("Pellworth Inventory");
+  setWindowTitle(kStartCaption);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   QFont small = font();
@@ -122,7 +122,7 @@ void TfrmMain::SetLongRun(bool running) {
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
   // Closing ends the program and its database: not in the middle of a long run.
-  if (data_->LongRunActive()) {
+  if (data_->LongRunActive() || (closeOthers_ && !closeOthers_())) {
     event->ignore();
     return;
   }
@@ -130,24 +130,25 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::BuildMenu() {
+  // Every menu and item has an Alt+letter, so the program can be worked by keyboard alone.
   auto add = [this](QMenu* menu, const char* name, const char* caption, auto slot) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
-  QMenu* file = menuBar()->addMenu("File");
-  add(file, "mnuOpen", "Open", &TfrmMain::OnOpen);
-  QMenu* create = file->addMenu("Create");
-  add(create, "mnuCreateBlank", "Blank Inventory", &TfrmMain::OnCreateBlank);
-  add(create, "mnuCreateTemplate", "From a Template", &TfrmMain::OnCreateFromTemplate);
-  add(file, "mnuExit", "Exit", &TfrmMain::close);
-  QMenu* remove = menuBar()->addMenu("Delete");
-  add(remove, "mnuDeleteInventory", "Inventory", &TfrmMain::OnDeleteInventory);
-  add(remove, "mnuDeleteTemplate", "Template", &TfrmMain::OnDeleteTemplate);
-  QMenu* help = menuBar()->addMenu("Help");
-  add(help, "mnuUserGuide", "User Guide", &TfrmMain::ShowHelp);
-  add(help, "mnuAbout", "About", &TfrmMain::OnAbout);
+  QMenu* file = menuBar()->addMenu("&File");
+  add(file, "mnuOpen", "&Open", &TfrmMain::OnOpen);
+  QMenu* create = file->addMenu("&Create");
+  add(create, "mnuCreateBlank", "&Blank Inventory", &TfrmMain::OnCreateBlank);
+  add(create, "mnuCreateTemplate", "From a &Template", &TfrmMain::OnCreateFromTemplate);
+  add(file, "mnuExit", "E&xit", &TfrmMain::close);
+  QMenu* remove = menuBar()->addMenu("&Delete");
+  add(remove, "mnuDeleteInventory", "&Inventory", &TfrmMain::OnDeleteInventory);
+  add(remove, "mnuDeleteTemplate", "&Template", &TfrmMain::OnDeleteTemplate);
+  QMenu* help = menuBar()->addMenu("&Help");
+  add(help, "mnuUserGuide", "&User Guide", &TfrmMain::ShowHelp);
+  add(help, "mnuAbout", "&About", &TfrmMain::OnAbout);
 }
 
 QPushButton* TfrmMain::AddButton(QWidget* page, const QString& name, const QString& caption, const QString& hint) {
