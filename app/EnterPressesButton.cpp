@@ -1,6 +1,7 @@
 #include "app/EnterPressesButton.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -17,6 +18,8 @@ bool EnterPressesButton::eventFilter(QObject* watched, QEvent* event) {
   if (key->modifiers() & ~Qt::KeypadModifier) return false;
   auto* button = qobject_cast<QPushButton*>(watched);
   if (button == nullptr || !button->hasFocus() || !button->isEnabled() || !button->isVisible()) return false;
+  // A dialog handles Enter itself: its default button, or its own rule for moving on.
+  if (qobject_cast<QDialog*>(button->window()) != nullptr) return false;
   button->click();
   return true;
 }

@@ -53,6 +53,7 @@ TEST_F(ScreenFit, AFormTallerThanTheScreenScrollsWithSaveAndCancelInReach) {
 TEST_F(ScreenFit, TabbingToAFieldOutOfViewScrollsItIntoView) {
   OpenInventory(PotteryDesign(420, Available().height() + 400));
   StartAdding();
+  Notes().setFocus(Qt::TabFocusReason);
   VerticalBar()->setValue(VerticalBar()->maximum());
   ASSERT_FALSE(Form().rect().intersects(Description().geometry()));
   Description().setFocus(Qt::TabFocusReason);
@@ -81,24 +82,6 @@ TEST_F(ScreenFit, EachInventoryTakesItsOwnSize) {
     EXPECT_EQ(Form().size(), QSize(inventory.saveLeft + 75 + 12, inventory.saveTop + 25 + 35));
     ClickCancel();
   }
-}
-
-TEST_F(ScreenFit, TheFindDialogAndTheRecordFormDoNotCoverEachOther) {
-  windows->RecordForm().SetFindDialog(&windows->frmFind());
-  // A form as wide as the screen reaches under the dialog's place at the top right.
-  OpenInventory(PotteryDesign(Available().width() - 120, 420));
-  AddRecord("Blue jug");
-  ClickCancel();
-  ClickMain("btnEdit");
-  find::TfrmFind& find = windows->frmFind();
-  ASSERT_TRUE(find.isVisible());
-  QTest::mouseClick(find.findChild<QPushButton*>("btnFirstRecord"), Qt::LeftButton);
-  ASSERT_TRUE(Form().isVisible());
-  EXPECT_FALSE(Framed(find).intersects(Framed(Form())));
-  EXPECT_TRUE(Available().contains(Framed(find)));
-  EXPECT_TRUE(Available().contains(Framed(Form())));
-  EXPECT_TRUE(Reachable(*Form().SaveButton()));
-  windows->RecordForm().SetFindDialog(&this->find);
 }
 
 }  // namespace

@@ -5,25 +5,32 @@
 namespace records::testing {
 namespace {
 
-using TypedEntry = RecordFormFixture;
+class TypedEntry : public RecordFormFixture {
+ public:
+  QLineEdit* PriceField() { return &Price(); }
+  QLineEdit* QuantityField() { return &Quantity(); }
+  QLineEdit* DateField() { return &PurchaseDate(); }
+  QLineEdit* TimeField() { return &TimeBought(); }
+};
 
 TEST_F(TypedEntry, AValueTooLargeForItsFieldIsRefusedWithAMessage) {
   const struct {
     const char* field;
+    QLineEdit* (TypedEntry::*control)();
     const char* keys;
     const char* kept;     // what the field holds after the refusal
     const char* refused;  // the text the message quotes
   } cases[] = {
-      {"Price", "1350000", "135000", "1350000"},     // a seventh whole digit
-      {"Price", "12.345", "12.34", "12.345"},        // a third decimal
-      {"Quantity", "1234567", "123456", "1234567"},  // six digits at most
-      {"Purchase Date", "07/04/20245", "07/04/2024", "07/04/20245"},
+      {"Price", &TypedEntry::PriceField, "1350000", "135000", "1350000"},        // a seventh whole digit
+      {"Price", &TypedEntry::PriceField, "12.345", "12.34", "12.345"},           // a third decimal
+      {"Quantity", &TypedEntry::QuantityField, "1234567", "123456", "1234567"},  // six digits at most
+      {"Purchase Date", &TypedEntry::DateField, "07/04/20245", "07/04/2024", "07/04/20245"},
   };
   StartAdding();
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " " + c.keys);
     messages->Clear();
-    auto& field = dynamic_cast<QLineEdit&>(Find<InventoryElement>(c.field).Widget());
+    QLineEdit& field = *(this->*c.control)();
     field.clear();
     Type(field, c.keys);
     EXPECT_EQ(field.text(), c.kept);
@@ -37,13 +44,14 @@ TEST_F(TypedEntry, AValueTooLargeForItsFieldIsRefusedWithAMessage) {
 TEST_F(TypedEntry, ADateOrTimeThatIsNoneIsRefusedWithAMessageWhenLeft) {
   const struct {
     const char* field;
+    QLineEdit* (TypedEntry::*control)();
     const char* keys;
-  } cases[] = {{"Purchase Date", "13/45/24"}, {"Time Bought", "25:99"}};
+  } cases[] = {{"Purchase Date", &TypedEntry::DateField, "13/45/24"}, {"Time Bought", &TypedEntry::TimeField, "25:99"}};
   StartAdding();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
     messages->Clear();
-    auto& field = dynamic_cast<QLineEdit&>(Find<InventoryElement>(c.field).Widget());
+    QLineEdit& field = *(this->*c.control)();
     Type(field, c.keys);
     QTest::keyClick(&field, Qt::Key_Tab);
     EXPECT_TRUE(field.text().isEmpty()) << "the last good value, none, comes back";
