@@ -8,6 +8,8 @@
 
 #include "app/QuilleryApplication.h"
 #include "app/Windows.h"
+#include "backup/RestoreStaging.h"
+#include "platform/PathResolver.h"
 #include "platform/PendingEvents.h"
 #include "platform/ProgramFolder.h"
 
@@ -24,6 +26,12 @@ int main(int argc, char** argv) {
   }
   // Releasing the database makes the root the current folder, so every path must be absolute.
   root = std::filesystem::absolute(root).lexically_normal().string();
+  // A restore killed among its renames would otherwise leave its inventory hidden.
+  try {
+    backup::FinishInterruptedRestores(platform::JoinPath(root, "Database"));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quillery: %s\n", e.what());
+  }
   platform::ProgramFolder::Set(root);
   platform::SetPendingEventsHandler([] { QCoreApplication::processEvents(); });
 

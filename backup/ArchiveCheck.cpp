@@ -2,10 +2,12 @@
 
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "backup/BackupError.h"
 #include "platform/PathResolver.h"
+#include "platform/Win1252.h"
 
 namespace backup {
 
@@ -31,12 +33,20 @@ void CheckAgainstManifest(const Manifest& manifest, std::map<std::string, Seen>&
     checked.hasImagesFolder = true;
   }
   std::set<std::string> listed;
+  // The data folder's names ignore letter case: two such names would land on one file.
+  std::map<std::pair<Part, std::string>, std::string> byFoldedName;
   bool hasDefinition = false;
   for (const ManifestFile& file : manifest.files) {
     std::string problem;
     auto place = PlaceOf(file.path, &problem);
     if (!place) throw BackupError(problem);
     if (!listed.insert(file.path).second) throw BackupError("the manifest lists " + Quoted(file.path) + " twice");
+    auto [other, added] = byFoldedName.emplace(std::pair(place->part, platform::AnsiUpper(place->fileName)), file.path);
+    if (!added)
+      throw BackupError("the archive holds " + Quoted(other->second) + " and " + Quoted(file.path) +
+                        ", names that differ only in letter case");
+    if (place->part == Part::kInventory && platform::SameNameNoCase(place->fileName, kImagesFolder))
+      throw BackupError("the archive entry " + Quoted(file.path) + " is a file where the pictures' folder belongs");
     auto it = seen.find(file.path);
     if (it == seen.end())
       throw BackupError(Quoted(file.path) + " is listed in the manifest but missing from the archive");

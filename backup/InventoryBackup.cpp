@@ -18,7 +18,7 @@
 #include "backup/InventorySource.h"
 #include "backup/Manifest.h"
 #include "backup/Sha256.h"
-#include "backup/TableFileLocks.h"
+#include "inventory/TableFileLocks.h"
 #include "platform/FileDescriptor.h"
 #include "platform/PathResolver.h"
 
@@ -106,7 +106,7 @@ class Attempt {
 
   // True when the archive holds a settled copy; journals_ tells what stood in the way when not.
   bool Run(BackupReport& report) {
-    TableFileLocks locks(source_.TableFiles(), TableFileLocks::Mode::kShared);
+    inventory::TableFileLocks locks(source_.TableFiles(), inventory::TableFileLocks::Mode::kShared);
     // Listing before looking for journals, and looking again before listing afresh: a commit that
     // wrote anywhere during the copy then shows in one of the two.
     std::vector<std::string> skipped;

@@ -11,7 +11,7 @@
 #include "backup/BackupError.h"
 #include "backup/InventorySource.h"
 #include "backup/RestoreStaging.h"
-#include "backup/TableFileLocks.h"
+#include "inventory/InventoryHold.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramFolder.h"
 
@@ -24,15 +24,6 @@ std::optional<std::string> ExistingFolder(const std::string& parent, const std::
   auto found = platform::FindEntryNoCase(parent, name);
   if (!found) return std::nullopt;
   return parent + "/" + *found;
-}
-
-std::vector<std::string> TablesIn(const std::optional<std::string>& folder) {
-  std::vector<std::string> tables;
-  if (!folder) return tables;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(*folder, error))
-    if (IsTableFileName(entry.path().filename().string())) tables.push_back(entry.path().string());
-  return tables;
 }
 
 void CheckFreeSpace(const std::string& database, uint64_t needed) {
@@ -79,6 +70,7 @@ RestoreReport RestoreInventory(const std::string& dataRoot, const std::string& f
   if (!platform::ProgramFolder::EnsureLayout(dataRoot, &error)) throw BackupError(error);
   std::string database = platform::JoinPath(dataRoot, "Database");
   std::string templates = platform::JoinPath(database, "Templates");
+  FinishInterruptedRestores(database);
   Targets targets = FindTargets(database, templates, name, checked.hasTemplate);
   if (!options.replace) RefuseExisting(targets, name);
   CheckFreeSpace(database, checked.totalBytes);
@@ -89,21 +81,21 @@ RestoreReport RestoreInventory(const std::string& dataRoot, const std::string& f
   // Looked up again: the folders may have changed while the archive was extracted.
   targets = FindTargets(database, templates, name, checked.hasTemplate);
   if (!options.replace) RefuseExisting(targets, name);
-  std::vector<std::string> inUse = TablesIn(targets.existingInventory);
-  for (const std::string& table : TablesIn(targets.existingTemplate)) inUse.push_back(table);
+  std::vector<std::string> replaced;
+  if (targets.existingInventory) replaced.push_back(*targets.existingInventory);
+  if (targets.existingTemplate) replaced.push_back(*targets.existingTemplate);
   // Held until the old folders are moved away, so no program opens them meanwhile.
-  TableFileLocks locks(inUse, TableFileLocks::Mode::kExclusive);
-  if (!locks.AllHeld())
-    throw BackupError(locks.Busy().front() + " is open in another program; close the inventory there first");
+  inventory::InventoryHold hold(replaced);
+  if (auto refusal = hold.Refusal()) throw BackupError(*refusal);
 
-  FolderMoves moves;
-  if (targets.existingInventory) moves.Move(*targets.existingInventory, staging / "replaced-inventory");
-  moves.Move(staging / "inventory", targets.inventory);
+  std::vector<FolderMove> moves;
+  if (targets.existingInventory) moves.emplace_back(*targets.existingInventory, staging / "replaced-inventory");
+  moves.emplace_back(staging / "inventory", targets.inventory);
   if (checked.hasTemplate) {
-    if (targets.existingTemplate) moves.Move(*targets.existingTemplate, staging / "replaced-template");
-    moves.Move(staging / "template", targets.templateFolder);
+    if (targets.existingTemplate) moves.emplace_back(*targets.existingTemplate, staging / "replaced-template");
+    moves.emplace_back(staging / "template", targets.templateFolder);
   }
-  moves.Commit();
+  FolderMoves(staging).Run(moves);
 
   RestoreReport report;
   report.name = name;

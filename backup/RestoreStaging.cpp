@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -69,6 +70,49 @@ class WrittenFile {
   int fd_;
 };
 
+constexpr const char* kStagingPrefix = ".quillery-restore-";
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool IsRealFolder(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The plan: each move as "from" NUL "to" NUL, made durable before the first move.
+void WritePlan(const std::string& path, const std::vector<FolderMove>& moves) {
+  WrittenFile out(path);
+  for (const auto& [from, to] : moves) {
+    out.Write(from.c_str(), from.size() + 1);
+    out.Write(to.c_str(), to.size() + 1);
+  }
+  out.Finish();
+  ff::FlushFolderOf(ff::PosixFiles(), path);
+}
+
+std::vector<FolderMove> ReadPlan(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> words;
+  for (std::string word; std::getline(in, word, '\0');) words.push_back(word);
+  std::vector<FolderMove> moves;
+  for (size_t i = 0; i + 1 < words.size(); i += 2) moves.emplace_back(words[i], words[i + 1]);
+  return moves;
+}
+
+// Makes the renames durable: each name lives in its folder's entries until that folder is flushed.
+void FlushParents(const std::vector<FolderMove>& moves) {
+  std::set<std::string> folders;
+  for (const auto& [from, to] : moves) {
+    folders.insert(ff::FolderOfPath(from));
+    folders.insert(ff::FolderOfPath(to));
+  }
+  for (const std::string& folder : folders)
+    if (IsRealFolder(folder)) ff::PosixFiles().OpenFolder(folder)->Flush();
+}
+
 std::string FolderOf(Part part) {
   switch (part) {
     case Part::kImages:
@@ -84,10 +128,12 @@ std::string FolderOf(Part part) {
 }  // namespace
 
 StagingFolder::StagingFolder(const std::string& database) {
-  std::string pattern = database + "/.quillery-restore-XXXXXX";
+  std::string pattern = database + "/" + kStagingPrefix + "XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr)
     throw BackupError("cannot create a work folder in " + database + ": " + SystemError());
   path_ = pattern;
+  lock_ = ff::PosixFiles().OpenFolder(path_);
+  lock_->TryLock(true);  // a folder made just now: nobody else can hold it yet
 }
 
 StagingFolder::~StagingFolder() { Remove(); }
@@ -101,12 +147,49 @@ bool StagingFolder::Remove() {
 }
 
 FolderMoves::~FolderMoves() {
+  if (finished_) return;
+  // Undone: the plan goes first, so that a later start does not make the moves again.
+  ::unlink(plan_.c_str());
   for (auto it = done_.rbegin(); it != done_.rend(); ++it) ::rename(it->second.c_str(), it->first.c_str());
 }
 
-void FolderMoves::Move(const std::string& from, const std::string& to) {
-  if (RenameNoReplace(from, to) != 0) throw BackupError("cannot move " + from + " to " + to + ": " + SystemError());
-  done_.emplace_back(from, to);
+void FolderMoves::Run(const std::vector<FolderMove>& moves) {
+  WritePlan(plan_, moves);
+  for (const auto& [from, to] : moves) {
+    if (RenameNoReplace(from, to) != 0) throw BackupError("cannot move " + from + " to " + to + ": " + SystemError());
+    done_.emplace_back(from, to);
+  }
+  FlushParents(moves);
+  finished_ = true;
+  ::unlink(plan_.c_str());
+}
+
+bool IsStagingFolderName(const std::string& name) { return name.rfind(kStagingPrefix, 0) == 0; }
+
+int FinishInterruptedRestores(const std::string& database) {
+  int finished = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(database, error), end; !error && it != end; it.increment(error)) {
+    const std::string folder = it->path().string();
+    if (!IsStagingFolderName(it->path().filename().string()) || !IsRealFolder(folder)) continue;
+    std::unique_ptr<ff::FolderHandle> lock;
+    try {
+      lock = ff::PosixFiles().OpenFolder(folder);
+      if (!lock->TryLock(true)) continue;  // its restore is running
+    } catch (const std::exception&) {
+      continue;
+    }
+    std::vector<FolderMove> moves = ReadPlan(folder + "/" + FolderMoves::kPlanFile);
+    for (const auto& [from, to] : moves)
+      if (Exists(from) && !Exists(to) && RenameNoReplace(from, to) != 0)
+        throw BackupError("cannot finish the restore in " + folder + ": cannot move " + from + " to " + to + ": " +
+                          SystemError());
+    FlushParents(moves);
+    if (!moves.empty()) ++finished;
+    std::filesystem::remove_all(folder, error);
+    error.clear();
+  }
+  return finished;
 }
 
 void ExtractInto(const std::string& archiveFile, const Manifest& manifest, bool withTemplate, bool withImages,

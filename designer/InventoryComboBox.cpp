@@ -113,10 +113,8 @@ void TInventoryComboBox::CheckListEntry() {
                                                  QStringLiteral("\"") + typed +
                                                      QStringLiteral("\" is not currently in this list.\n") +
                                                      QStringLiteral("\nDo Wish to add it?"));
-  if (add) {
-    AddItem(typed);
-    Owner().AppendListItem(*this, typed);
-  }
+  // The list shows an entry only once its table holds it, so it is there again next time.
+  if (add && Owner().AppendListItem(*this, typed)) AddItem(typed);
 }
 
 }  // namespace designer

@@ -6,6 +6,7 @@
 #include "inventory/FieldName.h"
 #include "inventory/InventoryTableLayouts.h"
 #include "platform/UserMessages.h"
+#include "platform/Win1252.h"
 
 namespace inventory {
 
@@ -47,11 +48,21 @@ std::optional<std::vector<std::string>> DropDownLists::ReadItems(const std::stri
 
 bool DropDownLists::AppendItem(const std::string& elementName, const std::string& item) {
   if (!OpenListTable(elementName)) return false;
-  fftList_.Append();
-  fftList_.FieldByName(kListItemField).SetAsString(item);
-  fftList_.Post();
+  const bool stored = WithoutDatabaseError([&] {
+    fftList_.Append();
+    try {
+      fftList_.FieldByName(kListItemField).SetAsString(item);
+      fftList_.Post();
+    } catch (...) {
+      fftList_.Cancel();
+      throw;
+    }
+  });
   CloseListTable();
-  return true;
+  if (!stored)
+    messages_.ShowMessage("Error, \"" + platform::Win1252ToUtf8(item) + "\" was not added to the " +
+                          platform::Win1252ToUtf8(StoredFieldNameOf(elementName)) + " list.");
+  return stored;
 }
 
 }  // namespace inventory

@@ -30,7 +30,8 @@ class DropDownLists {
   // cannot be opened.
   std::optional<std::vector<std::string>> ReadItems(const std::string& elementName);
 
-  // Appends one item to the element's list; false after the message when it cannot be opened.
+  // Appends one item to the element's list; false after the message when the list cannot be
+  // opened or the item cannot be stored in it.
   bool AppendItem(const std::string& elementName, const std::string& item);
 
   // Points the list table object at the element's list and opens it (the message on failure).

@@ -7,6 +7,7 @@
 #include "inventory/DatabaseErrors.h"
 #include "inventory/DesignCheck.h"
 #include "inventory/InventoryDatabase.h"
+#include "inventory/InventoryHold.h"
 #include "inventory/InventoryName.h"
 #include "platform/PathResolver.h"
 #include "platform/UserMessages.h"
@@ -23,6 +24,15 @@ constexpr const char* kDefinitionFile = "InventoryDef.ff2";
 void MakeFolder(const std::string& folder) {
   std::error_code ignored;
   fs::create_directory(folder, ignored);
+}
+
+// A folder a save cannot do without; false after the message when it cannot be made.
+bool MakeNeededFolder(const std::string& folder, platform::UserMessages& messages) {
+  std::error_code ec;
+  fs::create_directory(folder, ec);
+  if (!ec) return true;
+  messages.ShowMessage("Cannot create the folder " + folder + ": " + ec.message() + ".");
+  return false;
 }
 
 bool IsRealFolder(const fs::path& path) {
@@ -100,7 +110,10 @@ std::string InventoryCatalogue::TemplateFolderOf(const std::string& name) const 
 
 std::vector<std::string> InventoryCatalogue::Inventories() const {
   std::vector<std::string> names = SubFolders(DatabaseFolder());
-  std::erase_if(names, [](const std::string& name) { return platform::SameNameNoCase(name, "Templates"); });
+  // A hidden folder (a restore's work folder) is never an inventory: no inventory name has a full stop.
+  std::erase_if(names, [](const std::string& name) {
+    return platform::SameNameNoCase(name, "Templates") || name.rfind('.', 0) == 0;
+  });
   return names;
 }
 
@@ -120,11 +133,21 @@ SaveOutcome InventoryCatalogue::SaveDesignAsInventory(const std::string& name, i
     if (!messages_.AskYesNo("Are You Sure?",
                             "You are about to overwrite\na current inventory named " + name + "\nDo Wish to Continue?"))
       return SaveOutcome::Declined;
-  } else {
-    MakeFolder(folder);
+    // Let go before the tables are built: this process's own engine must be able to lock them.
+    if (auto refusal = InventoryHold({folder}).Refusal()) {
+      messages_.ShowMessage(*refusal);
+      return SaveOutcome::Failed;
+    }
+    // The old word index would find the new records under the old records' words.
+    for (const char* table : {"Words.ff2", "Match.ff2"}) DeleteFileNoCase(folder, table);
+  } else if (!MakeNeededFolder(folder, messages_)) {
+    return SaveOutcome::Failed;
   }
   DeleteFileNoCase(folder, kDefinitionFile);
-  if (design.HasPicture() && !platform::FindEntryNoCase(folder, "Images")) MakeFolder(folder + "/Images");
+  // Every picture stored later is copied into it.
+  if (design.HasPicture() && !platform::FindEntryNoCase(folder, "Images") &&
+      !MakeNeededFolder(folder + "/Images", messages_))
+    return SaveOutcome::Failed;
   if (!WriteDesign(folder, design)) return SaveOutcome::Failed;
   SaveDesignAsTemplate(folder, name);
   return SaveOutcome::Saved;
@@ -190,6 +213,12 @@ bool InventoryCatalogue::CopyFileIfAbsent(const std::string& source, const std::
 bool InventoryCatalogue::DeleteFolderTree(const std::string& folder) {
   if (!IsInside(folder, DatabaseFolder())) {
     messages_.ShowMessage("The folder " + folder + " is not inside the Database folder; it was not deleted.");
+    return false;
+  }
+  // Kept until the folder is gone, so nobody opens a table of it meanwhile.
+  InventoryHold hold({folder}, IsInside(folder, TemplatesFolder()) ? "template" : "inventory");
+  if (auto refusal = hold.Refusal()) {
+    messages_.ShowMessage(*refusal);
     return false;
   }
   return RemoveTree(folder);

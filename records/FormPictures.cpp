@@ -10,9 +10,9 @@
 #include "imaging/QtPicture.h"
 #include "inventory/FormMode.h"
 #include "inventory/InventoryDatabase.h"
+#include "inventory/PictureNaming.h"
 #include "platform/MessageService.h"
 #include "platform/QtUserMessages.h"
-#include "records/PictureNaming.h"
 #include "records/RecordController.h"
 #include "records/ViewerGeometry.h"
 
@@ -220,7 +220,7 @@ bool FormPictures::DeleteCurrentPicture() {
   return true;
 }
 
-bool FormPictures::DeleteRecordPictures(int32_t id) { return Store().DeleteRecordPictures(id); }
+void FormPictures::ReleaseRecordPictures() { Store().CloseQuery(); }
 
 void FormPictures::CleanUpOrphanPictures() {
   Store().CleanUpOrphanPictures([this](int32_t id) { return records_.RecordExists(id); });

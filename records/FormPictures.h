@@ -79,7 +79,7 @@ class FormPictures : public RecordPictures {
   void AddStateEntered() override;
   void AllButtonsOff() override;
   void ModeControlsApplied(bool addDeleteEnabled) override;
-  bool DeleteRecordPictures(int32_t id) override;
+  void ReleaseRecordPictures() override;
   void CleanUpOrphanPictures() override;
   void PlacePanel(int left, int top) override;
   void HidePanel() override;

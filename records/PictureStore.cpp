@@ -6,13 +6,15 @@
 #include "engine/client/TffQuery.h"
 #include "engine/client/TffTable.h"
 #include "inventory/DatabaseErrors.h"
+#include "inventory/PictureNaming.h"
 #include "platform/PathResolver.h"
 #include "platform/UserMessages.h"
 #include "records/PictureFileCopy.h"
-#include "records/PictureNaming.h"
 #include "reports/ReportPictures.h"
 
 namespace records {
+
+using inventory::PictureNaming;
 
 namespace {
 
@@ -177,25 +179,6 @@ PictureStore::Deleted PictureStore::DeletePicture(const PictureRow& picture) {
     return Deleted::kFailed;
   }
   return Deleted::kDeleted;
-}
-
-bool PictureStore::DeleteRecordPictures(int32_t id) {
-  CloseQuery();
-  if (!QueryRecordPictures(id)) return true;
-  CloseQuery();
-  if (!OpenImagesTable(false)) return false;
-  bool found = false;
-  const bool deleted = inventory::WithoutDatabaseError([&] {
-    images_.SetKey();
-    images_.FieldByName("ID").SetAsInteger(id);
-    found = images_.GotoKey();
-    while (found && !images_.Eof() && images_.FieldByName("ID").AsInteger() == id) {
-      DeleteFile({id, images_.FieldByName("SecID").AsInteger(), images_.FieldByName("GraphicType").AsString()});
-      images_.Delete();
-    }
-  });
-  CloseImagesTable();
-  return found && deleted;
 }
 
 bool PictureStore::CleanUpOrphanPictures(const std::function<bool(int32_t)>& recordExists) {

@@ -69,11 +69,6 @@ class PictureStore {
   // keeps the row, without a message; a failed row delete shows "Query Error Deleting Image.".
   Deleted DeletePicture(const PictureRow& picture);
 
-  // Deletes every picture of a record, files and rows (a file that cannot be deleted is passed
-  // over). True when the record has none left; false when the table cannot be opened or its rows
-  // cannot be found.
-  bool DeleteRecordPictures(int32_t id);
-
   // When the highest record ID in the Images table belongs to no record (pictures added in Add
   // mode to a record never saved), deletes those pictures, files and rows. False after "Query
   // Error Deleting Image records." when the rows cannot be deleted.

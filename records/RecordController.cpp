@@ -9,6 +9,7 @@
 #include "inventory/ElementKind.h"
 #include "inventory/FormMode.h"
 #include "inventory/InventoryDatabase.h"
+#include "inventory/RecordRemoval.h"
 #include "platform/MessageService.h"
 #include "platform/QtUserMessages.h"
 #include "records/RecordChange.h"
@@ -359,18 +360,22 @@ bool RecordController::DeleteCurrentRecord() {
                                      "You are about to delete the Current inventory record.\nAre You Sure?"))
     return false;
   bool deleted = false;
-  ChangeResult result = ChangeResult::kDone;
   {
     OpenRecordTable open(records_);
     if (!open) return false;
-    if (form_.HasPicture() && !pictures_->DeleteRecordPictures(currentRecordID_)) {
-      platform::Messages().ShowMessage("Error Deleting Record Images, Record not Deleted.");
-    } else if (records_.Locate(currentRecordID_)) {
-      result = RecordChange(Data()).Run([&] { records_.Table().Delete(); });
-      deleted = result != ChangeResult::kFailed;
+    pictures_->ReleaseRecordPictures();
+    InventoryDatabase& data = Data();
+    RecordTables tables{data.ffdbInventory, data.rbfftCurInventory, data.wordIndex, data.fftImages,
+                        form_.ImagesFolder()};
+    try {
+      const Removal removal = RecordRemoval(tables, platform::QtUserMessages()).Delete(currentRecordID_);
+      if (removal == Removal::kPicturesKept)
+        platform::Messages().ShowMessage("Error Deleting Record Images, Record not Deleted.");
+      deleted = removal == Removal::kDeleted;
+    } catch (const std::exception& error) {
+      platform::Messages().ShowError(QString::fromUtf8(error.what()));
     }
   }
-  if (result == ChangeResult::kDoneIndexStale) RebuildWordIndexShowingErrors();
   form_.close();
   return deleted;
 }

@@ -41,8 +41,8 @@ class RecordPictures {
   virtual void AddStateEntered() {}
   // Edit, Delete and Report work ended: every picture button off.
   virtual void AllButtonsOff() {}
-  // Removes the files and rows of a record's pictures before the record goes; false keeps it.
-  virtual bool DeleteRecordPictures(int32_t) { return true; }
+  // The record shown is about to be deleted with its pictures: nothing may keep reading them.
+  virtual void ReleaseRecordPictures() {}
   // Removes the pictures stored for a record that was never saved.
   virtual void CleanUpOrphanPictures() {}
   // The mode's controls were applied: the "Add" and "Delete" buttons as the mode leaves them.

@@ -24,8 +24,8 @@ void KeepLargeBuffersMapped() {
 
 }  // namespace
 
-ThumbnailAhead::ThumbnailAhead(std::vector<std::string> paths, int width, int height, size_t workers)
-    : paths_(std::move(paths)), width_(width), height_(height), done_(paths_.size()) {
+ThumbnailAhead::ThumbnailAhead(std::vector<std::string> paths, int width, int height, size_t workers, Loader load)
+    : paths_(std::move(paths)), width_(width), height_(height), load_(load), done_(paths_.size()) {
   KeepLargeBuffersMapped();
   const size_t count = std::min(std::max<size_t>(workers, 1), paths_.size());
   for (size_t i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
@@ -42,9 +42,19 @@ ThumbnailAhead::~ThumbnailAhead() {
 
 size_t ThumbnailAhead::Cores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-RenderedPicture ThumbnailAhead::Render(const std::string& path, int width, int height) {
+RenderedPicture ThumbnailAhead::Render(const std::string& path, int width, int height, Loader load) {
   RenderedPicture rendered{imaging::PictureTarget(width, height), {}};
-  rendered.result = imaging::LoadPictureFile(path, rendered.target);
+  std::string why;
+  try {
+    rendered.result = load(path, rendered.target);
+    return rendered;
+  } catch (const std::exception& error) {
+    why = error.what();
+  } catch (...) {
+    why = "unknown error";
+  }
+  rendered.result = imaging::PictureResult::Failed(
+      imaging::PictureFailure::kBitmap, std::string(imaging::kMsgThumbBitmapFailed) + " " + path + ": " + why, why);
   return rendered;
 }
 
@@ -61,7 +71,7 @@ void ThumbnailAhead::Work() {
     const size_t file = nextToRender_++;
     if (RenderedWhenTaken(paths_[file])) continue;
     lock.unlock();
-    RenderedPicture rendered = Render(paths_[file], width_, height_);
+    RenderedPicture rendered = Render(paths_[file], width_, height_, load_);
     lock.lock();
     done_[file] = std::move(rendered);
     changed_.notify_all();
@@ -75,7 +85,7 @@ bool ThumbnailAhead::Take(RenderedPicture& picture) {
   changed_.notify_all();
   if (RenderedWhenTaken(paths_[file])) {
     lock.unlock();
-    picture = Render(paths_[file], width_, height_);
+    picture = Render(paths_[file], width_, height_, load_);
     return true;
   }
   changed_.wait(lock, [&] { return done_[file].has_value(); });

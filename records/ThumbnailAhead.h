@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "imaging/PictureLoading.h"
 #include "imaging/PictureMessages.h"
 #include "imaging/PictureTarget.h"
 
@@ -27,8 +28,12 @@ class ThumbnailAhead {
   // At most this many pictures are rendered and waiting to be taken; each is only a thumbnail.
   static constexpr size_t kWindow = 16;
 
+  // How a file is rendered into a target.
+  using Loader = imaging::PictureResult (*)(const std::string& path, imaging::PictureTarget& target);
+
   // Renders the files at this size on `workers` threads (at least one).
-  ThumbnailAhead(std::vector<std::string> paths, int width, int height, size_t workers);
+  ThumbnailAhead(std::vector<std::string> paths, int width, int height, size_t workers,
+                 Loader load = imaging::LoadPictureFile);
   // Stops the workers; a rendering under way is finished first.
   ~ThumbnailAhead();
   ThumbnailAhead(const ThumbnailAhead&) = delete;
@@ -40,8 +45,10 @@ class ThumbnailAhead {
   // The next file's rendering, once it is done; false when every file was taken.
   bool Take(RenderedPicture& picture);
 
-  // LoadPictureFile into a fresh target of that size, on this thread.
-  static RenderedPicture Render(const std::string& path, int width, int height);
+  // LoadPictureFile into a fresh target of that size, on this thread. An exception (out of memory
+  // on a huge picture, say) becomes a failed result with its message: on a worker thread it would
+  // end the program.
+  static RenderedPicture Render(const std::string& path, int width, int height, Loader load = imaging::LoadPictureFile);
 
  private:
   void Work();
@@ -50,6 +57,7 @@ class ThumbnailAhead {
   const std::vector<std::string> paths_;
   const int width_;
   const int height_;
+  const Loader load_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::optional<RenderedPicture>> done_;  // by file, until taken

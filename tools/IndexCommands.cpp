@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/SharedReadFiles.h"
 #include "platform/Win1252.h"
+#include "tools/SettledRead.h"
 #include "tools/TextCells.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolWordIndex.h"
@@ -108,14 +110,20 @@ bool ReadSearchArgs(const std::vector<std::string>& args, bool exactAllowed, Sea
 int Search(const std::vector<std::string>& args) {
   SearchArgs options;
   if (!ReadSearchArgs(args, true, options)) return tool::Fail(std::string("usage: ") + kUsage);
-  tool::ToolWordIndex index(args[0], tool::ToTableText(options.table));
-  index.ReadIndexFor(args[0]);
-  rb::TrbSearch& search = index.index.rbSearch1;
-  search.SetFoldAccents(!options.exact);
-  search.SetSearchFor(tool::ToTableText(args[1]));
-  search.Execute();
-  std::printf("%d\n", search.GetMatchCount());
-  for (int location : search.MatchingLocations()) std::printf("%d\n", location);
+  // A reader: it works while a writer has the inventory open.
+  ff::BecomeSharedReader();
+  const std::vector<int> found = tool::SettledRead(args[0], [&] {
+    tool::ToolWordIndex index(args[0], tool::ToTableText(options.table));
+    index.ReadIndexFor(args[0]);
+    rb::TrbSearch& search = index.index.rbSearch1;
+    search.SetFoldAccents(!options.exact);
+    search.SetSearchFor(tool::ToTableText(args[1]));
+    search.Execute();
+    std::vector<int> answer{search.GetMatchCount()};
+    for (int location : search.MatchingLocations()) answer.push_back(location);
+    return answer;
+  });
+  for (int number : found) std::printf("%d\n", number);
   return 0;
 }
 

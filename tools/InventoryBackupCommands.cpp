@@ -6,12 +6,15 @@
 
 #include "backup/InventoryBackup.h"
 #include "backup/InventoryRestore.h"
+#include "tools/OutputFile.h"
 #include "tools/ToolCommand.h"
 
 namespace tool {
 
 int InventoryBackupCommand(const std::vector<std::string>& args) {
-  if (args.size() != 3) return Fail(std::string("usage: ") + kInventoryBackupUsage);
+  const bool force = args.size() == 4 && args[3] == "--force";
+  if (args.size() != 3 && !force) return Fail(std::string("usage: ") + kInventoryBackupUsage);
+  if (auto problem = OutputFile::Problem(args[0], args[2], force)) return Fail(*problem);
   backup::BackupReport report = backup::BackupInventory(args[0], args[1], args[2]);
   for (const std::string& path : report.skipped) std::printf("not carried (not a plain file): %s\n", path.c_str());
   std::printf("backed up inventory \"%s\"%s: %zu files, %llu bytes\n", report.name.c_str(),

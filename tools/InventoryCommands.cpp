@@ -36,9 +36,9 @@ const char* kUsage =
     "inventory create DATA_DIR NAME [--overwrite] --element KIND:NAME[:LENGTH][:LIST] ...\n"
     "    KIND: text money qty date time memo dropdown picture; LIST (drop-downs): empty days months years\n"
     "inventory delete DATA_DIR NAME [--template]\n"
-    "inventory export DATA_DIR NAME [FILE] [--tsv]\n"
+    "inventory export DATA_DIR NAME [FILE] [--tsv] [--force]\n"
     "inventory import DATA_DIR NAME FILE [--pictures-from DIR] [--tsv]\n"
-    "inventory backup DATA_DIR NAME FILE\n"
+    "inventory backup DATA_DIR NAME FILE [--force]\n"
     "inventory restore DATA_DIR FILE [--as NAME] [--replace]";
 
 int Usage() { return tool::Fail(std::string("usage: ") + kUsage); }
@@ -90,8 +90,9 @@ int Show(const std::vector<std::string>& args) {
 int Delete(const std::vector<std::string>& args) {
   return WithExistingFolder(args, [](Catalogue& c, const std::string& folder) {
     c.data.ReleaseDatabase();
+    const int shown = c.messages.Shown();
     if (!c.catalogue.DeleteFolderTree(folder))
-      return tool::Fail("The folder " + folder + " could not be deleted completely.");
+      return c.messages.Shown() > shown ? 1 : tool::Fail("The folder " + folder + " could not be deleted completely.");
     return 0;
   });
 }
@@ -242,7 +243,7 @@ int Create(const std::vector<std::string>& args) {
   std::string problem;
   std::optional<DesignModel> design = LayOut(specs, problem);
   if (!design) return tool::Fail(problem);
-  auto root = DataRoot(args[0]);
+  auto root = DataRoot(args[0], true);
   if (!root) return 1;
   Catalogue c(*root, overwrite);
   const std::string name = inventory::InventoryName::Trimmed(args[1]);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "backup/RestoreStaging.h"
 #include "inventory/InventoryName.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramFolder.h"
@@ -10,13 +11,20 @@
 
 namespace tool {
 
-std::optional<std::string> DataRoot(const std::string& dir) {
+std::optional<std::string> DataRoot(const std::string& dir, bool create) {
   std::string error;
-  if (!platform::ProgramFolder::EnsureLayout(dir, &error)) {
+  if (create && !platform::ProgramFolder::EnsureLayout(dir, &error)) {
     Fail(error);
     return std::nullopt;
   }
-  return std::filesystem::absolute(dir).lexically_normal().string();
+  const std::string root = std::filesystem::absolute(dir).lexically_normal().string();
+  const std::string database = platform::JoinPath(root, "Database");
+  if (!std::filesystem::is_directory(database)) {
+    Fail(dir + " is not a data folder: it holds no Database folder.");
+    return std::nullopt;
+  }
+  backup::FinishInterruptedRestores(database);
+  return root;
 }
 
 std::optional<std::string> ExistingFolder(Catalogue& c, const std::string& name, bool isTemplate) {

@@ -16,14 +16,20 @@ namespace tool {
 class ConsoleMessages : public platform::UserMessages {
  public:
   explicit ConsoleMessages(bool yes) : yes_(yes) {}
-  void ShowMessage(const std::string& text) override { std::fprintf(stderr, "quillery-tool: %s\n", text.c_str()); }
+  void ShowMessage(const std::string& text) override {
+    std::fprintf(stderr, "quillery-tool: %s\n", text.c_str());
+    ++shown_;
+  }
   bool AskYesNo(const std::string& title, const std::string& text) override {
     std::fprintf(stderr, "quillery-tool: %s %s (answered %s)\n", title.c_str(), text.c_str(), yes_ ? "Yes" : "No");
     return yes_;
   }
+  // How many messages were shown: a failure that already said why needs no second line.
+  int Shown() const { return shown_; }
 
  private:
   bool yes_;
+  int shown_ = 0;
 };
 
 // The data root's engine and catalogue, as the program has them.
@@ -34,9 +40,11 @@ struct Catalogue {
   inventory::InventoryCatalogue catalogue;
 };
 
-// The data root as an absolute path (releasing the database makes it the current folder), its
-// layout made when missing; nothing after the message when that fails.
-std::optional<std::string> DataRoot(const std::string& dir);
+// The data root as an absolute path (releasing the database makes it the current folder), with
+// the restores a killed process left half done finished. Its layout is made when missing if
+// create is set; otherwise a folder without "Database" is refused, and nothing is made in it.
+// Nothing after the message when it fails.
+std::optional<std::string> DataRoot(const std::string& dir, bool create = false);
 
 // The inventory's or template's folder; nothing, after the message, for a name no chooser could
 // show or one that names nothing.

@@ -10,8 +10,12 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 
+#include "engine/common/SharedReadFiles.h"
 #include "tools/InventoryFolders.h"
+#include "tools/OutputFile.h"
+#include "tools/SettledRead.h"
 #include "tools/ToolCommand.h"
 #include "transfer/InventoryExport.h"
 #include "transfer/InventoryImport.h"
@@ -25,24 +29,28 @@ namespace {
 namespace fs = std::filesystem;
 using transfer::TransferStep;
 
-const char* kExportUsage = "usage: inventory export DATA_DIR NAME [FILE] [--tsv]";
+const char* kExportUsage = "usage: inventory export DATA_DIR NAME [FILE] [--tsv] [--force]";
 const char* kImportUsage = "usage: inventory import DATA_DIR NAME FILE [--pictures-from DIR] [--tsv]";
 
-// The command's words after DATA_DIR and NAME: files, --tsv and --pictures-from DIR.
+// The command's words after DATA_DIR and NAME: files, --tsv, --force (export) and
+// --pictures-from DIR (import).
 struct TransferArgs {
   std::string dataDir;
   std::string name;
   std::vector<std::string> files;
   bool tsv = false;
+  bool force = false;
   std::optional<std::string> picturesFrom;
 };
 
 std::optional<TransferArgs> ReadArgs(const std::vector<std::string>& args, bool takesPictures) {
   if (args.size() < 2) return std::nullopt;
-  TransferArgs read{args[0], args[1], {}, false, std::nullopt};
+  TransferArgs read{args[0], args[1], {}, false, false, std::nullopt};
   for (size_t i = 2; i < args.size(); ++i) {
     if (args[i] == "--tsv") {
       read.tsv = true;
+    } else if (!takesPictures && args[i] == "--force") {
+      read.force = true;
     } else if (takesPictures && args[i] == "--pictures-from" && i + 1 < args.size() && !read.picturesFrom) {
       read.picturesFrom = fs::absolute(args[++i]).lexically_normal().string();
     } else if (args[i].rfind("--", 0) == 0) {
@@ -132,17 +140,27 @@ int ExportInventory(const std::vector<std::string>& words) {
   const char delimiter = args->tsv ? '\t' : ',';
   const std::optional<std::string> file =
       args->files.empty() ? std::nullopt : std::optional(fs::absolute(args->files[0]).string());
-  return WithInventory(*args, [&](Catalogue& c, const std::string&) {
+  if (file)
+    if (auto problem = OutputFile::Problem(args->dataDir, *file, args->force)) return Fail(*problem);
+  // A reader: it works while a writer has the inventory open, and writes what it read once the
+  // inventory stood still for the whole read.
+  ff::BecomeSharedReader();
+  return WithInventory(*args, [&](Catalogue& c, const std::string& folder) {
     transfer::ThrottledProgress progress(ShowProgress);
     transfer::InventoryExport exporter(c.data, c.messages);
+    std::ostringstream rows;
+    int64_t records = 0;
+    const std::string text = SettledRead(folder, [&] {
+      rows.str("");
+      records = exporter.Write(rows, delimiter, &progress);
+      return rows.str();
+    });
     if (!file) {
-      // The rows go to standard output in large writes, not one system call per line.
-      std::ios::sync_with_stdio(false);
-      exporter.Write(std::cout, delimiter, &progress);
+      std::cout << text << std::flush;
       return 0;
     }
     FileBeingWritten out(*file);
-    const int64_t records = exporter.Write(out.Stream(), delimiter, &progress);
+    out.Stream() << text;
     out.Finish();
     std::printf("exported %s to %s\n", Counted(records, "record", "records").c_str(), file->c_str());
     return 0;
@@ -178,6 +196,9 @@ int ImportInventory(const std::vector<std::string>& words) {
     if (summary.pictures > 0) said += ", " + Counted(summary.pictures, "picture", "pictures");
     if (summary.listItems > 0) said += ", " + Counted(summary.listItems, "new list entry", "new list entries");
     std::printf("%s\n", said.c_str());
+    if (summary.picturesSkipped > 0)
+      std::printf("%s in the Pictures column skipped: give --pictures-from DIR to import them\n",
+                  Counted(summary.picturesSkipped, "picture", "pictures").c_str());
     return 0;
   });
 }

@@ -1,9 +1,17 @@
 // quillery-tool record ...: add, edit and delete inventory records through the word-indexed
 // table, so the word index stays current exactly as the record form keeps it.
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "inventory/RecordRemoval.h"
+#include "platform/PathResolver.h"
+#include "tools/InventoryFolders.h"
+#include "tools/RecordValues.h"
 #include "tools/TextCells.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolWordIndex.h"
@@ -20,7 +28,7 @@ struct RecordRequest {
   std::string folder;
   std::string table;
   std::string id;
-  std::vector<std::pair<std::string, std::string>> values;
+  tool::FieldValues values;
 };
 
 bool Parse(const std::vector<std::string>& args, bool wantsId, bool wantsValues, RecordRequest& request) {
@@ -47,14 +55,40 @@ void Open(tool::ToolWordIndex& index, const RecordRequest& request) {
   if (!index.inventory.Active()) index.inventory.Open();
 }
 
+// A record ID as typed: a whole number in the ID's 32 bits.
+std::optional<int32_t> RecordId(const std::string& text) {
+  int32_t id = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return id;
+}
+
 void GotoRecord(tool::ToolWordIndex& index, const std::string& id) {
   if (!index.inventory.Locate(rb::InventoryWordIndex::kKeyFieldName, {id}))
     throw std::runtime_error("no record with " + std::string(rb::InventoryWordIndex::kKeyFieldName) + " " + id);
 }
 
-void Assign(tool::ToolWordIndex& index, const RecordRequest& request) {
-  for (const auto& [field, value] : request.values)
-    index.inventory.FieldByName(tool::ToTableText(field)).SetAsString(tool::ToTableText(value));
+// The ID given among the values, taken out of them.
+std::optional<std::string> TakeId(tool::FieldValues& values) {
+  std::optional<std::string> id;
+  std::erase_if(values, [&](const auto& pair) {
+    if (!platform::SameNameNoCase(pair.first, rb::InventoryWordIndex::kKeyFieldName)) return false;
+    id = pair.second;
+    return true;
+  });
+  return id;
+}
+
+// The ID a new record gets, as the record form gives it: the highest + 1. Nothing when the table
+// counts its IDs itself.
+std::optional<int32_t> NextId(tool::ToolWordIndex& index) {
+  ff::TffTable& table = index.inventory;
+  ff::TField& key = table.FieldByName(rb::InventoryWordIndex::kKeyFieldName);
+  if (key.DataType() == ff::ftAutoInc) return std::nullopt;
+  int64_t highest = 0;
+  for (table.First(); !table.Eof(); table.Next()) highest = std::max<int64_t>(highest, key.AsInteger());
+  if (highest >= INT32_MAX) throw std::runtime_error("no ID is left for a new record");
+  return static_cast<int32_t>(highest + 1);
 }
 
 // A change that fails leaves the record as it was.
@@ -73,9 +107,21 @@ int Add(const std::vector<std::string>& args) {
   if (!Parse(args, false, true, request)) return tool::Fail(std::string("usage: ") + kUsage);
   tool::ToolWordIndex index(request.folder, tool::ToTableText(request.table));
   Open(index, request);
+  tool::RecordValues values(index);
+  std::optional<int32_t> id;
+  if (const std::optional<std::string> given = TakeId(request.values)) {
+    id = RecordId(*given);
+    if (!id || *id < 1) return tool::Fail("\"" + *given + "\" is no record ID: a whole number from 1 up");
+    if (index.inventory.Locate(rb::InventoryWordIndex::kKeyFieldName, {std::to_string(*id)}))
+      return tool::Fail("a record with ID " + std::to_string(*id) + " exists");
+  } else {
+    id = NextId(index);
+  }
   Apply(index, [&] {
     index.inventory.Append();
-    Assign(index, request);
+    if (id) index.inventory.FieldByName(rb::InventoryWordIndex::kKeyFieldName).SetAsInteger(*id);
+    values.Assign(request.values);
+    values.CheckRequired();
     index.inventory.Post();
   });
   std::printf("added record %d\n", index.inventory.FieldByName(rb::InventoryWordIndex::kKeyFieldName).AsInteger());
@@ -85,12 +131,15 @@ int Add(const std::vector<std::string>& args) {
 int Edit(const std::vector<std::string>& args) {
   RecordRequest request;
   if (!Parse(args, true, true, request)) return tool::Fail(std::string("usage: ") + kUsage);
+  if (TakeId(request.values)) return tool::Fail("a record keeps its ID");
   tool::ToolWordIndex index(request.folder, tool::ToTableText(request.table));
   Open(index, request);
+  tool::RecordValues values(index);
   GotoRecord(index, request.id);
   Apply(index, [&] {
     index.inventory.Edit();
-    Assign(index, request);
+    values.Assign(request.values);
+    values.CheckRequired();
     index.inventory.Post();
   });
   std::printf("edited record %s\n", request.id.c_str());
@@ -100,10 +149,19 @@ int Edit(const std::vector<std::string>& args) {
 int Delete(const std::vector<std::string>& args) {
   RecordRequest request;
   if (!Parse(args, true, false, request)) return tool::Fail(std::string("usage: ") + kUsage);
+  const std::optional<int32_t> id = RecordId(request.id);
+  if (!id) return tool::Fail("no record with ID " + request.id);
   tool::ToolWordIndex index(request.folder, tool::ToTableText(request.table));
   Open(index, request);
-  GotoRecord(index, request.id);
-  index.inventory.Delete();
+  tool::ConsoleMessages messages(false);
+  switch (inventory::RecordRemoval(index.Tables(), messages).Delete(*id)) {
+    case inventory::Removal::kNoRecord:
+      return tool::Fail("no record with ID " + request.id);
+    case inventory::Removal::kPicturesKept:
+      return tool::Fail("the pictures of record " + request.id + " cannot be deleted, so the record is kept");
+    case inventory::Removal::kDeleted:
+      break;
+  }
   std::printf("deleted record %s\n", request.id.c_str());
   return 0;
 }

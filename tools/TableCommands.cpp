@@ -12,6 +12,7 @@
 
 #include "engine/common/Exceptions.h"
 #include "engine/common/FileAccess.h"
+#include "engine/common/SharedReadFiles.h"
 #include "engine/table/BufferManager.h"
 #include "engine/table/DataDictionary.h"
 #include "engine/table/FieldText.h"
@@ -20,6 +21,7 @@
 #include "platform/PathResolver.h"
 #include "platform/Win1252.h"
 #include "tools/BlobCells.h"
+#include "tools/SettledRead.h"
 #include "tools/TextCells.h"
 #include "tools/ToolCommand.h"
 
@@ -310,11 +312,16 @@ int Info(const std::vector<std::string>& args) {
 
 int Verify(const std::vector<std::string>& args) {
   if (args.size() != 1) return tool::Fail(args.empty() ? kUsage : "unknown option " + args[1]);
-  OpenTable open(args[0]);
-  TableVerifier verifier(*open.table);
-  verifier.Verify();
-  std::cout << "OK: " << open.table->RecordCount(nullptr) << " records, " << open.table->UsedBlocks(nullptr)
-            << " blocks\n";
+  // A reader: it works while a writer has the table open.
+  BecomeSharedReader();
+  const std::string said = tool::SettledRead(args[0], [&] {
+    OpenTable open(args[0]);
+    TableVerifier verifier(*open.table);
+    verifier.Verify();
+    return "OK: " + std::to_string(open.table->RecordCount(nullptr)) + " records, " +
+           std::to_string(open.table->UsedBlocks(nullptr)) + " blocks\n";
+  });
+  std::cout << said;
   return 0;
 }
 

@@ -36,4 +36,8 @@ void ToolWordIndex::ReadIndexFor(const std::string& folder) {
                              platform::Win1252ToUtf8(inventory.TableName()));
 }
 
+inventory::RecordTables ToolWordIndex::Tables() {
+  return {db.database, inventory, index, images, platform::ResolvePath(platform::JoinPath(folder_, "Images"))};
+}
+
 }  // namespace tool

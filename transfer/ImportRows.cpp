@@ -1,5 +1,10 @@
 #include "transfer/ImportRows.h"
 
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "transfer/FormulaGuard.h"
 #include "transfer/ImportRefused.h"
 
 namespace transfer {
@@ -22,6 +27,8 @@ std::string_view TrimSpaces(std::string_view text) {
 
 ImportRows::ImportRows(const std::string& path, char delimiter, const RecordColumns& columns)
     : columns_(columns), file_(path, std::ios::binary) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) throw ImportRefused(path + " is a folder, not a file of records.");
   if (!file_) throw ImportRefused("The file " + path + " cannot be opened.");
   reader_ = std::make_unique<csv::CsvReader>(file_, delimiter);
   try {
@@ -67,6 +74,7 @@ bool ImportRows::Next(ImportRow& row) {
   row.pictures.clear();
   std::string problem;
   for (size_t cell = 0; cell < cells_.size(); ++cell) {
+    cells_[cell] = FormulaGuard::Unguarded(std::move(cells_[cell]));
     const int target = binding_->TargetOf(cell);
     if (target == ColumnBinding::kPictures) {
       row.pictures = SplitPictures(cells_[cell]);

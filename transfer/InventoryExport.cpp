@@ -9,6 +9,7 @@
 #include "inventory/InventoryTableLayouts.h"
 #include "platform/Win1252.h"
 #include "transfer/CellValues.h"
+#include "transfer/FormulaGuard.h"
 #include "transfer/PictureFiles.h"
 #include "transfer/RecordColumns.h"
 
@@ -87,7 +88,8 @@ int64_t InventoryExport::Write(std::ostream& out, char delimiter, TransferProgre
   for (inventory.First(); !inventory.Eof(); inventory.Next()) {
     const int32_t id = idField.AsInteger();
     cells.assign(1, std::to_string(id));
-    for (size_t i = 0; i < fields.size(); ++i) cells.push_back(FormatCell(columns.Columns()[i], *fields[i]));
+    for (size_t i = 0; i < fields.size(); ++i)
+      cells.push_back(FormulaGuard::Guarded(FormatCell(columns.Columns()[i], *fields[i])));
     if (pictures) cells.push_back(pictures->Of(id));
     writer.WriteRow(cells);
     report.Rows(TransferStep::kExporting, ++done, total);

@@ -5,6 +5,7 @@
 
 #include "inventory/InventoryDatabase.h"
 #include "inventory/InventoryTableLayouts.h"
+#include "inventory/PictureRows.h"
 #include "platform/PathResolver.h"
 #include "platform/UserMessages.h"
 #include "transfer/ImportRefused.h"
@@ -29,7 +30,7 @@ RecordColumns InventoryImport::ReadColumns() {
 }
 
 int64_t InventoryImport::CheckFile(const std::string& file, const ImportOptions& options, const RecordColumns& columns,
-                                   TransferProgress& progress) {
+                                   TransferProgress& progress, ImportSummary& summary) {
   ImportRows rows(file, options.delimiter, columns);
   const std::optional<size_t> picturesCell = rows.Binding().PicturesCell();
   if (options.picturesFrom && !picturesCell)
@@ -37,6 +38,7 @@ int64_t InventoryImport::CheckFile(const std::string& file, const ImportOptions&
   ImportRow row;
   int64_t count = 0;
   while (rows.Next(row)) {
+    if (!options.picturesFrom) summary.picturesSkipped += static_cast<int64_t>(row.pictures.size());
     if (options.picturesFrom)
       for (const std::string& name : row.pictures) {
         std::string problem;
@@ -81,7 +83,8 @@ void InventoryImport::SettleStagedPictures() {
 
 bool InventoryImport::EnsureWordIndex(const RecordColumns& columns) {
   rb::InventoryWordIndex& index = data_.wordIndex;
-  if (index.HasIndex()) {
+  // An index marked as no longer lining up with the records is made again, not built on.
+  if (index.HasIndex() && !index.Invalidated()) {
     index.Reinitialize();
     return false;
   }
@@ -127,23 +130,34 @@ ImportSummary InventoryImport::Run(const std::string& file, const ImportOptions&
     throw ImportRefused("There is no folder " + *options.picturesFrom + " to take pictures from.");
 
   ImportSummary summary;
-  const int64_t rowCount = CheckFile(file, options, columns, report);
+  const int64_t rowCount = CheckFile(file, options, columns, report, summary);
   if (rowCount == 0) return summary;
   summary.firstId = NextRecordId(rowCount);
 
   if (columns.HasPicture()) SettleStagedPictures();
+  rb::TrbffTable& inventory = data_.rbfftCurInventory;
+  // Left as the caller had it: a program that switched updating off keeps it off.
+  const bool updating = inventory.UpdatesEnabled();
   summary.indexMade = EnsureWordIndex(columns);
 
   ff::TffDatabase& database = data_.ffdbInventory;
-  rb::TrbffTable& inventory = data_.rbfftCurInventory;
   // Records go in without touching the index; their words then go in word by word, each word's
   // row read and written once for the whole file rather than once per record holding it.
   const bool indexed = inventory.UpdatesEnabled();
   PictureStaging staging(ImagesFolder());
+  // Pictures left under the IDs the new records take belong to no record; they must not become
+  // the new records' pictures.
+  ff::TffTable images;
+  images.SetDatabaseName(database.DatabaseName());
+  images.SetSessionName(data_.ffsInventory.SessionName());
+  images.SetTableName(inventory::kImagesTable);
+  inventory::PictureRows orphans(database, images, ImagesFolder());
   bool committing = false;
   database.StartTransaction();
   try {
     inventory.SetUpdatesEnabled(false);
+    if (columns.HasPicture()) orphans.DeleteRowsFrom(summary.firstId);
+    images.Close();
     WriteFile(file, options, columns, rowCount, staging, summary, report);
     if (indexed) {
       data_.wordIndex.rbUpdate1.BatchAddRange(summary.firstId, summary.lastId);
@@ -169,12 +183,18 @@ ImportSummary InventoryImport::Run(const std::string& file, const ImportOptions&
       staging.KeepStaged();
     else
       staging.Discard();
-    inventory.SetUpdatesEnabled(true);
+    inventory.SetUpdatesEnabled(updating);
     inventory.Close();
     throw;
   }
-  inventory.SetUpdatesEnabled(true);
+  inventory.SetUpdatesEnabled(updating);
   inventory.Close();
+  try {
+    // Before the new copies take the same names.
+    orphans.RemoveFiles();
+  } catch (const std::exception& e) {
+    messages_.ShowMessage(e.what());
+  }
   try {
     staging.Publish();
   } catch (const std::exception& e) {

@@ -42,7 +42,8 @@ struct ImportSummary {
   int32_t firstId = 0;
   int32_t lastId = 0;
   int64_t pictures = 0;
-  int64_t listItems = 0;  // entries added to drop-down lists
+  int64_t listItems = 0;        // entries added to drop-down lists
+  int64_t picturesSkipped = 0;  // names in a Pictures column read without a folder to take them from
   bool indexMade = false;
 };
 
@@ -60,7 +61,7 @@ class InventoryImport {
  private:
   RecordColumns ReadColumns();
   int64_t CheckFile(const std::string& file, const ImportOptions& options, const RecordColumns& columns,
-                    TransferProgress& progress);
+                    TransferProgress& progress, ImportSummary& summary);
   int32_t NextRecordId(int64_t rows);
   void SettleStagedPictures();
   bool EnsureWordIndex(const RecordColumns& columns);

@@ -100,6 +100,14 @@ std::optional<std::string> PictureSourceIn(const std::string& folder, const std:
     problem = "is not a file in " + folder;
     return std::nullopt;
   }
+  // A link may stand in the folder, but what it leads to must be inside it too.
+  std::error_code error;
+  const std::string real = std::filesystem::canonical(path, error).string();
+  const std::string base = std::filesystem::canonical(folder, error).string() + "/";
+  if (error || real.compare(0, base.size(), base) != 0) {
+    problem = "is a link to a file outside " + folder;
+    return std::nullopt;
+  }
   if (static_cast<uint64_t>(info.st_size) > imaging::kMaxPictureFileBytes) {
     problem = "is larger than the 1 GiB a picture file may have";
     return std::nullopt;

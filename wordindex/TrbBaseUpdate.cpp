@@ -220,11 +220,15 @@ void TrbBaseUpdate::WriteBatch() {
 }
 
 void TrbBaseUpdate::Initialize() {
+  Forget();
+  InUpdatePeriod([] {});
+}
+
+void TrbBaseUpdate::Forget() {
   if (Cache()) Cache()->Clear();
   ForgetIndex();
   operation_ = uoNone;
   words_.DropRecordWords();
-  InUpdatePeriod([] {});
 }
 
 bool TrbBaseUpdate::InIndexRange(int location) {

@@ -44,6 +44,9 @@ class TrbBaseUpdate : public TrbReadEngine {
   // Reads the index's Properties row afresh and forgets the cached record sets, which belong to
   // the index read before. With delayed writes, write the cache first.
   void Initialize() override;
+  // What Initialize forgets, without reading anything: the next event reads the index afresh.
+  // For when the tables may not be touched yet (a record of the inventory table still pending).
+  void Forget();
 
   // Indexes the text link's current record as added, or removes its words, outside the table's
   // events; then fires AfterBatch.

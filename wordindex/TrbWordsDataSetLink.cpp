@@ -303,6 +303,26 @@ std::vector<uint8_t> TrbWordsDataSetLink::ReadProperties() {
   return table.GetBlob(kBlob);
 }
 
+// The Properties row leaves rbCount empty; this value in it is the invalidation mark.
+constexpr int32_t kInvalidatedMark = -1;
+
+void TrbWordsDataSetLink::MarkInvalidated() {
+  TrbWordsDataSet& table = Table();
+  if (!table.Active()) table.Open();
+  if (!table.Locate(PropertiesWord(), Segmented() ? std::optional<int>(0) : std::nullopt))
+    RaiseScrivel(msg::kPropertiesNotFound);
+  table.Edit();
+  table.SetInteger(kCount, kInvalidatedMark);
+  table.Post();
+}
+
+bool TrbWordsDataSetLink::Invalidated() {
+  TrbWordsDataSet& table = Table();
+  if (!table.Active()) table.Open();
+  return table.Locate(PropertiesWord(), Segmented() ? std::optional<int>(0) : std::nullopt) && !table.IsNull(kCount) &&
+         table.GetInteger(kCount) == kInvalidatedMark;
+}
+
 void TrbWordsDataSetLink::ResetCounters() {
   inserted_ = 0;
   edited_ = 0;
@@ -422,6 +442,9 @@ void TrbWordsDataSetLink::BeforeState(TrbEngine& engine, TEngineState state) {
         engine.ReadProperties(ReadProperties());
         propertiesRead_ = true;
       }
+      // Bits of an index whose range moved name other records than they were set for. Asked at
+      // every search, since another process may have made the mark since the row was read.
+      if (state == TEngineState::esSearch && Invalidated()) RaiseScrivel(msg::kDictionaryInvalidated);
       break;
     default:
       break;

@@ -59,6 +59,13 @@ class TrbWordsDataSetLink : public TrbWordsLink {
   void CheckDataSet();
   // The rbWord of the Properties row.
   std::string PropertiesWord() const;
+  // Records in the Properties row that the index's bit numbers no longer line up with the
+  // records (the record with the lowest ID went), so that every search refuses with 30476 until
+  // the index is made again; the make writes a new row without the mark. Written through the
+  // table, so it belongs to the caller's transaction.
+  void MarkInvalidated();
+  // Whether the Properties row carries that mark; false for an index without the row.
+  bool Invalidated();
 
   bool GetActive() override;
   std::string GetLike() override;

@@ -1,6 +1,7 @@
 #include "engine/common/Exceptions.h"
 
 #include "engine/common/EngineMessages.h"
+#include "engine/common/FileLockWait.h"
 #include "engine/common/MessageTables.h"
 
 namespace ff {
@@ -26,7 +27,11 @@ void RaiseGeneralError(int messageNumber, std::initializer_list<FormatArg> args)
 namespace Ffdbbase {
 
 void Check(TffResult code) {
-  if (code != res::kOk) throw EffDatabaseError(code);
+  if (code == res::kOk) return;
+  // Only a file-lock refusal carries its detail past the result code.
+  const std::string detail = TakeLockRefusal();
+  if (code == res::kFileLocked && !detail.empty()) throw EffDatabaseError(code, ResultCodeText(code) + " " + detail);
+  throw EffDatabaseError(code);
 }
 
 void RaiseDatasetError(TffResult code, std::initializer_list<FormatArg> args) {

@@ -10,11 +10,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "engine/common/EngineMessages.h"
 #include "engine/common/Exceptions.h"
+#include "engine/common/FileLockWait.h"
+#include "engine/common/LockHolder.h"
+#include "engine/common/SharedReadFiles.h"
 
 namespace ff {
 
@@ -23,6 +29,9 @@ void RaiseFileError(int messageNumber, const std::string& path, int errorNumber)
 }
 
 namespace {
+
+// Set once a process has become a reader that never writes (SharedReadFiles.h).
+bool sharedReader = false;
 
 class PosixFile final : public FileHandle {
  public:
@@ -75,7 +84,8 @@ class PosixFile final : public FileHandle {
     // flock locks belong to the open file description, so a second open in this same process
     // conflicts too, just as another program's would.
     if (::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return true;
-    if (errno == EWOULDBLOCK) return false;
+    // A shared reader reads on while a writer holds the file; it checks its reads settled.
+    if (errno == EWOULDBLOCK) return sharedReader && !exclusive && readOnly_;
     RaiseFileError(msg::kFileLockError, path_, errno);
   }
 
@@ -141,6 +151,7 @@ class PosixFileSystem final : public FileSystem {
   }
 
   bool IsReadOnlyFile(const std::string& path) override {
+    if (sharedReader) return true;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
     // No write permission bits is the read-only attribute, even for a user who could override it.
@@ -220,18 +231,54 @@ std::string FolderOfPath(const std::string& path) {
 
 void FlushFolderOf(FileSystem& files, const std::string& path) { files.OpenFolder(FolderOfPath(path))->Flush(); }
 
-std::unique_ptr<FolderHandle> LockFolder(FileSystem& files, const std::string& folder, bool exclusive, int timeoutMs) {
-  auto handle = files.OpenFolder(folder);
-  // Holders keep the lock only for a short step (recovering journals, starting one), so polling
-  // finds it free soon; a bound keeps a stuck process from freezing every other.
+namespace {
+
+// Polls tryLock until it succeeds or timeoutMs has passed. Holders keep a lock for a short step
+// (recovering journals, one command's work), so polling finds it free soon; the bound keeps a
+// stuck process from freezing every other.
+bool PollLock(const std::function<bool()>& tryLock, int timeoutMs) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   auto pause = std::chrono::microseconds(100);
-  while (!handle->TryLock(exclusive)) {
-    if (std::chrono::steady_clock::now() >= deadline) RaiseEngineError(msg::kFileLockedByOther, {folder});
+  while (!tryLock()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(pause);
     pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(10));
   }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<FolderHandle> LockFolder(FileSystem& files, const std::string& folder, bool exclusive, int timeoutMs) {
+  auto handle = files.OpenFolder(folder);
+  if (!PollLock([&] { return handle->TryLock(exclusive); }, timeoutMs))
+    RaiseEngineError(msg::kFileLockedByOther, {folder});
   return handle;
+}
+
+void BecomeSharedReader() { sharedReader = true; }
+
+namespace {
+
+thread_local std::string lockRefusal;
+
+}  // namespace
+
+void NoteLockRefusal(const std::string& engineText) { lockRefusal = engineText; }
+
+std::string TakeLockRefusal() { return std::exchange(lockRefusal, {}); }
+
+int& FileLockWaitMs() {
+  static int wait = 10000;
+  return wait;
+}
+
+void WaitForFileLock(FileHandle& handle, bool exclusive) {
+  if (PollLock([&] { return handle.TryLock(exclusive); }, FileLockWaitMs())) return;
+  const std::string holder = LockHolderOf(handle.Path());
+  char waited[32];
+  std::snprintf(waited, sizeof waited, ", waited %g s", FileLockWaitMs() / 1000.0);
+  RaiseEngineError(msg::kFileLockedByOther, {handle.Path() + (holder.empty() ? "" : ", held by " + holder) + waited});
 }
 
 FileSystem& PosixFiles() {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/common/Exceptions.h"
+#include "engine/common/FileLockWait.h"
 
 namespace ff {
 
@@ -43,7 +44,9 @@ TffResult ResultForException(std::exception_ptr error) {
   } catch (const std::bad_alloc&) {
     return res::kOutOfMemory;
   } catch (const EffException& e) {
-    return ResultForEngineMessage(e.MessageNumber());
+    const TffResult code = ResultForEngineMessage(e.MessageNumber());
+    if (code == res::kFileLocked) NoteLockRefusal(e.what());
+    return code;
   } catch (const EffDatabaseError& e) {
     return e.ErrorCode();
   } catch (...) {

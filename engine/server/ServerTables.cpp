@@ -42,6 +42,7 @@ std::shared_ptr<TffSrTable> TffServerEngine::OpenTableLocked(TffSrDatabase& db, 
   table->key = TableKey(*db.folder, name);
   table->folder = db.folder;
   table->file = TableFile::Open(files_, buffers_, path);
+  db.folder->RaiseNextLsn(table->file->NextLsn());
   tables_[table->key] = table;
   return table;
 }

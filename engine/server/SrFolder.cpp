@@ -1,5 +1,6 @@
 #include "engine/server/SrFolder.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/table/CommitJournal.h"
@@ -34,6 +35,11 @@ TffSrFolder::LsnGrant TffSrFolder::TakeLsn(uint32_t commitLsn, uint32_t highestR
     counters_.nextLsn = (highestRunningLsn > shift ? highestRunningLsn - shift : 0) + 1;
   }
   return {counters_.nextLsn++, shift};
+}
+
+void TffSrFolder::RaiseNextLsn(uint32_t lsn) {
+  std::lock_guard guard(lock_);
+  counters_.nextLsn = std::max(counters_.nextLsn, lsn);
 }
 
 TransactionCounters TffSrFolder::Counters() const {

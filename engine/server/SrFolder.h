@@ -33,6 +33,9 @@ class TffSrFolder {
     uint32_t shift;  // 0 when there was no rollover
   };
   LsnGrant TakeLsn(uint32_t commitLsn, uint32_t highestRunningLsn);
+  // Makes the next LSN at least lsn: a table opened after another process committed to it (this
+  // engine's counters were read before) must get commits stamped above that process's.
+  void RaiseNextLsn(uint32_t lsn);
   TransactionCounters Counters() const;
 
   int databaseCount = 0;

@@ -390,6 +390,8 @@ int CommitJournal::RecoverLocked(FileSystem& files, const std::string& folder) {
       continue;  // a folder this process may not change: its journals are left to one that may
     }
     if (!found.handle->TryLock(true)) continue;  // its owner is alive
+    // The owner removes its journal before letting go of the lock: gone now, it was done with.
+    if (!files.Exists(found.path)) continue;
     found.bytes.resize(size_t(found.handle->Size()));
     if (!found.bytes.empty()) found.handle->ReadAt(0, found.bytes.data(), found.bytes.size());
     found.entries = Parse(found.bytes);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/common/FileLockWait.h"
 #include "engine/common/EngineMessages.h"
 #include "engine/common/Exceptions.h"
 #include "engine/table/BinaryValueStream.h"
@@ -212,7 +213,7 @@ std::unique_ptr<TableFile> TableFile::Open(FileSystem& files, BufferManager& buf
   CommitJournal::Recover(files, FolderOfPath(path));
   bool readOnly = files.IsReadOnlyFile(path);
   auto handle = files.Open(path, readOnly ? OpenMode::kReadOnly : OpenMode::kReadWrite);
-  if (!handle->TryLock(!readOnly)) RaiseEngineError(msg::kFileLockedByOther, {path});
+  WaitForFileLock(*handle, !readOnly);
   std::string name = BaseNameOf(path);
   uint64_t size = handle->Size();
   uint8_t h[hdr::kSize];

@@ -13,6 +13,7 @@
 
 #include "app/Windows.h"
 #include "designer/InventoryButton.h"
+#include "engine/common/FileAccess.h"
 #include "inventory/DesignPlacement.h"
 #include "inventory/ElementKind.h"
 #include "inventory/InventoryCatalogue.h"
@@ -133,6 +134,28 @@ TEST_F(CatalogueWindows, DeletingAnInventoryAsksFirstAndTheChooserStaysOpen) {
   QTest::keyClick(&chooser, Qt::Key_Escape);
   EXPECT_FALSE(chooser.isVisible());
   EXPECT_FALSE(windows->frmMain().nbMainMenu()->isTabEnabled(TfrmMain::kPageOpen));
+}
+
+TEST_F(CatalogueWindows, AnInventoryAnotherProcessHasOpenIsNotDeleted) {
+  SaveInventory("Stamps");
+  // What another program's engine holds on a table it has open for writing.
+  auto open = ff::PosixFiles().Open(DatabasePath() + "/Stamps/Inventory.FF2", ff::OpenMode::kReadOnly);
+  ASSERT_TRUE(open->TryLock(true));
+  windows->frmMain().MenuAction("mnuDeleteInventory")->trigger();
+  TfrmLoadInventory& chooser = windows->frmLoadInventory();
+  messages->QueueAnswer(true);
+  ClickRow(chooser.FolderList(), "Stamps");
+  QTest::mouseClick(&chooser.OkButton(), Qt::LeftButton);
+  ASSERT_EQ(messages->MessagesShown().size(), 1u);
+  EXPECT_TRUE(
+      messages->MessagesShown()[0].startsWith("The inventory \"Stamps\" is open in the program or another process"));
+  EXPECT_TRUE(fs::exists(DatabasePath() + "/Stamps/Inventory.FF2"));
+  EXPECT_NE(Row(chooser.FolderList(), "Stamps"), nullptr);
+
+  open.reset();
+  messages->QueueAnswer(true);
+  QTest::mouseClick(&chooser.OkButton(), Qt::LeftButton);
+  EXPECT_FALSE(fs::exists(DatabasePath() + "/Stamps"));
 }
 
 TEST_F(CatalogueWindows, TheTemplateChooserStartsADesignAndDeletesTemplates) {

@@ -126,7 +126,7 @@ TEST_F(BackupRestore, ReplaceIsRefusedWhileAProgramHasTheInventoryOpen) {
   ASSERT_TRUE(open->TryLock(true));
   EXPECT_NE(ErrorOf([&] {
               RestoreInventory(source, archive, {.asName = "", .replace = true});
-            }).find("INVENTORY.FF2 is open in another program; close the inventory there first"),
+            }).find("The inventory \"Coin Box\" is open in the program or another process"),
             std::string::npos);
   EXPECT_EQ(ReadTree(source), before);
 }

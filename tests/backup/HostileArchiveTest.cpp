@@ -71,6 +71,16 @@ std::vector<Case> HostileCases() {
        {kDefinition, kPicture, kPicture},
        "the archive entry \"inventory/Images/1_1.jpg\" appears twice"},
       {"no inventory definition", {kPicture}, "the archive holds no inventory definition"},
+      {"two names that differ only in case",
+       {kDefinition, {"inventory/Lists.ff2", "one"}, {"inventory/LISTS.FF2", "other"}},
+       "the archive holds \"inventory/Lists.ff2\" and \"inventory/LISTS.FF2\", names that differ only in letter "
+       "case"},
+      {"two pictures that differ only in case",
+       {kDefinition, kPicture, {"inventory/Images/1_1.JPG", "other"}},
+       "names that differ only in letter case"},
+      {"a file where the pictures' folder belongs",
+       {kDefinition, {"inventory/images", "not a folder"}},
+       "the archive entry \"inventory/images\" is a file where the pictures' folder belongs"},
   };
 }
 

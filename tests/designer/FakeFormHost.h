@@ -36,7 +36,7 @@ class FakeFormHost : public InventoryFormHost {
   }
   bool AppendListItem(TInventoryComboBox& element, const QString& text) override {
     appended.push_back({&element, text});
-    return true;
+    return listStores;
   }
   void OpenPictureViewer() override { ++viewerOpenings; }
 
@@ -55,6 +55,8 @@ class FakeFormHost : public InventoryFormHost {
   std::vector<InventoryElement*> moves;
   std::vector<SetupRequest> setups;
   std::vector<Appended> appended;
+  // Whether the list table takes an appended entry.
+  bool listStores = true;
   int viewerOpenings = 0;
 
  private:

@@ -116,6 +116,15 @@ TEST_F(ListCheckTest, YesAddsTheEntryAsTypedToTheItemsAndTheListTable) {
   EXPECT_EQ(script_->QuestionsAsked().size(), 1u);
 }
 
+TEST_F(ListCheckTest, AnEntryItsListTableRefusesIsNotOffered) {
+  host_.listStores = false;
+  script_->QueueAnswer(true);
+  TypeAndLeave("Teal");
+  ASSERT_EQ(host_.appended.size(), 1u);
+  EXPECT_EQ(combo_->currentText(), "Teal") << "the record still keeps what was typed";
+  EXPECT_EQ(combo_->Items(), QStringList({"WORD ", "Other"}));
+}
+
 TEST_F(ListCheckTest, OpeningItsOwnListIsNotLeavingTheField) {
   combo_->setFocus(Qt::TabFocusReason);
   combo_->setEditText("Teal");

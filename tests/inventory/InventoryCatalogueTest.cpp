@@ -69,6 +69,17 @@ TEST_F(CatalogueFixture, ASavedDesignIsAnInventoryAndATemplateOfTheSameName) {
   EXPECT_EQ(catalogue.Templates(), std::vector<std::string>{"Coin Box"});
 }
 
+TEST_F(CatalogueFixture, AFolderTheSaveCannotMakeIsNamedAndNothingIsSaved) {
+  // A file where the Database folder belongs: no inventory folder can be made in it.
+  fs::remove_all(DatabasePath());
+  std::ofstream(DatabasePath()) << "not a folder";
+  EXPECT_EQ(catalogue.SaveDesignAsInventory("Coin Box", Design({inventory::ekText, inventory::ekPicture})),
+            SaveOutcome::Failed);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].rfind("Cannot create the folder " + DatabasePath() + "/Coin Box: ", 0), 0u)
+      << messages.shown[0];
+}
+
 TEST_F(CatalogueFixture, OverwritingAsksFirstAndNoLeavesEveryFileAsItWas) {
   ASSERT_EQ(catalogue.SaveDesignAsInventory("Coins", Design({inventory::ekText})), SaveOutcome::Saved);
   data.ReleaseDatabase();

@@ -2,6 +2,7 @@
 
 #include "engine/client/TffQuery.h"
 #include "engine/client/TffTable.h"
+#include "engine/common/Exceptions.h"
 #include "inventory/ElementKind.h"
 #include "inventory/InventoryDefinition.h"
 #include "inventory/InventoryTableLayouts.h"
@@ -217,6 +218,18 @@ TEST_F(DefinitionFixture, ListItemsAreReadAndAppendedInStoredOrder) {
   EXPECT_EQ(definition.Lists().ReadItems("Colour"), (std::vector<std::string>{"red", "Blue", "amber"}));
   EXPECT_FALSE(definition.Lists().ReadItems("Missing"));
   EXPECT_EQ(messages.shown, std::vector<std::string>{"Error, Cannot open List table."});
+}
+
+TEST_F(DefinitionFixture, AnItemTheListTableRefusesIsReportedAndTheListKeepsWhatItHad) {
+  // A list table with a second required field, which an appended entry leaves empty: the table
+  // refuses every entry.
+  ff::TffDataDictionary layout = InventoryTableLayouts::List(10);
+  layout.AddField("Rank", "", ff::fftInt32, 0, 0, true);
+  ff::Ffdbbase::Check(db.database.CreateTable(true, "Colour", layout));
+  EXPECT_FALSE(definition.Lists().AppendItem("Colour", "amber"));
+  EXPECT_EQ(messages.shown, std::vector<std::string>{"Error, \"amber\" was not added to the Colour list."});
+  EXPECT_EQ(definition.Lists().ReadItems("Colour"), std::vector<std::string>{});
+  EXPECT_FALSE(listTable.Active()) << "the list table is closed again";
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "records/PictureNaming.h"
+#include "inventory/PictureNaming.h"
 
-namespace records {
+namespace inventory {
 namespace {
 
 TEST(StoredGraphicType, KeepsTheStoredTypeAndTheCopysNameAlike) {
@@ -48,4 +48,4 @@ TEST(NextSecID, IsOneMoreThanTheHighest) {
 }
 
 }  // namespace
-}  // namespace records
+}  // namespace inventory

@@ -42,6 +42,27 @@ TEST_F(ThumbnailAheadTest, HandsPicturesOverInTheOrderQueuedAsRenderingThemHereW
   EXPECT_FALSE(ahead.Take(none));
 }
 
+TEST_F(ThumbnailAheadTest, APictureThatExhaustsMemoryBecomesAMessageAndTheOthersComeThrough) {
+  std::vector<std::string> paths = Photos(6);
+  paths.insert(paths.begin() + 2, folder.Write("huge.jpg", "stands for a picture too big to decode"));
+  // Out of memory on the worker thread, as a photo of a few gigapixels would run it.
+  ThumbnailAhead ahead(paths, 40, 30, 3, [](const std::string& path, imaging::PictureTarget& target) {
+    if (path.find("huge") != std::string::npos) throw std::bad_alloc();
+    return imaging::LoadPictureFile(path, target);
+  });
+  for (const std::string& path : paths) {
+    RenderedPicture got;
+    ASSERT_TRUE(ahead.Take(got)) << path;
+    const bool huge = path.find("huge") != std::string::npos;
+    EXPECT_EQ(got.result.ok, !huge) << path;
+    if (huge) {
+      ASSERT_EQ(got.result.messages.size(), 1u);
+      EXPECT_EQ(got.result.messages[0].rfind("Error Bitmap not created in CreateThumb. " + path + ": ", 0), 0u)
+          << got.result.messages[0];
+    }
+  }
+}
+
 TEST_F(ThumbnailAheadTest, StoppingEarlyLeavesNoWorkerBehind) {
   for (size_t workers : {1u, 2u, 8u}) {
     ThumbnailAhead ahead(Photos(40), 40, 30, workers);

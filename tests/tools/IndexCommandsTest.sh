@@ -58,12 +58,12 @@ check "a character tables cannot store is refused" 1 $?
 check "with its code" "quillery-tool: \"snow☃\" holds a character tables cannot store (U+2603)" "$err"
 err=$("$tool" record edit inv --table Inventory --id 99 Name=x 2>&1)
 check "editing a missing record fails" "quillery-tool: no record with ID 99" "$err"
-err=$("$tool" record delete inv --table Inventory --id 1 2>&1)
-check "deleting the lowest record invalidates the index" \
-  "quillery-tool: Dictionary invalidated: the word index must be made again ('quillery-tool index make')" "$err"
+out=$("$tool" record delete inv --table Inventory --id 1 2>&1)
+check "deleting the lowest record succeeds" "deleted record 1" "$out"
+check "and the index, made again at once, finds each word's own record" $'1\n4' "$("$tool" index search inv red)"
+check "also for the lowest record left" $'1\n2' "$("$tool" index search inv boat)"
 
-# Records deleted behind the index's back (by SQL) leave stored sets wider than the table's range
-# now: searches read them safely and pass over the records that have gone.
+# Records deleted by SQL: the index is made again, so searches find just the records still there.
 mkdir stale
 (cd stale && "$tool" table create Inventory.FF2 --field ID:AutoInc --field Name:NullString:40 \
   --index ByID:ID:unique >/dev/null &&
@@ -71,7 +71,7 @@ mkdir stale
 "$tool" index make stale --table Inventory --key ID --fields Name > /dev/null
 "$tool" sql stale "DELETE FROM Inventory WHERE ID > 100" > /dev/null
 "$tool" sql stale "DELETE FROM Inventory WHERE ID = 50" > /dev/null
-check "a search after the highest records went" "100" "$("$tool" index search stale common | head -1)"
+check "a search after the highest records and record 50 went" "99" "$("$tool" index search stale common | head -1)"
 check "finds the records still there" $'3\n10\n17' "$("$tool" index search stale word3 | sed -n '2,4p')"
 check "and counts only those in range" "14" "$("$tool" index search stale word3 | head -1)"
 

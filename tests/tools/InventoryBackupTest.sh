@@ -69,6 +69,36 @@ check "restore --replace" 'replaced inventory "Coin Copy"' \
   "$("$tool" inventory restore "$data" coins.tar.gz --as "Coin Copy" --replace | cut -d" " -f1-4)"
 same_inventory "$data/Database/Coin Copy"
 
+# The renames are made durable: after the last one, every folder a name left or entered is flushed.
+strace -f -y -o trace.log -e trace=fsync,rename,renameat,renameat2 \
+  "$tool" inventory restore "$data" coins.tar.gz --as "Coin Flush" > /dev/null
+after_renames=$(awk '/rename/ { n = NR } { line[NR] = $0 } END { for (i = n + 1; i <= NR; ++i) print line[i] }' trace.log)
+for folder in "$data/Database" "$data/Database/Templates"; do
+  check "after the renames $folder is flushed" yes "$(grep -qF "fsync(" <<<"$after_renames" &&
+    grep -qF "<$folder>)" <<<"$after_renames" && echo yes || echo no)"
+done
+"$tool" inventory delete "$data" "Coin Flush" && "$tool" inventory delete "$data" "Coin Flush" --template
+
+# A restore --replace killed before any of its four renames (the old inventory and template
+# out, the restored ones in): the next start of the tool finishes it, so the inventory is there
+# under its name, whole, and no work folder is left or listed.
+for rename in 1 2 3 4; do
+  "$tool" record add "$data/Database/Coin Copy" --table Inventory "Name=extra $rename" > /dev/null
+  status=$(strace -f -o /dev/null -e trace=rename,renameat,renameat2 \
+    -e inject=rename,renameat,renameat2:signal=SIGKILL:when=$rename \
+    "$tool" inventory restore "$data" coins.tar.gz --as "Coin Copy" --replace > /dev/null 2>&1; echo $?)
+  check "killed before rename $rename" 137 "$status"
+  check "killed before rename $rename: the next start lists the inventory, and no work folder" \
+    $'inventory Coin Box\ninventory Coin Copy' "$("$tool" inventory list "$data" | grep '^inventory')"
+  check "killed before rename $rename: the work folder is gone" "" "$(ls -A "$data/Database" | grep quillery-restore)"
+  same_inventory "$data/Database/Coin Copy"
+  check "killed before rename $rename: the template is back" yes \
+    "$([[ -f "$data/Database/Templates/Coin Copy/InventoryDef.FF2" ]] && echo yes || echo no)"
+done
+mkdir "$data/Database/.quillery-restore-stale"
+check "a work folder is never listed as an inventory" $'inventory Coin Box\ninventory Coin Copy' \
+  "$("$tool" inventory list "$data" | grep '^inventory')"
+
 # Archives a restore must refuse, each with its reason and without writing anything.
 before=$(listing)
 mkdir unpacked && tar -xzf coins.tar.gz -C unpacked

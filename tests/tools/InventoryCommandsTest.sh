@@ -99,4 +99,40 @@ mkdir data/Database/templates2 data/Database/tEMPLATES
 check "the templates folder is never an inventory, in any letter case" \
   $'inventory Coins\ninventory templates2\ntemplate Coins' "$("$tool" inventory list data)"
 
+# Another process with a table of the inventory open holds the engine's lock on it (exclusive to
+# write, shared to read): the inventory is then neither deleted nor overwritten.
+"$tool" inventory create data Jars --element text:Name >/dev/null 2>&1
+printf 'Name\nblue jar\n' >jars.csv
+"$tool" inventory import data Jars jars.csv >/dev/null 2>&1
+jars() { (cd data/Database/Jars && find . -type f ! -name FFSTRAN.CFG -print0 | sort -z | xargs -0 md5sum); }
+before=$(jars)
+for lock in --exclusive --shared; do
+  rm -f held
+  flock $lock data/Database/Jars/Inventory.FF2 -c 'touch held; while [ -e held ]; do sleep 0.1; done' &
+  holder=$!
+  while [[ ! -e held ]]; do sleep 0.1; done
+  # COMMAND ARGS...|what the refusal says
+  for attempt in "delete data Jars" "create data Jars --overwrite --element text:Other"; do
+    err=$("$tool" inventory $attempt 2>&1)
+    check "$lock lock: $attempt is refused" 1 $?
+    check "$lock lock: $attempt names the inventory" yes \
+      "$([[ "$err" == *'The inventory "Jars" is open in the program or another process'* ]] && echo yes || echo "no: $err")"
+  done
+  check "$lock lock: nothing of the inventory changed" "$before" "$(jars)"
+  rm held
+  wait $holder
+done
+
+check "the inventory has a word index" yes "$([[ -e data/Database/Jars/Words.FF2 ]] && echo yes || echo no)"
+"$tool" inventory create data Jars --overwrite --element text:Name >/dev/null 2>&1
+check "once let go it is overwritten" 0 $?
+check "and the old word index went with the old records" "Inventory.FF2 InventoryDef.FF2" \
+  "$(cd data/Database/Jars && ls | grep -iv 'ffstran' | tr '\n' ' ' | sed 's/ $//')"
+printf 'Name\nred lid\n' >jars.csv
+"$tool" inventory import data Jars jars.csv >/dev/null 2>&1
+check "an old word finds nothing in the new records" 0 "$("$tool" index search data/Database/Jars blue | head -1)"
+check "a new word finds the new record" $'1\n1' "$("$tool" index search data/Database/Jars red)"
+"$tool" inventory delete data Jars
+check "and deleted" "no" "$([[ -e data/Database/Jars ]] && echo yes || echo no)"
+
 exit $((failures > 0))

@@ -66,4 +66,22 @@ check "import without a file shows its usage" \
 err=$("$tool" inventory export data Missing 2>&1)
 check "a missing inventory is reported" 'quillery-tool: There is no inventory named "Missing".' "$err"
 
+printf 'Notes,Pictures\nwith pictures,a.jpg;b.jpg\n' >named.csv
+out=$("$tool" inventory import data Coins named.csv 2>&1)
+check "pictures named without --pictures-from are said to be skipped" \
+  "imported 1 record (IDs 6003 to 6003)
+2 pictures in the Pictures column skipped: give --pictures-from DIR to import them" "$out"
+err=$("$tool" inventory import data Coins pics 2>&1)
+check "a folder given for the file is named" "quillery-tool: $PWD/pics is a folder, not a file of records. Nothing was imported." "$err"
+
+# Commands that read a data folder refuse a folder that is none, and make nothing in it.
+mkdir plain
+for command in "list plain" "show plain Coins" "export plain Coins" "delete plain Coins"; do
+  err=$("$tool" inventory $command 2>&1)
+  check "inventory $command: refused" "quillery-tool: plain is not a data folder: it holds no Database folder." "$err"
+done
+check "and nothing was made in it" "" "$(ls -A plain)"
+"$tool" inventory list missing >/dev/null 2>&1
+check "nor a folder that was not there" no "$([[ -e missing ]] && echo yes || echo no)"
+
 exit $((failures > 0))

@@ -90,6 +90,61 @@ TEST_F(InventoryImportTest, QuotedCommasQuotesAndLineBreaksComeThroughAsTheyWere
   EXPECT_EQ(Search(folder, "left"), (std::vector<int>{1}));
 }
 
+TEST_F(InventoryImportTest, CellsASpreadsheetWouldRunAsFormulasGoOutAsTextAndComeBackExactly) {
+  const std::string folder = MakeInventory("Coins");
+  Import(folder,
+         "Notes\n"
+         "=SUM(A1)\n+1\n-2\n@x\n''=x\n'plain\na=b\n"
+         "\"\tafter a tab\"\n\"\rafter a return\"\n");
+  const std::string exported = Export(folder);
+  // value stored (the file's "''=x" is the value "'=x") -> the cell as written
+  const std::vector<std::pair<std::string, std::string>> cells = {
+      {"=SUM(A1)", "'=SUM(A1)"}, {"+1", "'+1"},        {"-2", "'-2"}, {"@x", "'@x"},
+      {"'=x", "''=x"},           {"'plain", "'plain"}, {"a=b", "a=b"}};
+  for (size_t i = 0; i < cells.size(); ++i)
+    EXPECT_NE(exported.find("\r\n" + std::to_string(i + 1) + ",,,,,," + cells[i].second + ",,,\r\n"), std::string::npos)
+        << cells[i].first << " in\n"
+        << exported;
+  EXPECT_NE(exported.find(",'\tafter a tab,"), std::string::npos) << exported;
+  EXPECT_NE(exported.find("\"'\rafter a return\""), std::string::npos) << exported;
+
+  const std::string copy = MakeInventory("Copy");
+  Import(copy, exported);
+  EXPECT_EQ(Export(copy), exported);
+}
+
+TEST_F(InventoryImportTest, PicturesNamedWithoutAFolderToTakeThemFromAreCountedAsSkipped) {
+  const std::string folder = MakeInventory("Coins");
+  const ImportSummary summary = Import(folder, "Notes,Pictures\na,one.jpg;two.jpg\nb,\nc,three.jpg\n");
+  EXPECT_EQ(summary.records, 3);
+  EXPECT_EQ(summary.pictures, 0);
+  EXPECT_EQ(summary.picturesSkipped, 3);
+}
+
+TEST_F(InventoryImportTest, TheWordIndexUpdateSwitchIsLeftAsTheCallerHadIt) {
+  const std::string folder = MakeInventory("Coins");
+  Import(folder, "Notes\nfirst\n");
+  for (const bool updating : {false, true}) {
+    ASSERT_TRUE(data.ConnectInventoryFolder(folder));
+    data.rbfftCurInventory.SetUpdatesEnabled(updating);
+    InventoryImport(data, folder, messages).Run(WriteFile("Notes\nsecond\n"), {});
+    EXPECT_EQ(data.rbfftCurInventory.UpdatesEnabled(), updating);
+    data.ReleaseDatabase();
+  }
+}
+
+TEST_F(InventoryImportTest, AFolderGivenForTheFileIsNamed) {
+  const std::string folder = MakeInventory("Coins");
+  ASSERT_TRUE(data.ConnectInventoryFolder(folder));
+  try {
+    InventoryImport(data, folder, messages).Run(root.Path(), {});
+    ADD_FAILURE() << "imported a folder";
+  } catch (const ImportRefused& e) {
+    EXPECT_EQ(std::string(e.what()), root.Path() + " is a folder, not a file of records.");
+  }
+  data.ReleaseDatabase();
+}
+
 TEST_F(InventoryImportTest, ADropDownValueNotInItsListIsAddedOnceAtTheEnd) {
   const std::string folder = MakeInventory("Coins");
   const ImportSummary summary = Import(folder,

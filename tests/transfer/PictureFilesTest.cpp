@@ -56,6 +56,19 @@ TEST(PictureSourceIn, FindsPlainFileNamesOfTheFolderOnlyWithoutRegardToCase) {
   EXPECT_EQ(problem, "is not a file in " + folder);
 }
 
+TEST(PictureSourceIn, FollowsALinkOnlyToAFileInsideTheFolder) {
+  testsupport::TempFolder root;
+  root.Write("pics/Beach.JPG", "x");
+  const std::string secret = root.Write("secret.jpg", "x");
+  const std::string folder = root / "pics";
+  fs::create_symlink(secret, folder + "/out.jpg");
+  fs::create_symlink(folder + "/Beach.JPG", folder + "/in.jpg");
+  std::string problem;
+  EXPECT_FALSE(PictureSourceIn(folder, "out.jpg", problem));
+  EXPECT_EQ(problem, "is a link to a file outside " + folder);
+  EXPECT_EQ(PictureSourceIn(folder, "in.jpg", problem), folder + "/in.jpg");
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};

@@ -112,8 +112,22 @@ std::vector<std::string> InventoryWordIndex::Suggest(const std::string& word) {
 void InventoryWordIndex::Reinitialize() {
   Forget();
   if (!HasIndex()) return;
-  rbSearch1.Initialize();
   rbUpdate1.Initialize();
+  // A marked index refuses searches until it is made again; reading it is no failure.
+  if (!rbWordsFFLink1.Invalidated()) rbSearch1.Initialize();
+}
+
+void InventoryWordIndex::MarkInvalidated() { rbWordsFFLink1.MarkInvalidated(); }
+
+bool InventoryWordIndex::Invalidated() { return HasIndex() && rbWordsFFLink1.Invalidated(); }
+
+void InventoryWordIndex::MakeAgain() {
+  // The updater reads the Properties row, whatever its mark: the fields and key it names.
+  Forget();
+  rbUpdate1.Initialize();
+  const std::vector<std::string> fields = rbTextFFLink1.FieldNames();
+  const std::string key = rbTextFFLink1.IndexFieldName();
+  Make(fields, key.empty() ? kKeyFieldName : key);
 }
 
 }  // namespace rb

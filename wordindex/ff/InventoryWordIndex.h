@@ -57,6 +57,12 @@ class InventoryWordIndex {
   void Reinitialize();
   // Whether the Words table exists with its Properties row.
   bool HasIndex();
+  // Marks the index as no longer lining up with the records (in the caller's transaction): every
+  // search refuses with "Dictionary invalidated" until the next make.
+  void MarkInvalidated();
+  bool Invalidated();
+  // Makes the index again over the fields and key its Properties row names.
+  void MakeAgain();
   // Up to three index words near a word that matches nothing (WordSuggester), upper-cased as
   // stored; reads the word map when it is not read yet.
   std::vector<std::string> Suggest(const std::string& word);

@@ -64,9 +64,17 @@ void TrbffTable::AsOneChange(const std::function<void()>& change) {
 }
 
 void TrbffTable::AfterUndo() {
+  // A post that failed leaves its record pending for the caller to mend or cancel. Reading the
+  // index now would move the table (its range is read along the key's order), and moving a table
+  // posts its pending record: the same failure again, without end. The updater reads the index
+  // when next used instead.
+  if (State() != ff::dsBrowse) {
+    updater_->Forget();
+    return;
+  }
   try {
     // An undone insert took the current record with it.
-    if (State() == ff::dsBrowse && !Resync()) First();
+    if (!Resync()) First();
     updater_->Initialize();
   } catch (const std::exception&) {
     // The failure being reported says more; the updater reads the index afresh when next used.

@@ -422,5 +422,39 @@ TEST_F(ServerTables, StaleHandlesAreRefused) {
   EXPECT_EQ(engine.TransactionStart(999, false), res::kInvalidHandle);
 }
 
+// Another engine opened the folder (and read its counters) before this one committed; when it
+// takes its turn at the table, its commits must still be stamped above this one's, or a crash of
+// its commit would be taken for a stale journal.
+TEST_F(ServerTables, AnEngineThatOpensATableAfterAnotherCommittedStampsHigherLsns) {
+  TffServerEngine other(files);
+  other.Startup();
+  TffClientID otherClient = 0;
+  TffSessionID otherSession = 0;
+  TffDatabaseID otherDb = 0;
+  ASSERT_EQ(other.ClientAdd(otherClient, "o", 10000), 0);
+  ASSERT_EQ(other.SessionAdd(otherClient, -1, otherSession), 0);
+  ASSERT_EQ(other.DatabaseOpenNoAlias(otherClient, "/tmp", omReadWrite, smShared, 10000, otherDb), 0);
+
+  auto dict = PeopleDictionary();
+  TffCursorID cursor = PeopleWithOne(1);
+  for (int32_t id = 2; id <= 20; ++id)
+    ASSERT_EQ(engine.RecordInsert(cursor, ffltNoLock, Record(dict, id, "x").data()), 0);
+  ASSERT_EQ(engine.CursorClose(cursor), 0);
+  ASSERT_EQ(engine.DatabaseClose(db), 0);
+  auto headerLsn = [&] {
+    uint32_t lsn;
+    std::memcpy(&lsn, files.Contents("/tmp/People.FF2").data() + 12, 4);
+    return lsn;
+  };
+  const uint32_t before = headerLsn();
+
+  TffCursorID otherCursor = 0;
+  TffTableOpenReply reply;
+  ASSERT_EQ(other.TableOpen(otherDb, "People", false, "ByID", 0, omReadWrite, smShared, -1, otherCursor, reply), 0);
+  ASSERT_EQ(other.RecordInsert(otherCursor, ffltNoLock, Record(dict, 21, "y").data()), 0);
+  EXPECT_GT(headerLsn(), before);
+  other.CursorClose(otherCursor);
+}
+
 }  // namespace
 }  // namespace ff

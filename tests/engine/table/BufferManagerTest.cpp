@@ -10,6 +10,7 @@
 #include "engine/table/BufferManager.h"
 #include "engine/table/CommitJournal.h"
 #include "tests/support/PowerCut.h"
+#include "tests/support/TempFolder.h"
 
 namespace ff {
 namespace {
@@ -230,6 +231,28 @@ TEST(BufferManager, ACommitWhoseFileCannotBeWrittenIsNotReadHalfWayAndIsFinished
   EXPECT_EQ(CommitJournal::Recover(disk, "/d"), 1);
   EXPECT_EQ(disk.Contents("/d/f")[kBlock], 'M');
   EXPECT_EQ(disk.List("/d"), std::vector<std::string>{"f"});
+}
+
+// Removes the owner's journal right after recovery opened it, as an owner finishing at that
+// moment in another process does.
+class OwnerLeavesDuringRecovery : public ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+  std::unique_ptr<FileHandle> Open(const std::string& path, OpenMode mode) override {
+    auto handle = inner_.Open(path, mode);
+    if (owner && path == owner->Path()) owner.reset();
+    return handle;
+  }
+  std::unique_ptr<CommitJournal> owner;
+};
+
+TEST(BufferManager, AJournalItsOwnerRemovesWhileRecoveryOpensItIsPassedOver) {
+  testsupport::TempFolder folder;
+  OwnerLeavesDuringRecovery files(PosixFiles());
+  files.owner = std::make_unique<CommitJournal>(PosixFiles(), folder.Path());
+  EXPECT_EQ(CommitJournal::Recover(files, folder.Path()), 0);
+  EXPECT_EQ(files.owner, nullptr);
+  EXPECT_TRUE(files.List(folder.Path()).empty());
 }
 
 // A journal as an earlier version wrote it: magic "FFJOURN1" and a byte-wise FNV-1a checksum.

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/common/Exceptions.h"
+#include "engine/common/FileLockWait.h"
 #include "engine/table/BlockFormat.h"
 #include "engine/table/TableVerifier.h"
 #include "tests/engine/table/TableTestSupport.h"
@@ -412,8 +414,12 @@ TEST(TableFile, OpenIsExclusiveUnlessTheFileIsReadOnly) {
     buffers.Commit(*tx);
   }
   auto first = TableFile::Open(PosixFiles(), buffers, path);
-  EXPECT_EQ(ErrorOf([&] { TableFile::Open(PosixFiles(), buffers, path); }),
-            "The file is locked by another user [" + path + "]");
+  const int wait = std::exchange(FileLockWaitMs(), 200);
+  const std::string error = ErrorOf([&] { TableFile::Open(PosixFiles(), buffers, path); });
+  FileLockWaitMs() = wait;
+  // The holder is this test itself: named by its program and process.
+  EXPECT_EQ(error.rfind("The file is locked by another user [" + path + ", held by ", 0), 0u) << error;
+  EXPECT_NE(error.find(" (process " + std::to_string(::getpid()) + "), waited 0.2 s]"), std::string::npos) << error;
   first.reset();
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   auto reader = TableFile::Open(PosixFiles(), buffers, path);

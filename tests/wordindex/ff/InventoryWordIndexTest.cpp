@@ -123,6 +123,41 @@ TEST_F(InventoryWordIndexTest, PostsAndDeletesKeepTheIndexCurrent) {
   EXPECT_FALSE(GotoRecord(first)) << "the record itself is deleted";
 }
 
+int ErrorOfSearch(const std::function<void()>& search) {
+  try {
+    search();
+  } catch (const rb::EScrivel& e) {
+    return e.ErrorCode();
+  }
+  return 0;
+}
+
+TEST_F(InventoryWordIndexTest, AMarkedIndexRefusesSearchesUntilItIsMadeAgain) {
+  Add("first");
+  const int car = Add("red car");
+  Make();
+  ASSERT_EQ(Find("car"), Ids{car});
+
+  db.database.StartTransaction();
+  index.MarkInvalidated();
+  db.database.Rollback();
+  index.Reinitialize();
+  EXPECT_FALSE(index.Invalidated()) << "the mark belongs to the transaction it was made in";
+  EXPECT_EQ(Find("car"), Ids{car});
+
+  // The search read the index before the mark was made.
+  index.MarkInvalidated();
+  EXPECT_EQ(ErrorOfSearch([&] { Find("car"); }), rb::msg::kDictionaryInvalidated);
+  index.Reinitialize();
+  EXPECT_TRUE(index.Invalidated());
+  EXPECT_EQ(ErrorOfSearch([&] { Find("red"); }), rb::msg::kDictionaryInvalidated);
+
+  index.MakeAgain();
+  EXPECT_FALSE(index.Invalidated());
+  EXPECT_EQ(Find("car"), Ids{car});
+  EXPECT_EQ(Find("first"), Ids{1}) << "over the fields the index was made with";
+}
+
 TEST_F(InventoryWordIndexTest, ReinitializingFollowsTheLatestMake) {
   Add("alpha", "beta");
   Make({"Name"});

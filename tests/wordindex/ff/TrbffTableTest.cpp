@@ -52,6 +52,27 @@ TEST_F(TrbffTableTest, AnEditWhoseWordsCannotBeWrittenLeavesTheRecordAsItWas) {
   EXPECT_EQ(inventory.FieldByName("Name").AsString(), "red car");
 }
 
+TEST_F(TrbffTableTest, ARecordTheTableRefusesStaysPendingForTheCaller) {
+  // A name becomes required, so the table itself refuses a record without one.
+  inventory.Close();
+  inventory.FieldDefs()[1].required = true;
+  inventory.CreateTable();
+  inventory.Open();
+  const int red = Add("red car");
+  Make();
+  // The updater has to read the index's range afresh after the refusal; reading it moves the
+  // table, and moving a table posts its pending record.
+  index.Forget();
+  inventory.Append();
+  inventory.FieldByName("Notes").SetAsString("no name");
+  EXPECT_THROW(inventory.Post(), std::exception);
+  EXPECT_EQ(inventory.State(), ff::dsInsert) << "the caller may still mend or cancel it";
+  inventory.Cancel();
+  EXPECT_EQ(inventory.RecordCount(), 1);
+  const int blue = Add("blue car");
+  EXPECT_EQ(Find("car"), (Ids{red, blue}));
+}
+
 TEST_F(TrbffTableTest, InsideTheCallersTransactionTheCallerDecides) {
   Add("red car");
   Make();

@@ -28,6 +28,7 @@ TffDataDictionary SeedDictionary(int32_t blockSize) {
 
 std::string MakeSeed(int32_t blockSize, int records, size_t blobBytes) {
   FaultFileSystem files;
+  files.MakeFolder("/s");
   BufferManager buffers;
   auto tx = buffers.StartTransaction(1);
   auto table = TableFile::Create(files, buffers, "/s/T.FF2", SeedDictionary(blockSize), *tx);

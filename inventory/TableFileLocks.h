@@ -13,7 +13,7 @@
 
 #include "engine/common/FileAccess.h"
 
-namespace backup {
+namespace inventory {
 
 class TableFileLocks {
  public:
@@ -31,4 +31,4 @@ class TableFileLocks {
   std::vector<std::string> busy_;
 };
 
-}  // namespace backup
+}  // namespace inventory

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace records {
+namespace inventory {
 
 class PictureNaming {
  public:
@@ -31,4 +31,4 @@ class PictureNaming {
   static int32_t NextSecID(std::optional<int32_t> highestSecID);
 };
 
-}  // namespace records
+}  // namespace inventory

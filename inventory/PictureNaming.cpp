@@ -1,10 +1,10 @@
-#include "records/PictureNaming.h"
+#include "inventory/PictureNaming.h"
 
 #include <climits>
 
 #include "imaging/PictureKind.h"
 
-namespace records {
+namespace inventory {
 
 namespace {
 
@@ -42,4 +42,4 @@ int32_t PictureNaming::NextSecID(std::optional<int32_t> highestSecID) {
   return *highestSecID + 1;
 }
 
-}  // namespace records
+}  // namespace inventory

@@ -1,8 +1,8 @@
-#include "backup/TableFileLocks.h"
+#include "inventory/TableFileLocks.h"
 
 #include <exception>
 
-namespace backup {
+namespace inventory {
 
 TableFileLocks::TableFileLocks(const std::vector<std::string>& paths, Mode mode) {
   for (const std::string& path : paths) {
@@ -19,4 +19,4 @@ TableFileLocks::TableFileLocks(const std::vector<std::string>& paths, Mode mode)
   }
 }
 
-}  // namespace backup
+}  // namespace inventory

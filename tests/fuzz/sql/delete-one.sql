@@ -1,0 +1,1 @@
+DELETE FROM Images where (Images.ID = 1 AND Images.SecID = 0)

@@ -1,0 +1,1 @@
+SELECT ID, "GraphicType" FROM Images WHERE UPPER("GraphicType") LIKE '%JP''G%' ESCAPE '!' OR -2 <= SecID;

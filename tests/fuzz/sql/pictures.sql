@@ -1,0 +1,1 @@
+SELECT * FROM Images where Images.ID = 1 ORDER BY Images.ID, Images.SecID

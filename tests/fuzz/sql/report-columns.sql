@@ -1,0 +1,1 @@
+SELECT Type, Name, Length FROM InventoryDef where ((InventoryDef.Type > 1) AND (InventoryDef.Type < 9)) OR (InventoryDef.Type = 14)
