@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "designer/WindowFrame.h"
 #include "imaging/PictureLoading.h"
 #include "imaging/QtPicture.h"
 #include "platform/MessageService.h"
@@ -80,13 +79,8 @@ void TfrmPicture::SizeWindow(int sizeCode) {
   sizeCode_ = sizeCode;
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QSize screenSize = screen != nullptr ? screen->size() : QSize(1024, 768);
-  const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  const int top = std::max(available.top(), ViewerGeometry::WindowTop(sizeCode, mainWindow_.y(), mainWindow_.height()));
-  const QSize frame = designer::FrameExtent(*this);
   ViewerSize size = ViewerGeometry::WindowSize(screenSize.width(), screenSize.height(), sizeCode);
   size.width = std::max(size.width, ViewerGeometry::MinimumWidth(kButtonWidth));
-  size = ViewerGeometry::WithinRoom(size, available.right() - frame.width(),
-                                    available.bottom() + 1 - top - frame.height());
   setFixedSize(size.width, size.height);
   const ViewerLayout layout = ViewerGeometry::Layout(size.width, size.height, kButtonWidth, kButtonHeight);
   iPicture.setGeometry(layout.picture.left, layout.picture.top, layout.picture.width, layout.picture.height);
@@ -95,7 +89,7 @@ void TfrmPicture::SizeWindow(int sizeCode) {
                                                 {&btnExport, layout.exportLeft}, {&btnPrint, layout.printLeft}};
   for (const auto& [button, left] : lefts) button->move(left, layout.buttonTop);
   btnEditImage.move(layout.printLeft - 7 - kButtonWidth, layout.buttonTop);
-  move(available.left() + 1, top);
+  move(1, ViewerGeometry::WindowTop(sizeCode, mainWindow_.y(), mainWindow_.height()));
 }
 
 void TfrmPicture::SetPictureSize() {

@@ -1,7 +1,5 @@
 #include "records/ViewerGeometry.h"
 
-#include <algorithm>
-
 namespace records {
 
 namespace {
@@ -27,10 +25,6 @@ ViewerSize ViewerGeometry::WindowSize(int screenWidth, int screenHeight, int siz
     default:
       return {640, 480};
   }
-}
-
-ViewerSize ViewerGeometry::WithinRoom(ViewerSize size, int roomWidth, int roomHeight) {
-  return {std::min(size.width, roomWidth), std::min(size.height, roomHeight)};
 }
 
 int ViewerGeometry::MinimumWidth(int buttonWidth) {

@@ -42,10 +42,6 @@ class ViewerGeometry {
   // quarter by 2; any other code gives 640 x 480.
   static ViewerSize WindowSize(int screenWidth, int screenHeight, int sizeCode);
 
-  // No larger than the room for its client area: a screen's full size, once a frame and a panel
-  // take their share, would run past the bottom and cut the buttons in half.
-  static ViewerSize WithinRoom(ViewerSize size, int roomWidth, int roomHeight);
-
   // The narrowest window whose row of six buttons (this wide) stays inside it, 7 pixels from the
   // left edge: on a small screen the quarter size would otherwise cut off "Print" and "Export".
   static int MinimumWidth(int buttonWidth);
