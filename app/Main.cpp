@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/HelpDocument.h"
@@ -118,11 +119,27 @@ void TfrmMain::SetLongRun(bool running) {
   for (QAction* action : heldActions_) action->setEnabled(true);
   heldActions_.clear();
   nbMainMenu_->setEnabled(heldPages_);
+  if (closeWhenRunEnds_) {
+    closeWhenRunEnds_ = false;
+    // Once the run's caller has finished with the database too.
+    QTimer::singleShot(0, this, &QWidget::close);
+  }
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-  // Closing ends the program and its database: not in the middle of a long run.
-  if (data_->LongRunActive() || (closeOthers_ && !closeOthers_())) {
+  // Closing ends the program and its database: not in the middle of a long run. The person may have
+  // the run stopped, where it can be, and the window closed once it has ended.
+  if (data_->LongRunActive()) {
+    event->ignore();
+    if (platform::Messages().AskYesNo("Are You Sure?",
+                                      "Work on the inventory is still under way.\nStop it and close?")) {
+      closeWhenRunEnds_ = true;
+      data_->CancelLongRun();
+    }
+    return;
+  }
+  // The other windows go with this one, after a question about unsaved work.
+  if (closeOthers_ && !closeOthers_()) {
     event->ignore();
     return;
   }

@@ -90,7 +90,7 @@ class TfrmMain : public QMainWindow, public designer::MainWindowLink {
   QPushButton* AddButton(QWidget* page, const QString& name, const QString& caption, const QString& hint);
   void SetRecordButtons(bool enabled);
   // While a long run works on the database, the menu commands that would close or re-point it and
-  // the pages' buttons are disabled, and closing the window waits; afterwards all is as before.
+  // the pages' buttons are disabled, and closing the window asks first; afterwards all is as before.
   void SetLongRun(bool running);
   void closeEvent(QCloseEvent* event) override;
   void SetPages(bool open, bool elements, bool maintenance, Page shown);
@@ -114,6 +114,8 @@ class TfrmMain : public QMainWindow, public designer::MainWindowLink {
   // What a long run disabled, to be enabled again when it ends.
   std::vector<QAction*> heldActions_;
   bool heldPages_ = false;
+  // The person asked to close while a run was under way.
+  bool closeWhenRunEnds_ = false;
   std::function<bool()> hasDropDown_;
   std::function<bool()> hasPicture_;
   std::function<bool()> closeOthers_;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "designer/LongRun.h"
 #include "wordindex/TrbEngine.h"
 #include "wordindex/TrbMake.h"
 
@@ -69,7 +70,8 @@ TrbProgressDlg::TrbProgressDlg(QWidget* screenOwner) : QDialog(nullptr), screenO
   setObjectName("rbProgressDlg");
   setWindowTitle(kBuilding);
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint);
-  setModal(false);
+  // While the make runs nothing else may be clicked: it lets pending events through for Cancel.
+  designer::LongRun::HoldsTheProgram(*this);
   BuildControls();
   SetAutoClose(kAutoCloseDefault);
   SetExpanded(kExpandedDefault);

@@ -6,6 +6,7 @@
 #include "app/ElementButtons.h"
 #include "designer/DesignSurface.h"
 #include "designer/InventoryComboBox.h"
+#include "designer/LongRun.h"
 #include "inventory/FieldName.h"
 #include "inventory/FormMode.h"
 
@@ -118,7 +119,7 @@ void AppWindows::ElementButtonPressed(const QString& button) {
 
 void AppWindows::StartMaintenance(const QString& button) {
   if (button == "btnEditDropdown") frmLoadList_->PickListToEdit(frmInventory_->InventoryFolder());
-  if (button == "btnMake") recordForm_->RebuildWordIndex();
+  if (button == "btnMake") designer::LongRun::Command(frmMain_->Data(), [this] { recordForm_->RebuildWordIndex(); });
   if (button == "btnBulkLoad") bulkLoad_->Run();
 }
 

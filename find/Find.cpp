@@ -17,6 +17,7 @@
 #include "designer/InventoryQtyField.h"
 #include "designer/InventoryTextField.h"
 #include "designer/InventoryTimeField.h"
+#include "designer/LongRun.h"
 #include "designer/MainWindowLink.h"
 #include "designer/WindowFrame.h"
 #include "inventory/FieldName.h"
@@ -56,6 +57,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPo
 }
 
 void ShowErrorOf(const std::exception& error) { platform::Messages().ShowError(QString::fromUtf8(error.what())); }
+
+// The error, shown once the search's run has ended.
+std::function<void()> ErrorToShow(const std::exception& error) {
+  return [text = QString::fromUtf8(error.what())] { platform::Messages().ShowError(text); };
+}
 
 std::optional<std::string> StoredText(const QString& text) {
   return platform::Utf8ToWin1252(text.trimmed().toStdString());
@@ -292,14 +298,19 @@ void TfrmFind::PrintAll() {
 
 void TfrmFind::OnOK() {
   const bool byWords = !sfSearchPhrase_->text().trimmed().isEmpty();
-  // A word search with several matches makes the Match table afresh, so it empties the table only
-  // when it will not; emptying is a durable change that would only add to the wait.
-  if (!byWords && !EmptyMatchTable()) return;
-  form_.Main().Data().ffdbInventory.CloseDataSets();
-  if (byWords)
-    WordSearch();
-  else
-    FieldSearch();
+  inventory::InventoryDatabase& data = form_.Main().Data();
+  // The search is the long part; what it found is shown once the run has ended.
+  Outcome outcome;
+  designer::LongRunWindow window("Searching", "Cancel leaves the records as they were.");
+  const auto search = [&] {
+    // A word search with several matches makes the Match table afresh, so it empties the table
+    // only when it will not; emptying is a durable change that would only add to the wait.
+    if (!byWords && !EmptyMatchTable()) return;
+    data.ffdbInventory.CloseDataSets();
+    outcome = byWords ? WordSearch(window) : FieldSearch(window);
+  };
+  designer::LongRun::Command(data, search, [&window] { window.Cancel(); });
+  if (outcome) outcome();
 }
 
 void TfrmFind::KeepInSight() {
@@ -344,20 +355,21 @@ std::vector<FoundColumn> TfrmFind::FoundColumns() const {
   return columns;
 }
 
-void TfrmFind::FieldSearch() {
+TfrmFind::Outcome TfrmFind::FieldSearch(designer::LongRunWindow& window) {
   const QString whereText = cbFieldList_->currentText().trimmed();
   const QString valueText = (valueBox_ ? valueBox_->currentText() : pfFind_->text()).trimmed();
   if (whereText.isEmpty() || valueText.isEmpty()) {
-    platform::Messages().ShowMessage("Both \"Where\" and \"Equals\" must have a value.");
-    btnCancel_->setFocus();
-    return;
+    return [this] {
+      platform::Messages().ShowMessage("Both \"Where\" and \"Equals\" must have a value.");
+      btnCancel_->setFocus();
+    };
   }
   const std::optional<std::string> where = StoredText(whereText);
   const std::optional<std::string> value = StoredText(valueText);
   // A value the table cannot hold cannot be in it either.
   const std::optional<std::string> statement =
       where && value ? FieldSearchStatement(FoundColumns(), *where, *value) : std::nullopt;
-  if (!statement) return NoMatch();
+  if (!statement) return [this] { NoMatch(); };
   ff::TffQuery& query = form_.Main().Data().ffqInventory;
   try {
     query.Close();
@@ -366,18 +378,23 @@ void TfrmFind::FieldSearch() {
     query.Open();
   } catch (const std::exception& error) {
     query.Close();
-    return ShowErrorOf(error);
+    return ErrorToShow(error);
   }
-  Present(query);
+  window.Breathe();
+  if (window.CancelRequested()) {
+    query.Close();
+    return {};
+  }
+  return [this, &query] { Present(query); };
 }
 
-void TfrmFind::WordSearch() {
+TfrmFind::Outcome TfrmFind::WordSearch(designer::LongRunWindow& window) {
   inventory::InventoryDatabase& data = form_.Main().Data();
   rb::InventoryWordIndex& index = data.wordIndex;
   const std::optional<std::string> phrase = StoredText(sfSearchPhrase_->text());
   if (!phrase) {
-    if (EmptyMatchTable()) NoMatch();
-    return;
+    if (EmptyMatchTable()) return [this] { NoMatch(); };
+    return {};
   }
   std::optional<int32_t> single;
   bool several = false;
@@ -386,18 +403,22 @@ void TfrmFind::WordSearch() {
     index.rbSearch1.SetSearchFor(*phrase);
     index.rbTextFFLink1.Open();
     index.rbSearch1.Execute();
+    window.Breathe();
+    if (window.CancelRequested()) {
+      index.rbTextFFLink1.Close();
+      return {};
+    }
     const int count = index.rbSearch1.GetMatchCount();
     if (count < 2 && !EmptyMatchTable()) {
       index.rbTextFFLink1.Close();
-      return;
+      return {};
     }
     if (count == 1) {
       try {
         data.fftWords.Open();
       } catch (const std::exception&) {
         index.rbTextFFLink1.Close();
-        platform::Messages().ShowMessage("Error, Cannot open Words table.");
-        return;
+        return [] { platform::Messages().ShowMessage("Error, Cannot open Words table."); };
       }
       if (index.rbSearch1.FindFirst()) single = data.rbfftCurInventory.FieldByName("ID").AsInteger();
       data.fftWords.Close();
@@ -421,21 +442,21 @@ void TfrmFind::WordSearch() {
   } catch (const std::exception& error) {
     index.rbTextFFLink1.Close();
     data.fftWords.Close();
-    return ShowErrorOf(error);
+    return ErrorToShow(error);
   }
   if (single) {
-    records_.ShowRecord(*single, mode_);
-    KeepInSight();
-  } else if (several) {
-    try {
-      if (!data.fftMatch.Active()) data.fftMatch.Open();
-    } catch (const std::exception& error) {
-      return ShowErrorOf(error);
-    }
-    Present(data.fftMatch);
-  } else {
-    NoMatch();
+    return [this, id = *single] {
+      records_.ShowRecord(id, mode_);
+      KeepInSight();
+    };
   }
+  if (!several) return [this] { NoMatch(); };
+  try {
+    if (!data.fftMatch.Active()) data.fftMatch.Open();
+  } catch (const std::exception& error) {
+    return ErrorToShow(error);
+  }
+  return [this, &data] { Present(data.fftMatch); };
 }
 
 void TfrmFind::Present(ff::TDataSet& found) {

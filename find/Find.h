@@ -23,6 +23,7 @@ class QTimer;
 namespace designer {
 class TfrmInventory;
 class TInventoryComboBox;
+class LongRunWindow;
 }  // namespace designer
 namespace ff {
 class TDataSet;
@@ -69,8 +70,11 @@ class TfrmFind : public QDialog, public records::FindDialogOpener {
   void ShowPreview();
   void ChooseSuggestion(size_t which);
   void OnOK();
-  void FieldSearch();
-  void WordSearch();
+  // A search as part of a long run; what to show of its result once the run has ended (nothing
+  // when it was cancelled).
+  using Outcome = std::function<void()>;
+  Outcome FieldSearch(designer::LongRunWindow& window);
+  Outcome WordSearch(designer::LongRunWindow& window);
   // Empties the Match table when it exists; false after the message when it cannot.
   bool EmptyMatchTable();
   // One row shows its record; several go to the found list; none is no match.

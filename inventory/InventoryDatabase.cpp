@@ -83,22 +83,33 @@ bool InventoryDatabase::ConnectInventoryFolder(const std::string& folder) {
   }
 }
 
-void InventoryDatabase::RunLong(const std::function<void()>& work) {
+void InventoryDatabase::RunLong(const std::function<void()>& work, std::function<void()> cancel) {
   if (longRun_) throw std::logic_error("Another long run is under way");
   longRun_ = true;
+  cancelLongRun_ = std::move(cancel);
   if (onLongRun) onLongRun(true);
   struct End {
     InventoryDatabase& data;
     ~End() {
       data.longRun_ = false;
+      data.cancelLongRun_ = nullptr;
       if (data.onLongRun) data.onLongRun(false);
     }
   } end{*this};
   work();
 }
 
+void InventoryDatabase::CancelLongRun() {
+  if (longRun_ && cancelLongRun_) cancelLongRun_();
+}
+
+std::function<void()> InventoryDatabase::SwapLongRunCancel(std::function<void()> cancel) {
+  std::swap(cancel, cancelLongRun_);
+  return cancel;
+}
+
 void InventoryDatabase::MakeWordIndex(const std::vector<std::string>& fieldNames) {
-  RunLong([&] { wordIndex.Make(fieldNames); });
+  RunLong([&] { wordIndex.Make(fieldNames); }, [this] { wordIndex.rbMake1.Abort(); });
 }
 
 void InventoryDatabase::ReleaseDatabase() {

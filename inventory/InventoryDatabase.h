@@ -48,11 +48,17 @@ class InventoryDatabase {
   inventory::InventoryDefinition Definition(platform::UserMessages& messages) {
     return {ffdbInventory, fftInventoryDef, ffqInventory, fftList, messages};
   }
-  // A long run (a make, a bulk load) lets pending events be processed, for its Cancel button; while
-  // it lasts nothing may close or re-point the database under it. RunLong runs work as one,
-  // telling onLongRun when it starts (true) and ends (false); a second one meanwhile is refused.
-  void RunLong(const std::function<void()>& work);
+  // A long run (a make, a bulk load, a report, a search over many records) lets pending events be
+  // processed, for its progress window; while it lasts nothing may close or re-point the database
+  // under it. RunLong runs work as one, telling onLongRun when it starts (true) and ends (false); a
+  // second one meanwhile is refused. cancel, when given, is how CancelLongRun stops the work.
+  void RunLong(const std::function<void()>& work, std::function<void()> cancel = {});
   bool LongRunActive() const { return longRun_; }
+  // Asks the run under way to stop at its next safe point; nothing when none runs.
+  void CancelLongRun();
+  // What CancelLongRun calls, for work that joins a run with a way of stopping of its own; returns
+  // the one it replaces.
+  std::function<void()> SwapLongRunCancel(std::function<void()> cancel);
   std::function<void(bool running)> onLongRun;
   // The word index make, as a long run.
   void MakeWordIndex(const std::vector<std::string>& fieldNames);
@@ -82,6 +88,7 @@ class InventoryDatabase {
  private:
   std::string programFolder_;
   bool longRun_ = false;
+  std::function<void()> cancelLongRun_;
 };
 
 }  // namespace inventory

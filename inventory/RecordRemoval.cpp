@@ -92,7 +92,7 @@ void RecordRemoval::Finish(PictureRows& pictures, bool remake) {
   }
   if (!remake && !tables_.index.Invalidated()) return;
   try {
-    tables_.index.MakeAgain();
+    runMake_([this] { tables_.index.MakeAgain(); });
   } catch (const std::exception& e) {
     messages_.ShowMessage(std::string("The word index could not be made again (") + e.what() +
                           "); searches refuse until it is made.");

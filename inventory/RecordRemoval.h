@@ -60,6 +60,11 @@ class RecordRemoval {
   // index, which no longer matches, is marked and made again.
   void AroundBulkChange(const std::function<void()>& change);
 
+  // How the make again runs: the program runs it as a long run with its window; by default it is
+  // simply called.
+  using MakeRunner = std::function<void(const std::function<void()>& make)>;
+  void SetMakeRunner(MakeRunner runner) { runMake_ = std::move(runner); }
+
  private:
   std::vector<int32_t> RecordIds();
   // Commits, unlinks the copies of the deleted rows, and makes the index again when marked.
@@ -68,6 +73,7 @@ class RecordRemoval {
 
   RecordTables tables_;
   platform::UserMessages& messages_;
+  MakeRunner runMake_ = [](const std::function<void()>& make) { make(); };
 };
 
 }  // namespace inventory

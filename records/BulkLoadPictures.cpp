@@ -1,6 +1,8 @@
 #include "records/BulkLoadPictures.h"
 
 #include "designer/Inventory.h"
+#include "designer/LongRun.h"
+#include "designer/MainWindowLink.h"
 #include "inventory/FormMode.h"
 #include "platform/MessageService.h"
 #include "records/BulkLoadNote.h"
@@ -34,6 +36,13 @@ int BulkLoadPictures::Run() {
 }
 
 int BulkLoadPictures::LoadFiles(const QStringList& files, const QString& note) {
+  int stored = 0;
+  designer::LongRun::Command(
+      form_.Main().Data(), [&] { stored = LoadEach(files, note); }, [this] { message_.btnCancel.click(); });
+  return stored;
+}
+
+int BulkLoadPictures::LoadEach(const QStringList& files, const QString& note) {
   message_.ShowWaitMessage("Bulk Load Processing, Please Wait.");
   message_.ShowWaitCount();
   message_.ShowWaitProgress(static_cast<int>(files.size()));

@@ -26,10 +26,12 @@ class BulkLoadPictures {
 
   // Asks for the files and the note and loads them; the number of files stored.
   int Run();
-  // Loads the given files with the given note (after the dialogs); the number stored.
+  // Loads the given files with the given note (after the dialogs) as a long run; the number
+  // stored, none while another run works.
   int LoadFiles(const QStringList& files, const QString& note);
 
  private:
+  int LoadEach(const QStringList& files, const QString& note);
   // One file, its picture already rendered, as one record with its picture; false after a message
   // when any part failed.
   bool AddOne(const QString& file, RenderedPicture picture, const QString& note);

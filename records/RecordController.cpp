@@ -5,6 +5,7 @@
 #include "designer/Inventory.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryPictureP.h"
+#include "designer/LongRun.h"
 #include "designer/MainWindowLink.h"
 #include "inventory/ElementKind.h"
 #include "inventory/FormMode.h"
@@ -325,7 +326,7 @@ int32_t RecordController::SaveNewRecord(const std::vector<ColumnValue>& values) 
     table.Post();
   });
   if (result == ChangeResult::kFailed) return 0;
-  if (result == ChangeResult::kDoneIndexStale) RebuildWordIndexShowingErrors();
+  if (result == ChangeResult::kDoneIndexStale) RemakeStaleIndex();
   return id;
 }
 
@@ -343,7 +344,7 @@ bool RecordController::SaveEditedRecord() {
         table.Post();
       });
       if (result == ChangeResult::kFailed) return false;
-      if (result == ChangeResult::kDoneIndexStale) RebuildWordIndexShowingErrors();
+      if (result == ChangeResult::kDoneIndexStale) RemakeStaleIndex();
     }
   }
   currentRecordID_ = 0;
@@ -368,7 +369,9 @@ bool RecordController::DeleteCurrentRecord() {
     RecordTables tables{data.ffdbInventory, data.rbfftCurInventory, data.wordIndex, data.fftImages,
                         form_.ImagesFolder()};
     try {
-      const Removal removal = RecordRemoval(tables, platform::QtUserMessages()).Delete(currentRecordID_);
+      RecordRemoval remover(tables, platform::QtUserMessages());
+      remover.SetMakeRunner([this](const std::function<void()>& make) { RunMakeAgain(make); });
+      const Removal removal = remover.Delete(currentRecordID_);
       if (removal == Removal::kPicturesKept)
         platform::Messages().ShowMessage("Error Deleting Record Images, Record not Deleted.");
       deleted = removal == Removal::kDeleted;
@@ -428,12 +431,36 @@ void RecordController::RebuildWordIndex() { RebuildWordIndexShowingErrors(); }
 
 bool RecordController::RebuildWordIndexShowingErrors() {
   try {
-    WordIndexRebuild::Run(Data(), Elements(), platform::QtUserMessages());
+    LongRun::Within(
+        Data(), [this] { WordIndexRebuild::Run(Data(), Elements(), platform::QtUserMessages()); },
+        [this] { Data().wordIndex.rbMake1.Abort(); });
     return true;
   } catch (const std::exception& error) {
     platform::Messages().ShowError(QString::fromUtf8(error.what()));
     return false;
   }
+}
+
+void RecordController::RemakeStaleIndex() {
+  RunMakeAgain([this] { WordIndexRebuild::Run(Data(), Elements(), platform::QtUserMessages()); });
+}
+
+void RecordController::RunMakeAgain(const std::function<void()>& make) {
+  // A small index is made again before a message could be read; a large one takes long enough
+  // that the person must know why the program is busy.
+  if (RecordCount() >= kQuietRemakeRecords)
+    platform::Messages().ShowMessage(
+        "The word search table must be made again to match the records.\nThis may take a while.");
+  rb::TrbMake& engine = Data().wordIndex.rbMake1;
+  try {
+    LongRun::Within(Data(), make, [&engine] { engine.Abort(); });
+  } catch (const std::exception& error) {
+    platform::Messages().ShowError(QString::fromUtf8(error.what()));
+    return;
+  }
+  if (engine.Aborted())
+    platform::Messages().ShowMessage(
+        "The word search table was not made again.\nPress Make before searching by words.");
 }
 
 }  // namespace records

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "designer/InventoryFormRoles.h"
 #include "records/ElementValues.h"
@@ -70,6 +71,8 @@ class RecordController : public designer::InventoryRecordRole {
 
   // Makes the word index afresh, with the progress window; errors go to the error display.
   void RebuildWordIndex();
+  // From this many records on, making the index again after a change is announced first.
+  static constexpr int64_t kQuietRemakeRecords = 5000;
   // The main window closes the inventory: the field-search result and the form close.
   void CloseRecordForm();
 
@@ -108,6 +111,11 @@ class RecordController : public designer::InventoryRecordRole {
   // the element when one cannot be kept.
   bool TakeValues(std::vector<ColumnValue>& values);
   bool RebuildWordIndexShowingErrors();
+  // After a change the index no longer lines up with: the make, announced when it will take a
+  // while; a cancelled one leaves the old index, and the person is told so.
+  void RemakeStaleIndex();
+  // Runs a make again after a change as a long run, announced when it will take a while.
+  void RunMakeAgain(const std::function<void()>& make);
   void EnterMode(int mode);
   void ShowNoRecord();
   // The caption's number is the record's place in ID order, so it never exceeds the count.

@@ -6,10 +6,13 @@
 
 #include "imaging/PictureKind.h"
 #include "imaging/PictureLoading.h"
+#include "platform/PendingEvents.h"
 
 namespace records {
 
 namespace {
+
+constexpr std::chrono::milliseconds kWaitSlice{20};
 
 // A photo's decoder takes buffers of several megabytes. Left to itself the allocator maps them
 // afresh for each photo and unmaps them after, and faulting the fresh pages in costs about as much
@@ -88,7 +91,12 @@ bool ThumbnailAhead::Take(RenderedPicture& picture) {
     picture = Render(paths_[file], width_, height_, load_);
     return true;
   }
-  changed_.wait(lock, [&] { return done_[file].has_value(); });
+  // A large photo takes a while to decode: the windows keep answering meanwhile.
+  while (!changed_.wait_for(lock, kWaitSlice, [&] { return done_[file].has_value(); })) {
+    lock.unlock();
+    platform::ProcessPendingEvents();
+    lock.lock();
+  }
   picture = std::move(*done_[file]);
   done_[file].reset();
   return true;

@@ -4,6 +4,7 @@
 // with the window system's painter and are rendered when taken, on the caller's thread. No Qt.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -42,7 +43,8 @@ class ThumbnailAhead {
   // As many workers as the machine has cores.
   static size_t Cores();
 
-  // The next file's rendering, once it is done; false when every file was taken.
+  // The next file's rendering, once it is done; false when every file was taken. Pending events
+  // are processed while it waits.
   bool Take(RenderedPicture& picture);
 
   // LoadPictureFile into a fresh target of that size, on this thread. An exception (out of memory

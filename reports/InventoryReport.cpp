@@ -2,11 +2,11 @@
 
 #include <span>
 
+#include "designer/LongRun.h"
 #include "imaging/ProcessImage.h"
 #include "imaging/QtPicture.h"
 #include "inventory/InventoryDatabase.h"
 #include "platform/MessageService.h"
-#include "platform/PendingEvents.h"
 #include "reports/DatabaseCall.h"
 #include "reports/ReportMessages.h"
 #include "reports/ReportValues.h"
@@ -47,6 +47,7 @@ class InventoryTableSource : public ReportRecordSource {
     return !table_.Eof();
   }
   int32_t RecordID() override { return table_.FieldByName("ID").AsInteger(); }
+  int64_t Count() override { return table_.RecordCount(); }
 
  private:
   ff::TffTable& table_;
@@ -105,6 +106,12 @@ void TInventoryReport::ReadLabels() {
 }
 
 void TInventoryReport::RunReport(ReportRecordSource* source) {
+  designer::LongRunWindow window("Printing", "Cancel stops the printing; no record is changed.");
+  designer::LongRun::Command(
+      data_, [&] { PrintRecords(source, window); }, [&window] { window.Cancel(); });
+}
+
+void TInventoryReport::PrintRecords(ReportRecordSource* source, designer::LongRunWindow& window) {
   ff::TffTable& inventory = data_.rbfftCurInventory;
   const bool opened = DatabaseCall([&] {
     inventory.Close();
@@ -121,8 +128,9 @@ void TInventoryReport::RunReport(ReportRecordSource* source) {
   const bool everyRecord = source == nullptr;
   if (everyRecord) source = &allRecords;
 
+  const int64_t total = source->Count();
   if (!page_->BeginReport()) return;
-  // An error while reading the records ends the job here, so the printer is free again.
+  // An error while reading the records, or Cancel, ends the job here, so the printer is free again.
   struct AbortUnlessEnded {
     TGraphicsPrint& page;
     ~AbortUnlessEnded() {
@@ -130,8 +138,11 @@ void TInventoryReport::RunReport(ReportRecordSource* source) {
     }
   } abortUnlessEnded{*page_};
   RecordPrinter printer(*page_, labels_, includePictures_);
+  int64_t done = 0;
   for (bool more = source->First(); more; more = source->Next()) {
     const int32_t id = source->RecordID();
+    window.Step(done++, total);
+    if (window.CancelRequested()) return;
     if (!everyRecord) {
       inventory.SetKey();
       inventory.FieldByName("ID").SetAsString(std::to_string(id));
@@ -140,7 +151,6 @@ void TInventoryReport::RunReport(ReportRecordSource* source) {
       if (!inventory.GotoKey()) continue;
     }
     if (!PrintCurrentRecord(printer, id)) return;
-    platform::ProcessPendingEvents();
   }
   page_->EndReport();
 }

@@ -17,6 +17,9 @@
 #include "reports/ReportPictures.h"
 #include "reports/ReportRecordSource.h"
 
+namespace designer {
+class LongRunWindow;
+}
 namespace inventory {
 class InventoryDatabase;
 }
@@ -39,7 +42,8 @@ class TInventoryReport {
   // With a Picture element in the inventory, asks whether to print the pictures; without, no.
   static bool AskIncludePictures(bool hasPicture);
 
-  // Prints the records of source, or every record in ID order when source is null.
+  // Prints the records of source, or every record in ID order when source is null, as a long run
+  // whose window counts the records and offers Cancel; nothing is printed while another run works.
   void RunReport(ReportRecordSource* source);
 
   static const char* LabelStatement();
@@ -50,6 +54,7 @@ class TInventoryReport {
 
  private:
   void ReadLabels();
+  void PrintRecords(ReportRecordSource* source, designer::LongRunWindow& window);
   // False when the job had to be abandoned.
   bool PrintCurrentRecord(RecordPrinter& printer, int32_t recordID);
   std::optional<int> PrepareRecordPicture(int32_t recordID);

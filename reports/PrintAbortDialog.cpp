@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "designer/LongRun.h"
 #include "reports/ReportMessages.h"
 
 namespace reports {
@@ -18,6 +19,8 @@ TPrintAbortDialog::TPrintAbortDialog(QWidget* parent)
   layout->addWidget(btnCancel_, 0, Qt::AlignCenter);
   // The caption grows to "Printing  - 100%"; leave it room.
   setMinimumWidth(220);
+  // The picture prints while pending events are processed; only Cancel may be clicked meanwhile.
+  designer::LongRun::HoldsTheProgram(*this);
   connect(btnCancel_, &QPushButton::clicked, this, [this] { cancelled_ = true; });
 }
 

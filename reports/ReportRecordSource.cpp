@@ -16,4 +16,6 @@ bool DataSetRecordSource::Next() {
 
 int32_t DataSetRecordSource::RecordID() { return rows_.FieldByName(idField_).AsInteger(); }
 
+int64_t DataSetRecordSource::Count() { return rows_.RecordCount(); }
+
 }  // namespace reports

@@ -21,6 +21,8 @@ class ReportRecordSource {
   virtual bool Next() = 0;
   // The ID of the record the source is on.
   virtual int32_t RecordID() = 0;
+  // How many records it holds, for the progress window.
+  virtual int64_t Count() = 0;
 };
 
 // Any dataset whose rows carry the record ID: the one-record query, a field search's result, the
@@ -32,6 +34,7 @@ class DataSetRecordSource : public ReportRecordSource {
   bool First() override;
   bool Next() override;
   int32_t RecordID() override;
+  int64_t Count() override;
 
  private:
   ff::TDataSet& rows_;

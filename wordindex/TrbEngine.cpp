@@ -39,11 +39,17 @@ void TrbEngine::SetState(TEngineStates newState) {
     const auto s = static_cast<TEngineState>(i);
     if (removed.Has(s) && stateMask_.Has(s)) AfterState(*this, s);
   }
+  const bool abortedBefore = state_.Has(TEngineState::esAbort);
   if (OnStateChange) OnStateChange(*this, newState);
+  // A progress window lets clicks through while it follows the change; a Cancel made then stands.
+  if (!abortedBefore && state_.Has(TEngineState::esAbort)) newState = newState.With(TEngineState::esAbort);
   state_ = newState;
 }
 
-void TrbEngine::Abort() { SetState(state_.With(TEngineState::esAbort)); }
+void TrbEngine::Abort() {
+  ++abortRequests_;
+  SetState(state_.With(TEngineState::esAbort));
+}
 
 void TrbEngine::BeforeState(TrbEngine&, TEngineState state) {
   TrbBase* const order[] = {wordsLink_, textLink_, recordSet_.get(), cache_};

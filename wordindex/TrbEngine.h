@@ -121,6 +121,8 @@ class TrbEngine : public TrbBase {
   void StoreBlock(const std::string& word, const uint8_t* block, bool rowFound);
 
   std::unique_ptr<TrbBaseBits> recordSet_;
+  // Counts calls of Abort, so a run can tell one asked for while it got ready.
+  int abortRequests_ = 0;
 
  private:
   void HandOver(const std::string& word);

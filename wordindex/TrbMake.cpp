@@ -28,8 +28,11 @@ void TrbCustomMake::SetLastSegment(int segment) {
 void TrbCustomMake::Execute() {
   // Record sets left by a search or update belong to the index about to be replaced (and maybe
   // to another range of records); extending them would carry stale bits into the new index.
+  const int abortsBefore = abortRequests_;
   if (Cache()) Cache()->Clear();
   SetState(TEngineStates{esMake});
+  // Emptying a large cache lets pending events through; a Cancel pressed then stops this run.
+  if (abortRequests_ != abortsBefore) Abort();
   try {
     RunRecords();
   } catch (...) {

@@ -188,7 +188,9 @@ TEST_F(MainWindow, ALongRunDisablesWhatWouldCloseItsDatabaseUntilItEnds) {
     if (checks++ > 0) return true;
     for (const char* name : commands) EXPECT_FALSE(window->MenuAction(name)->isEnabled()) << name;
     EXPECT_FALSE(window->nbMainMenu()->isEnabled());
+    messages->QueueAnswer(false);
     EXPECT_FALSE(window->close());
+    EXPECT_EQ(messages->QuestionsAsked().size(), 1u) << "closing asks first";
     window->MenuAction("mnuDeleteInventory")->trigger();
     EXPECT_TRUE(data.ffdbInventory.Active());
     EXPECT_THROW(data.MakeWordIndex({"Name"}), std::logic_error);

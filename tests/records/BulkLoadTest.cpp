@@ -7,6 +7,7 @@
 #include "records/BulkLoadNote.h"
 #include "records/MyMessage.h"
 #include "tests/records/PictureFixture.h"
+#include "tests/support/LongRunTries.h"
 
 namespace records::testing {
 namespace {
@@ -194,6 +195,31 @@ TEST_F(BulkLoadTest, PicturesThatCannotBeDecodedAreLoadedWithAWhiteThumbnail) {
   EXPECT_EQ(RecordIDs(), (std::vector<int>{1, 2}));
   EXPECT_EQ(ImageFiles(), (std::vector<std::string>{"1_1.png", "2_1.jpg"}));
   EXPECT_TRUE(messages->MessagesShown().empty());
+}
+
+TEST_F(BulkLoadTest, WhileALoadRunsNothingClosesTheDatabaseAndClosingStopsItKeepingWhatWasLoaded) {
+  const auto loading = [this] { return windows->frmMyMessage().lblCount.text() == "1"; };
+  const std::vector<std::string> photos = {Photo("a.jpg"), Photo("b.jpg"), Photo("c.jpg"), Photo("d.jpg")};
+  {
+    testsupport::LongRunTries tries;
+    testsupport::TryDuringLongRun(*windows, *messages, tries, false, loading);
+    BulkLoad(photos);
+    ASSERT_TRUE(tries.tried);
+    EXPECT_FALSE(tries.commandEnabled);
+    EXPECT_FALSE(tries.chooserShown);
+    EXPECT_FALSE(tries.databaseReleased);
+    EXPECT_FALSE(tries.mainClosed);
+    EXPECT_TRUE(tries.closeAsked);
+    EXPECT_EQ(RecordIDs(), (std::vector<int>{1, 2, 3, 4}));
+  }
+  // Yes: the load stops after the file being added, what it added stays, and the program closes.
+  testsupport::LongRunTries tries;
+  testsupport::TryDuringLongRun(*windows, *messages, tries, true, loading);
+  BulkLoad(photos);
+  ASSERT_TRUE(tries.tried);
+  EXPECT_EQ(RecordIDs(), (std::vector<int>{1, 2, 3, 4, 5}));
+  QTest::qWait(20);
+  EXPECT_FALSE(Main().isVisible());
 }
 
 }  // namespace
