@@ -52,9 +52,8 @@ TfrmFolderChooser::TfrmFolderChooser(TfrmMain& main, designer::TfrmInventory& fo
   btnCancel_->setObjectName("btnCancel");
   btnOK_ = new QPushButton("OK", this);
   btnOK_->setObjectName("btnOK");
-  btnOK_->setDefault(false);
-  btnOK_->setAutoDefault(false);
-  btnCancel_->setAutoDefault(false);
+  // Enter in the list chooses the row selected, as OK does.
+  btnOK_->setDefault(true);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -83,6 +82,15 @@ void TfrmFolderChooser::ShowChooser(int mode) {
   show();
   raise();
   activateWindow();
+  // The list has the focus with its first entry current, so arrows and Enter work at once.
+  for (QTreeWidgetItemIterator it(dlbFolders_); *it; ++it) {
+    const int row = (*it)->data(0, kRowRole).toInt();
+    if (row < static_cast<int>(rows_.size()) && rows_[row].subFolder) {
+      dlbFolders_->setCurrentItem(*it);
+      break;
+    }
+  }
+  dlbFolders_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 std::string TfrmFolderChooser::ListedFolder() {

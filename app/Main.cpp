@@ -77,7 +77,7 @@ TfrmMain::TfrmMain(const MainWindowOptions& options)
       hasDropDown_([] { return false; }),
       hasPicture_([] { return false; }) {
   setObjectName("frmMain");
-  setWindowTitle("Pellworth Inventory");
+  setWindowTitle(kStartCaption);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   QFont small = font();
@@ -138,28 +138,34 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     }
     return;
   }
+  // The other windows go with this one, after a question about unsaved work.
+  if (closeOthers_ && !closeOthers_()) {
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
 }
 
 void TfrmMain::BuildMenu() {
+  // Every menu and item has an Alt+letter, so the program can be worked by keyboard alone.
   auto add = [this](QMenu* menu, const char* name, const char* caption, auto slot) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
-  QMenu* file = menuBar()->addMenu("File");
-  add(file, "mnuOpen", "Open", &TfrmMain::OnOpen);
-  QMenu* create = file->addMenu("Create");
-  add(create, "mnuCreateBlank", "Blank Inventory", &TfrmMain::OnCreateBlank);
-  add(create, "mnuCreateTemplate", "From a Template", &TfrmMain::OnCreateFromTemplate);
-  add(file, "mnuExit", "Exit", &TfrmMain::close);
-  QMenu* remove = menuBar()->addMenu("Delete");
-  add(remove, "mnuDeleteInventory", "Inventory", &TfrmMain::OnDeleteInventory);
-  add(remove, "mnuDeleteTemplate", "Template", &TfrmMain::OnDeleteTemplate);
-  QMenu* help = menuBar()->addMenu("Help");
-  add(help, "mnuUserGuide", "User Guide", &TfrmMain::ShowHelp);
-  add(help, "mnuAbout", "About", &TfrmMain::OnAbout);
+  QMenu* file = menuBar()->addMenu("&File");
+  add(file, "mnuOpen", "&Open", &TfrmMain::OnOpen);
+  QMenu* create = file->addMenu("&Create");
+  add(create, "mnuCreateBlank", "&Blank Inventory", &TfrmMain::OnCreateBlank);
+  add(create, "mnuCreateTemplate", "From a &Template", &TfrmMain::OnCreateFromTemplate);
+  add(file, "mnuExit", "E&xit", &TfrmMain::close);
+  QMenu* remove = menuBar()->addMenu("&Delete");
+  add(remove, "mnuDeleteInventory", "&Inventory", &TfrmMain::OnDeleteInventory);
+  add(remove, "mnuDeleteTemplate", "&Template", &TfrmMain::OnDeleteTemplate);
+  QMenu* help = menuBar()->addMenu("&Help");
+  add(help, "mnuUserGuide", "&User Guide", &TfrmMain::ShowHelp);
+  add(help, "mnuAbout", "&About", &TfrmMain::OnAbout);
 }
 
 QPushButton* TfrmMain::AddButton(QWidget* page, const QString& name, const QString& caption, const QString& hint) {

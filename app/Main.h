@@ -60,6 +60,9 @@ class TfrmMain : public QMainWindow, public designer::MainWindowLink {
   // What the open state reads from the inventory form: does the design have a drop-down list or a
   // picture element. Installed by the inventory form; both false until then.
   void SetDesignFacts(std::function<bool()> hasDropDown, std::function<bool()> hasPicture);
+  // Asked when the window is about to close, which ends the program: closes the other windows
+  // (asking about unsaved work first) and says whether closing may go on.
+  void SetCloseOthers(std::function<bool()> closeOthers) { closeOthers_ = std::move(closeOthers); }
 
   // The widgets, for the windows that place themselves below this one and for tests.
   QTabWidget* nbMainMenu() const { return nbMainMenu_; }
@@ -115,6 +118,7 @@ class TfrmMain : public QMainWindow, public designer::MainWindowLink {
   bool closeWhenRunEnds_ = false;
   std::function<bool()> hasDropDown_;
   std::function<bool()> hasPicture_;
+  std::function<bool()> closeOthers_;
 };
 
 }  // namespace app

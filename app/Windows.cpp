@@ -2,6 +2,7 @@
 
 #include <QScreen>
 
+#include "app/CloseEveryWindow.h"
 #include "app/ElementButtons.h"
 #include "designer/DesignSurface.h"
 #include "designer/InventoryComboBox.h"
@@ -35,6 +36,7 @@ AppWindows::AppWindows(const MainWindowOptions& options)
   WirePictures();
   frmMain_->SetDesignFacts([this] { return frmInventory_->HasDropDown(); },
                            [this] { return frmInventory_->HasPicture(); });
+  frmMain_->SetCloseOthers([this] { return CloseEveryWindow(*frmInventory_, *frmMain_); });
   QObject::connect(frmMain_.get(), &TfrmMain::InventoryChooserRequested, frmLoadInventory_.get(),
                    [this](bool deleteMode) {
                      frmLoadInventory_->ShowChooser(deleteMode ? inventory::mdDelete : inventory::mdEdit);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AboutBox.h"
+#include "app/EnterPressesButton.h"
 #include "app/LoadInventory.h"
 #include "app/LoadTemplate.h"
 #include "app/Main.h"
@@ -75,6 +76,7 @@ class AppWindows {
   // The Find dialog and the lists of found records it hands several matches to.
   void WireFind();
 
+  EnterPressesButton enterPressesButton_;
   std::unique_ptr<TfrmMain> frmMain_;
   std::unique_ptr<designer::TfrmInventory> frmInventory_;
   records::RecordController* recordForm_ = nullptr;  // owned by the inventory form

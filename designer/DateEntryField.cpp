@@ -73,8 +73,17 @@ void DateEntryField::SetEntryText(const QString& text) {
 }
 
 void DateEntryField::FinishEntry() {
-  const std::optional<QDate> parsed = ParseEntryDate(text(), epoch_);
+  const QString typed = text();
+  const std::optional<QDate> parsed = ParseEntryDate(typed, epoch_);
   SetDate(parsed.value_or(date_));
+  // Told after the good value is back, so the question box's focus change finds nothing to refuse.
+  if (!parsed && report_) report_(typed);
+}
+
+void DateEntryField::keyPressEvent(QKeyEvent* event) {
+  const RefusedKey key(*this, *event);
+  QLineEdit::keyPressEvent(event);
+  if (report_ && key.Refused(*this)) report_(key.Attempted());
 }
 
 void DateEntryField::ShowCalendar() {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include "designer/RefusedKey.h"
+
 class QCalendarWidget;
 
 namespace designer {
@@ -43,6 +45,13 @@ class DateEntryField : public QLineEdit {
   QCalendarWidget* Calendar() const { return calendar_.get(); }
   void ShowCalendar();
 
+  // From now on a key the field refuses, and a finished text that is no date, is told to
+  // report; the last good value comes back either way.
+  void ReportRefusals(RefusalReport report) { report_ = std::move(report); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void FinishEntry();
 
@@ -51,6 +60,7 @@ class DateEntryField : public QLineEdit {
   QAction* calendarButton_;  // owned by the field
   QRegularExpressionValidator typeable_;
   std::unique_ptr<QCalendarWidget> calendar_;
+  RefusalReport report_;
 };
 
 }  // namespace designer

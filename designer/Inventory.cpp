@@ -9,11 +9,13 @@
 #include "designer/DefinitionLoader.h"
 #include "designer/DesignSnapshot.h"
 #include "designer/FormGeometry.h"
+#include "designer/FormScroller.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryComboBox.h"
 #include "designer/InventoryPictureP.h"
 #include "designer/MainWindowLink.h"
 #include "designer/PrimaryScreen.h"
+#include "designer/WindowFrame.h"
 #include "inventory/FieldName.h"
 #include "inventory/InventoryDatabase.h"
 #include "platform/PathResolver.h"
@@ -38,6 +40,7 @@ TfrmInventory::TfrmInventory(MainWindowLink& main)
       recordRole_(std::make_unique<InventoryRecordRole>()) {
   setObjectName("frmInventory");
   setFont(QFont(QStringLiteral("Arial"), 8));
+  scroller_ = std::make_unique<FormScroller>(*this);
 }
 
 TfrmInventory::~TfrmInventory() {
@@ -125,6 +128,7 @@ bool TfrmInventory::LoadDefinition(const std::string& fileName, int mode) {
                                           main_.MainWindowHeight(), save, size());
   move(place.topLeft());
   resize(place.size());
+  layoutExtent_ = place.size();
   return true;
 }
 
@@ -137,10 +141,13 @@ bool TfrmInventory::OpenInventory(const QString& name, int mode) {
   setWindowTitle(name);
   inventory::InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
   SetInventoryNames(name, catalogue.InventoryFolderOf(name.toStdString()));
+  scroller_->Reset();
   ClearElements();
+  // The size the last inventory was fixed at must not hold this one's layout.
+  MakeSizeable();
   if (!main_.Data().ConnectInventoryFolder(inventoryFolder_)) return false;
   if (!LoadDefinition(kDefinitionFile, mode)) return false;
-  setFixedSize(size());
+  PlaceRecordForm(main_.MainWindowHeight());
   update();
   recordRole_->InventoryOpened();
   if (mode == inventory::mdEdit) main_.ShowOpenState();
@@ -149,6 +156,7 @@ bool TfrmInventory::OpenInventory(const QString& name, int mode) {
 
 void TfrmInventory::StartBlankDesign() {
   formMode_ = inventory::mdDesign;
+  scroller_->Reset();
   MakeSizeable();
   ClearElements();
   hasPicture_ = false;
@@ -158,6 +166,7 @@ void TfrmInventory::StartBlankDesign() {
 
 bool TfrmInventory::OpenTemplateForDesign(const QString& name) {
   formMode_ = inventory::mdDesignTemplate;
+  scroller_->Reset();
   MakeSizeable();
   ClearElements();
   inventory::InventoryCatalogue catalogue(main_.Data(), platform::QtUserMessages());
@@ -178,12 +187,27 @@ inventory::SaveOutcome TfrmInventory::SaveDesignAsInventory(const QString& name)
   const inventory::SaveOutcome outcome = catalogue.SaveDesignAsInventory(name.toStdString(), TakeDesignSnapshot());
   if (outcome == inventory::SaveOutcome::Saved) {
     formMode_ = inventory::mdNone;
+    // "Create an Inventory" would say a design is still under way.
+    main_.SetMainCaption(MainWindowLink::kStartCaption);
     close();
   } else if (outcome == inventory::SaveOutcome::Declined && saveButton_ != nullptr) {
     activateWindow();
     saveButton_->setFocus();
   }
   return outcome;
+}
+
+void TfrmInventory::PlaceRecordForm(int top) {
+  const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  const QSize frame = FrameExtent(*this);
+  top = std::max(top, available.top());
+  const int left = available.left() + 1;
+  const QSize room(available.right() + 1 - left - frame.width(), available.bottom() + 1 - top - frame.height());
+  MakeSizeable();
+  const QSize client = scroller_->Fit(layoutExtent_, room, {saveButton_, cancelButton_});
+  move(left, top);
+  setFixedSize(client);
 }
 
 bool TfrmInventory::FillDropDown(TInventoryComboBox& element) {
@@ -234,6 +258,16 @@ void TfrmInventory::paintEvent(QPaintEvent*) {
   ActiveRole().Paint(painter);
 }
 
+void TfrmInventory::keyPressEvent(QKeyEvent* event) {
+  // Escape is Cancel, as in every dialog; keys an element leaves alone come here.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && formMode_ != inventory::mdNone &&
+      !inventory::IsDesignMode(formMode_) && cancelButton_ != nullptr && cancelButton_->isEnabled()) {
+    CancelClicked();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void TfrmInventory::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const QRect outer = frameGeometry();
@@ -245,6 +279,13 @@ void TfrmInventory::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmInventory::closeEvent(QCloseEvent* event) {
+  // The title bar's close box in record work is the Cancel button: the same clean-up, and the
+  // main window's buttons back.
+  if (event->spontaneous() && formMode_ != inventory::mdNone && !inventory::IsDesignMode(formMode_)) {
+    event->ignore();
+    CancelClicked();
+    return;
+  }
   QWidget::closeEvent(event);
   main_.ShowClosedState();
   ActiveRole().Closed();

@@ -23,6 +23,7 @@
 
 namespace designer {
 
+class FormScroller;
 class MainWindowLink;
 class TInventoryButton;
 class TInventoryPictureP;
@@ -95,6 +96,10 @@ class TfrmInventory : public QWidget, public InventoryFormHost {
   // Closes every open table and query, leaves the mode and closes the form: the design, or the
   // record work, is discarded.
   void CloseDiscarding();
+  // Puts the record form at the screen's left with its top at top, as large as its layout or as
+  // the room left on its screen allows; a layout larger than that room scrolls.
+  void PlaceRecordForm(int top);
+  const FormScroller& Scroller() const { return *scroller_; }
   // Fills a drop-down's items from its list table; false when the table cannot be opened.
   bool FillDropDown(TInventoryComboBox& element);
 
@@ -117,6 +122,7 @@ class TfrmInventory : public QWidget, public InventoryFormHost {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -144,6 +150,9 @@ class TfrmInventory : public QWidget, public InventoryFormHost {
   QString inventoryName_;
   std::string inventoryFolder_;
   std::string imagesFolder_;
+  // The record modes' size as designed, before it is fitted to the screen.
+  QSize layoutExtent_;
+  std::unique_ptr<FormScroller> scroller_;
   std::unique_ptr<InventoryDesignRole> designRole_;
   std::unique_ptr<InventoryRecordRole> recordRole_;
 };

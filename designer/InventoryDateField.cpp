@@ -12,6 +12,8 @@ TInventoryDateField::TInventoryDateField(InventoryFormHost& owner, int elementMo
       keptHeight_(height) {
   SetEpoch(kEpoch);
   FinishCreation(left, top, kControlWidth, kControlHeight, /*tabStop=*/true);
+  ReportRefusals(
+      [this](const QString& attempted) { TellRefused(attempted, QStringLiteral("a date as month/day/year")); });
 }
 
 }  // namespace designer

@@ -10,6 +10,7 @@
 #include "designer/InventoryLabel.h"
 #include "designer/TabOrderModel.h"
 #include "inventory/FormMode.h"
+#include "platform/MessageService.h"
 #include "platform/PendingEvents.h"
 
 namespace designer {
@@ -55,6 +56,12 @@ void InventoryElement::WatchTree(QObject& object) {
 }
 
 bool InventoryElement::InDesign() const { return inventory::IsDesignMode(elementMode_); }
+
+void InventoryElement::TellRefused(const QString& attempted, const QString& takes) const {
+  if (InDesign()) return;
+  platform::Messages().ShowMessage(
+      QStringLiteral("\"%1\" does not fit %2, which takes %3.").arg(attempted, ElementName(), takes));
+}
 
 void InventoryElement::MoveTo(int x, int y) {
   xLoc_ = x;

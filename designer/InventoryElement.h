@@ -89,6 +89,9 @@ class InventoryElement {
   virtual void HandleFocusOut(const QFocusEvent&) {}
 
   bool InDesign() const;
+  // Says, in the record modes, that what was typed does not fit this element, which takes what
+  // "takes" describes: an entry is refused with a message, never cut without a word.
+  void TellRefused(const QString& attempted, const QString& takes) const;
   // Keeps n as the field length and makes the control n * 85 / 10 pixels wide.
   void StoreFieldLengthAndWidth(int n);
   void StoreElementName(const QString& name) { elementName_ = name; }

@@ -17,6 +17,9 @@ TInventoryMoneyField::TInventoryMoneyField(InventoryFormHost& owner, int element
   SetDataType(DataType::Double);
   SetDigits(6, kDecimals);
   SetFieldLength(fieldLength);
+  ReportRefusals([this](const QString& attempted) {
+    TellRefused(attempted, QStringLiteral("amounts from %1 to %2").arg(Lowest(), Highest()));
+  });
 }
 
 void TInventoryMoneyField::SetFieldLength(int n) {

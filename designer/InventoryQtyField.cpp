@@ -11,6 +11,9 @@ TInventoryQtyField::TInventoryQtyField(InventoryFormHost& owner, int elementMode
   SetDataType(DataType::Int32);
   SetDigits(6, 0);
   SetFieldLength(fieldLength);
+  ReportRefusals([this](const QString& attempted) {
+    TellRefused(attempted, QStringLiteral("whole numbers from %1 to %2").arg(Lowest(), Highest()));
+  });
 }
 
 void TInventoryQtyField::SetFieldLength(int n) {

@@ -12,6 +12,9 @@ namespace designer {
 
 class MainWindowLink {
  public:
+  // The caption at start, and again once no design or inventory is being worked on.
+  static constexpr const char* kStartCaption = "Pellworth Inventory";
+
   virtual ~MainWindowLink() = default;
 
   virtual inventory::InventoryDatabase& Data() = 0;

@@ -63,6 +63,17 @@ void NumericEntryField::SetValue(double value) {
   setText(validator_.Format(std::clamp(value, validator_.Low(), validator_.High())));
 }
 
+void NumericEntryField::ReportRefusals(RefusalReport report) {
+  report_ = std::move(report);
+  validator_.SetRefuseAboveRange(report_ != nullptr);
+}
+
+void NumericEntryField::keyPressEvent(QKeyEvent* event) {
+  const RefusedKey key(*this, *event);
+  QLineEdit::keyPressEvent(event);
+  if (report_ && key.Refused(*this)) report_(key.Attempted());
+}
+
 void NumericEntryField::Tidy() {
   if (const std::optional<double> value = AsFloat()) setText(validator_.Format(*value));
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "designer/PictureMaskValidator.h"
+#include "designer/RefusedKey.h"
 
 namespace designer {
 
@@ -25,11 +26,20 @@ class NumericEntryField : public QLineEdit {
   const QString& RangeLow() const { return rangeLow_; }
   const QString& RangeHigh() const { return rangeHigh_; }
   const QString& PictureMask() const { return pictureMask_; }
+  // The bounds the field really holds, as it shows them.
+  QString Lowest() const { return validator_.Format(validator_.Low()); }
+  QString Highest() const { return validator_.Format(validator_.High()); }
 
   std::optional<double> AsFloat() const;
   std::optional<qint32> AsInteger() const;
   // Shows the value with the mask's decimals, brought into the range.
   void SetValue(double value);
+  // From now on a key the field refuses, and a number above the range (refused as it is typed
+  // rather than brought down when finished), is told to report.
+  void ReportRefusals(RefusalReport report);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // An integer field cannot hold more than 32 bits, whatever a long mask would allow.
@@ -41,6 +51,7 @@ class NumericEntryField : public QLineEdit {
   QString rangeHigh_;
   QString pictureMask_;
   PictureMaskValidator validator_;
+  RefusalReport report_;
 };
 
 }  // namespace designer

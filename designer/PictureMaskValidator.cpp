@@ -45,6 +45,7 @@ QValidator::State PictureMaskValidator::validate(QString& input, int&) const {
   if (!FitsMask(input)) return Invalid;
   const std::optional<double> value = NumberOf(input);
   if (!value) return Intermediate;
+  if (refuseAbove_ && *value > high_) return Invalid;
   return (*value >= low_ && *value <= high_) ? Acceptable : Intermediate;
 }
 

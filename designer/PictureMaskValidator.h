@@ -19,6 +19,9 @@ class PictureMaskValidator : public QValidator {
   void SetPictureMask(const QString& mask);
   // Bounds given as text, as the fields' range properties are ("0.00", "999999.99").
   void SetRange(const QString& low, const QString& high);
+  // A number above the range is refused as it is typed (more digits never bring it down), not
+  // brought down to the range's end when finished.
+  void SetRefuseAboveRange(bool refuse) { refuseAbove_ = refuse; }
 
   int IntegerDigits() const { return integerDigits_; }
   int Decimals() const { return decimals_; }
@@ -39,6 +42,7 @@ class PictureMaskValidator : public QValidator {
   int decimals_ = 0;
   double low_ = 0;
   double high_ = 0;
+  bool refuseAbove_ = false;
 };
 
 }  // namespace designer

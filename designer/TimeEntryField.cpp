@@ -46,6 +46,18 @@ void TimeEntryField::SetEntryText(const QString& text) {
   FinishEntry();
 }
 
-void TimeEntryField::FinishEntry() { SetTime(ParseEntryTime(text()).value_or(time_)); }
+void TimeEntryField::FinishEntry() {
+  const QString typed = text();
+  const std::optional<QTime> parsed = ParseEntryTime(typed);
+  SetTime(parsed.value_or(time_));
+  // Told after the good value is back, so the question box's focus change finds nothing to refuse.
+  if (!parsed && report_) report_(typed);
+}
+
+void TimeEntryField::keyPressEvent(QKeyEvent* event) {
+  const RefusedKey key(*this, *event);
+  QLineEdit::keyPressEvent(event);
+  if (report_ && key.Refused(*this)) report_(key.Attempted());
+}
 
 }  // namespace designer

@@ -8,6 +8,8 @@
 #include <QTime>
 #include <optional>
 
+#include "designer/RefusedKey.h"
+
 namespace designer {
 
 // The time a typed text stands for; a null time for an empty text; nothing for a text that is no
@@ -28,11 +30,19 @@ class TimeEntryField : public QLineEdit {
   // Takes a text as if typed and finished.
   void SetEntryText(const QString& text);
 
+  // From now on a key the field refuses, and a finished text that is no time, is told to
+  // report; the last good value comes back either way.
+  void ReportRefusals(RefusalReport report) { report_ = std::move(report); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void FinishEntry();
 
   QTime time_;
   QRegularExpressionValidator typeable_;
+  RefusalReport report_;
 };
 
 }  // namespace designer

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "designer/InventoryTimeField.h"
 #include "designer/LongRun.h"
 #include "designer/MainWindowLink.h"
+#include "designer/WindowFrame.h"
 #include "inventory/FieldName.h"
 #include "inventory/FormMode.h"
 #include "inventory/InventoryDatabase.h"
@@ -105,6 +107,8 @@ TfrmFind::TfrmFind(QWidget& mainWindow, designer::TfrmInventory& form, records::
   btnAll_ = MakeButton(this, "btnAll", "All", {280, kButtonRow, 60, 26});
   btnCancel_ = MakeButton(this, "btnCancel", "Cancel", {420, kButtonRow, 72, 26});
   btnOK_ = MakeButton(this, "btnOK", "OK", {500, kButtonRow, 72, 26});
+  // Enter in the search text or a field runs the search.
+  btnOK_->setDefault(true);
 
   connect(sfSearchPhrase_, &QLineEdit::textChanged, this, [this] { PhraseChanged(); });
   connect(countTimer_, &QTimer::timeout, this, [this] { CountOn(); });
@@ -148,12 +152,24 @@ void TfrmFind::OpenFind(int mode) {
   pfFind_->clear();
   FieldChosen();
   resize(kFindWidth, kFindHeight);
-  QScreen* screen = mainWindow_.screen();
-  const QRect place = FindPlacement(mainWindow_.frameGeometry().top(), screen->geometry());
-  move(place.topLeft());
+  PlaceBesideRecordForm();
   show();
   raise();
   activateWindow();
+  // Opened again, the dialog still starts at the search text, not at the button last pressed.
+  sfSearchPhrase_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TfrmFind::PlaceBesideRecordForm() {
+  const QScreen* screen = mainWindow_.screen();
+  const QRect place = FindPlacement(mainWindow_.frameGeometry().top(), screen->geometry());
+  const int formTop = form_.Main().MainWindowHeight();
+  form_.PlaceRecordForm(formTop);
+  const QRect findOuter(place.topLeft(), place.size() + designer::FrameExtent(*this));
+  const QRect formOuter(form_.pos(), form_.size() + designer::FrameExtent(form_));
+  const FindAndForm both = PlaceFindBesideForm(findOuter, formOuter, screen->availableGeometry());
+  move(both.find);
+  if (both.formTop != formOuter.top()) form_.PlaceRecordForm(both.formTop);
 }
 
 void TfrmFind::ResetFindNavigation() { ApplyButtons({}); }
@@ -226,6 +242,8 @@ void TfrmFind::FieldChosen() {
     valueBox_ = nullptr;
   }
   pfFind_->show();
+  // A field chosen, by keys or by mouse, means a field search.
+  if (!cbFieldList_->currentText().trimmed().isEmpty()) sfSearchPhrase_->clear();
   const designer::TInventoryComboBox* dropDown = DropDownNamed(cbFieldList_->currentText().trimmed());
   if (!dropDown) return;
   // The field's own list offers the values it can hold.
@@ -236,12 +254,17 @@ void TfrmFind::FieldChosen() {
   valueBox_->addItems(dropDown->Items());
   valueBox_->setCurrentIndex(-1);
   valueBox_->setGeometry(pfFind_->x(), pfFind_->y(), 185, pfFind_->height());
+  // In the tab order where the value field stands, not after the buttons.
+  setTabOrder(cbFieldList_, valueBox_);
+  setTabOrder(valueBox_, btnFirstRecord_);
   valueBox_->show();
 }
 
 bool TfrmFind::eventFilter(QObject* watched, QEvent* event) {
-  // Choosing a field means a field search: the search text would otherwise take precedence.
-  if (event->type() == QEvent::FocusIn && (watched == cbFieldList_ || watched == cbFieldList_->lineEdit()))
+  // Clicking into the field list means a field search: the search text would otherwise take
+  // precedence. Tabbing through it on the way to OK keeps the words typed.
+  if (event->type() == QEvent::FocusIn && (watched == cbFieldList_ || watched == cbFieldList_->lineEdit()) &&
+      static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
     sfSearchPhrase_->clear();
   return QDialog::eventFilter(watched, event);
 }

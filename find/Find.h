@@ -61,6 +61,8 @@ class TfrmFind : public QDialog, public records::FindDialogOpener {
   void reject() override;
 
  private:
+  // At its place at the top right, with the record form beside or below it.
+  void PlaceBesideRecordForm();
   void FieldChosen();
   // The search text changed: the count line and the suggestions follow it.
   void PhraseChanged();

@@ -35,6 +35,13 @@ QRect FindPlacement(int mainWindowTop, const QRect& screen) {
   return {screen.left() + screen.width() - kFindWidth, mainWindowTop, kFindWidth, kFindHeight};
 }
 
+FindAndForm PlaceFindBesideForm(const QRect& findOuter, const QRect& formOuter, const QRect& screen) {
+  if (!findOuter.intersects(formOuter)) return {findOuter.topLeft(), formOuter.top()};
+  if (formOuter.bottom() + 1 + findOuter.height() <= screen.bottom() + 1)
+    return {QPoint(findOuter.left(), formOuter.bottom() + 1), formOuter.top()};
+  return {findOuter.topLeft(), findOuter.bottom() + 1};
+}
+
 namespace {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

@@ -35,6 +35,16 @@ inline constexpr int kFindWidth = 580;
 inline constexpr int kFindHeight = 154;
 QRect FindPlacement(int mainWindowTop, const QRect& screen);
 
+// The Find dialog and the record form, outer frames included, stand so that neither covers the
+// other's buttons: the dialog keeps its place when the form leaves it free, else goes just below
+// a form short enough to leave room for it, else the form moves down below the dialog.
+struct FindAndForm {
+  QPoint find;
+  int formTop = 0;
+  bool operator==(const FindAndForm&) const = default;
+};
+FindAndForm PlaceFindBesideForm(const QRect& findOuter, const QRect& formOuter, const QRect& screen);
+
 // One column of the found set, by its element's name as entered; only text and drop-down
 // columns can be searched.
 struct FoundColumn {

@@ -19,8 +19,10 @@ FoundSetModel::FoundSetModel(ff::TDataSet& found, ColumnKinds kinds, QObject* pa
   try {
     if (!found_.Active()) found_.Open();
     total_ = found_.RecordCount();
-    for (int i = 0; i < found_.FieldCount(); ++i)
-      if (found_.Fields(i).FieldName() == "ID") idColumn_ = i;
+    for (int i = 0; i < found_.FieldCount(); ++i) {
+      names_.push_back(found_.Fields(i).FieldName());
+      if (names_.back() == "ID") idColumn_ = i;
+    }
   } catch (const std::exception& error) {
     qCWarning(platform::lcDatabase) << "the found records could not be counted:" << error.what();
     total_ = 0;
@@ -31,7 +33,7 @@ FoundSetModel::FoundSetModel(ff::TDataSet& found, ColumnKinds kinds, QObject* pa
 int FoundSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : announced_; }
 
 int FoundSetModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() || !found_.Active() ? 0 : found_.FieldCount();
+  return parent.isValid() ? 0 : static_cast<int>(names_.size());
 }
 
 bool FoundSetModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && announced_ < total_; }
@@ -45,7 +47,13 @@ void FoundSetModel::fetchMore(const QModelIndex& parent) {
 }
 
 bool FoundSetModel::MoveTo(int row) const {
-  if (!found_.Active() || row < 0 || row >= total_) return false;
+  if (row < 0 || row >= total_) return false;
+  // Cancelling a record shown from the grid closes every dataset; the grid reads its rows again
+  // rather than going blank.
+  if (!found_.Active()) {
+    found_.Open();
+    cursorRow_ = -1;
+  }
   // Stepping from where the cursor stands keeps scrolling cheap; a far jump starts from an end.
   if (cursorRow_ < 0 || std::abs(row - cursorRow_) > row) {
     found_.First();
@@ -73,7 +81,8 @@ QVariant FoundSetModel::data(const QModelIndex& index, int role) const {
 
 QVariant FoundSetModel::Alignment(int column) const {
   // Amounts and counts line up on their last digit, as in the form's own boxes.
-  const auto kind = kinds_.find(found_.Fields(column).FieldName());
+  if (column < 0 || column >= static_cast<int>(names_.size())) return {};
+  const auto kind = kinds_.find(names_[column]);
   const bool figure =
       kind != kinds_.end() && (kind->second == inventory::ekMoney || kind->second == inventory::ekQuantity);
   return QVariant::fromValue(
@@ -83,8 +92,8 @@ QVariant FoundSetModel::Alignment(int column) const {
 QVariant FoundSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Vertical) return section + 1;
-  if (!found_.Active() || section >= found_.FieldCount()) return {};
-  return QString::fromStdString(platform::Win1252ToUtf8(found_.Fields(section).FieldName()));
+  if (section < 0 || section >= static_cast<int>(names_.size())) return {};
+  return QString::fromStdString(platform::Win1252ToUtf8(names_[section]));
 }
 
 int32_t FoundSetModel::RecordID(int row) const {

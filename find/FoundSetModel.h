@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace ff {
 class TDataSet;
@@ -47,6 +48,8 @@ class FoundSetModel : public QAbstractTableModel {
 
   ff::TDataSet& found_;
   const ColumnKinds kinds_;
+  // The found set's column names, kept while the dataset is closed.
+  std::vector<std::string> names_;
   int64_t total_ = 0;
   int announced_ = 0;
   int idColumn_ = -1;

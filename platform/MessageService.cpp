@@ -1,7 +1,9 @@
 #include "platform/MessageService.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -22,6 +24,40 @@ QString Title() {
   return name.isEmpty() ? QStringLiteral("Quillery") : name;
 }
 
+// A person typing on when a box appears would answer it with the next space or Enter: for a
+// moment after it shows, it takes no keys.
+class KeysSettle : public QObject {
+ public:
+  static constexpr int kSettleMs = 400;
+  KeysSettle() {
+    shown_.start();
+    qApp->installEventFilter(this);
+  }
+  ~KeysSettle() override { qApp->removeEventFilter(this); }
+  KeysSettle(const KeysSettle&) = delete;
+  KeysSettle& operator=(const KeysSettle&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) &&
+        shown_.elapsed() < kSettleMs)
+      return true;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QElapsedTimer shown_;
+};
+
+int AskSettled(QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
+               QMessageBox::StandardButton defaultButton) {
+  QMessageBox box(icon, title, text, buttons, DialogParent());
+  box.setDefaultButton(defaultButton);
+  const KeysSettle settle;
+  return box.exec();
+}
+
 }  // namespace
 
 MessageService& Messages() {
@@ -36,16 +72,16 @@ std::unique_ptr<MessageService> SetMessageService(std::unique_ptr<MessageService
 }
 
 void QtMessageService::ShowMessage(const QString& text) {
-  QMessageBox::information(DialogParent(), Title(), text, QMessageBox::Ok);
+  AskSettled(QMessageBox::Information, Title(), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtMessageService::AskYesNo(const QString& title, const QString& text) {
-  return QMessageBox::question(DialogParent(), title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+  return AskSettled(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
          QMessageBox::Yes;
 }
 
 void QtMessageService::ShowError(const QString& text) {
-  QMessageBox::critical(DialogParent(), Title(), text, QMessageBox::Ok);
+  AskSettled(QMessageBox::Critical, Title(), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 std::optional<QString> QtMessageService::OpenFile(const FileDialogRequest& request) {

@@ -190,6 +190,8 @@ bool FormPictures::AddPicture() {
     if (mode == mdAdd) state.AfterAddInAddMode();
   });
   if (mode == mdAdd && secID == 1) PlaceNote(pendingFile_, QString(), PictureNote::Placing::kAppend);
+  // Left on Add, the next space a person types would open the file dialog again.
+  records_.FocusFirstElement();
   return true;
 }
 

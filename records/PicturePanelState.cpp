@@ -5,6 +5,8 @@
 namespace records {
 
 using inventory::mdAdd;
+using inventory::mdDelete;
+using inventory::mdEdit;
 using inventory::mdView;
 
 void PicturePanelState::SetBackward(bool enabled) {
@@ -49,9 +51,11 @@ void PicturePanelState::SetForPictures(int n, int mode) {
   navigatePage = n >= 2;
   SetBackward(false);
   SetForward(n >= 2);
-  add = mode != mdView;
-  del = mode != mdAdd && mode != mdView;
-  view = true;
+  // Only what can act is enabled: a record without pictures has none to view or delete, and only
+  // Edit deletes one; a record about to be deleted takes no new one.
+  add = mode != mdView && mode != mdDelete;
+  del = n >= 1 && mode == mdEdit;
+  view = n >= 1;
   shown = Page::kPicture;
 }
 

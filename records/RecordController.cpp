@@ -42,6 +42,14 @@ bool TakesFirstFocus(int kind) {
   }
 }
 
+// The place in ID order of the row the table stands on, counted by stepping back to the first
+// row; the table is left before its first row.
+int64_t PlaceOfCurrentRow(ff::TffTable& table) {
+  int64_t place = 1;
+  for (table.Prior(); !table.Bof(); table.Prior()) ++place;
+  return place;
+}
+
 }  // namespace
 
 RecordController::RecordController(TfrmInventory& form)
@@ -84,7 +92,7 @@ bool RecordController::StartMode(int mode) {
   if (mode != mdAdd && mode != mdEdit && mode != mdView && mode != mdReport) return false;
   form_.SetFormMode(mode);
   currentRecordID_ = 0;
-  form_.move(1, form_.Main().MainWindowHeight());
+  form_.PlaceRecordForm(form_.Main().MainWindowHeight());
   SetModeControls();
   pictures_->ModeStarted(mode);
   if (mode != mdAdd) return true;
@@ -109,6 +117,7 @@ void RecordController::ShowNoRecord() {
   // Nothing of an earlier record may stay on the form for a save or a delete to act on.
   ClearElementValues();
   currentRecordID_ = 0;
+  place_ = 0;
 }
 
 bool RecordController::ShowRecord(int32_t id, int mode) {
@@ -118,11 +127,13 @@ bool RecordController::ShowRecord(int32_t id, int mode) {
     OpenRecordTable open(records_);
     if (!open) return false;
     found = records_.Locate(id);
-    if (found)
+    if (found) {
       ReadElementValues(records_.Table());
-    else
+      place_ = PlaceOfCurrentRow(records_.Table());
+    } else {
       ShowNoRecord();
-    UpdateCaption(id, records_.Count());
+    }
+    UpdateCaption(place_, records_.Count());
   }
   ShowWindow();
   FocusFirstElement();
@@ -147,22 +158,37 @@ bool RecordController::ShowStepped(Step step, int mode) {
     OpenRecordTable open(records_);
     if (!open) return false;
     ff::TffTable& table = records_.Table();
+    const int64_t count = records_.Count();
+    // Stepping keeps count of the place; a place not known yet is counted once.
+    if ((step == Step::kPrior || step == Step::kNext) && !records_.Locate(currentRecordID_)) return false;
+    if ((step == Step::kPrior || step == Step::kNext) && (place_ < 1 || place_ > count)) {
+      place_ = PlaceOfCurrentRow(table);
+      records_.Locate(currentRecordID_);
+    }
     switch (step) {
       case Step::kFirst:
         table.First();
+        place_ = 1;
         break;
       case Step::kLast:
         table.Last();
+        place_ = count;
         break;
       case Step::kPrior:
-        if (!records_.Locate(currentRecordID_)) return false;
         table.Prior();
-        if (table.Bof()) table.Last();
+        --place_;
+        if (table.Bof()) {
+          table.Last();
+          place_ = count;
+        }
         break;
       case Step::kNext:
-        if (!records_.Locate(currentRecordID_)) return false;
         table.Next();
-        if (table.Eof()) table.First();
+        ++place_;
+        if (table.Eof()) {
+          table.First();
+          place_ = 1;
+        }
         break;
     }
     // An empty inventory has no record to show.
@@ -171,15 +197,15 @@ bool RecordController::ShowStepped(Step step, int mode) {
       return false;
     }
     ReadElementValues(table);
-    UpdateCaption(step == Step::kFirst ? 1 : currentRecordID_, records_.Count());
+    UpdateCaption(place_, count);
   }
   ShowWindow();
   FocusFirstElement();
   return true;
 }
 
-void RecordController::UpdateCaption(int32_t number, int64_t count) {
-  form_.setWindowTitle(RecordCaption(form_.InventoryName(), number, count));
+void RecordController::UpdateCaption(int64_t place, int64_t count) {
+  form_.setWindowTitle(RecordCaption(form_.InventoryName(), place, count));
 }
 
 void RecordController::ShowWindow() {

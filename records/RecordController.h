@@ -118,7 +118,8 @@ class RecordController : public designer::InventoryRecordRole {
   void RunMakeAgain(const std::function<void()>& make);
   void EnterMode(int mode);
   void ShowNoRecord();
-  void UpdateCaption(int32_t number, int64_t count);
+  // The caption's number is the record's place in ID order, so it never exceeds the count.
+  void UpdateCaption(int64_t place, int64_t count);
   void ShowWindow();
   void EndRecordWork();
   inventory::InventoryDatabase& Data();
@@ -127,6 +128,8 @@ class RecordController : public designer::InventoryRecordRole {
   RecordTable records_;
   RecordKeys keys_;
   int32_t currentRecordID_ = 0;
+  // The shown record's place in ID order (1 is the first), 0 when none is shown.
+  int64_t place_ = 0;
   FindDialogOpener noFind_;
   RecordReportPrinter noPrinter_;
   RecordPictures noPictures_;

@@ -21,8 +21,10 @@ ModeControls ModeControlsFor(int mode) {
   }
 }
 
-QString RecordCaption(const QString& inventoryName, int32_t number, int64_t count) {
-  return inventoryName + QStringLiteral("       ") + QString::number(number) + QStringLiteral(" of ") +
+QString RecordCaption(const QString& inventoryName, int64_t place, int64_t count) {
+  // No record shown (it was not found): just the inventory's name.
+  if (place < 1) return inventoryName;
+  return inventoryName + QStringLiteral("       ") + QString::number(place) + QStringLiteral(" of ") +
          QString::number(count);
 }
 

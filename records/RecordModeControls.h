@@ -19,6 +19,6 @@ struct ModeControls {
 ModeControls ModeControlsFor(int mode);
 
 // The record modes' window caption: the inventory's name, seven blanks, then "3 of 12".
-QString RecordCaption(const QString& inventoryName, int32_t number, int64_t count);
+QString RecordCaption(const QString& inventoryName, int64_t place, int64_t count);
 
 }  // namespace records

@@ -160,6 +160,7 @@ TEST_F(DesignWalkthrough, ABlankDesignOfEveryKindIsSavedAsAnInventoryAndATemplat
   EXPECT_TRUE(messages->MessagesShown().empty());
   EXPECT_FALSE(Form().isVisible());
   EXPECT_FALSE(Main().nbMainMenu()->isTabEnabled(TfrmMain::kPageElements));
+  EXPECT_EQ(Main().windowTitle(), "Pellworth Inventory") << "no design is under way any more";
 
   const fs::path inventory = fs::path(root.Path()) / "Database" / "Jugs";
   const fs::path templ = fs::path(root.Path()) / "Database" / "Templates" / "Jugs";

@@ -159,7 +159,9 @@ TEST_F(LongRunGuard, CancelInTheRunsWindowStopsBeforeAnythingIsShownOrPrinted) {
       {"Print All", [this] { PrintAll(Pdf("cancelled")); },
        [this] {
          const QString pdf = Pdf("cancelled");
-         if (QFile::exists(pdf)) EXPECT_FALSE(reports::testing::PdfText(pdf).contains("garden bowl"));
+         if (QFile::exists(pdf)) {
+           EXPECT_FALSE(reports::testing::PdfText(pdf).contains("garden bowl"));
+         }
        }},
   };
   for (const auto& c : cases) {

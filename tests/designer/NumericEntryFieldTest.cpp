@@ -71,5 +71,21 @@ TEST(NumericEntryField, AnIntegerFieldNeverOffersMoreThan32Bits) {
   EXPECT_EQ(field.AsInteger(), 2147483647);
 }
 
+TEST(NumericEntryField, WithRefusalsToldAValueAboveTheRangeIsRefusedAsTypedNotBroughtDown) {
+  NumericEntryField field;
+  field.SetDataType(NumericEntryField::DataType::Int32);
+  field.SetDigits(12, 0);
+  std::vector<QString> refused;
+  field.ReportRefusals([&](const QString& attempted) { refused.push_back(attempted); });
+  EXPECT_EQ(TypeInto(field, "3000000000"), "300000000");
+  EXPECT_EQ(refused, std::vector<QString>{"3000000000"});
+  PressReturn(field);
+  EXPECT_EQ(field.AsInteger(), 300000000);
+  // A letter is refused and told too; keys the field takes are not.
+  refused.clear();
+  EXPECT_EQ(TypeInto(field, "12a"), "12");
+  EXPECT_EQ(refused, std::vector<QString>{"12a"});
+}
+
 }  // namespace
 }  // namespace designer

@@ -32,6 +32,32 @@ TEST(FindRules, TheDialogSitsAtTheMainWindowsTopAgainstTheScreensRightEdge) {
   EXPECT_EQ(FindPlacement(0, QRect(1920, 0, 1024, 768)), QRect(2364, 0, 580, 154));
 }
 
+TEST(FindRules, TheDialogAndTheRecordFormNeverCoverEachOther) {
+  struct Case {
+    const char* what;
+    QRect form;
+    QRect screen;
+    FindAndForm expected;
+  };
+  // The dialog's usual place at 1024 x 768 and at 1920 x 1080, 32 pixels of title bar included.
+  const QRect find1024(444, 1, 580, 186);
+  const QRect find1920(1340, 1, 580, 186);
+  for (const Case& c : {
+           Case{"a form left of the dialog keeps both places", QRect(1, 120, 600, 500), QRect(0, 0, 1920, 1080),
+                FindAndForm{find1920.topLeft(), 120}},
+           Case{"a short form has the dialog below it", QRect(1, 120, 700, 300), QRect(0, 0, 1024, 768),
+                FindAndForm{QPoint(444, 420), 120}},
+           Case{"a tall form moves below the dialog", QRect(1, 120, 700, 600), QRect(0, 0, 1024, 768),
+                FindAndForm{find1024.topLeft(), 187}},
+       }) {
+    const QRect find = c.screen.width() == 1920 ? find1920 : find1024;
+    const FindAndForm placed = PlaceFindBesideForm(find, c.form, c.screen);
+    EXPECT_EQ(placed, c.expected) << c.what;
+    const QRect form(QPoint(c.form.left(), placed.formTop), c.form.size());
+    EXPECT_FALSE(QRect(placed.find, find.size()).intersects(form)) << c.what;
+  }
+}
+
 const std::vector<FoundColumn> kColumns = {
     {"Description", true}, {"Color", true}, {"Kind", true}, {"Price", false}, {"Purchase Date", false}};
 

@@ -66,6 +66,33 @@ TEST_F(FindDialog, AWordSearchLandsOnTheRecordOrListsSeveral) {
   EXPECT_EQ(presented, (std::vector<int>{1, 2}));
 }
 
+TEST_F(FindDialog, ByKeyboardTheWordsGoInAtOnceAndEnterSearches) {
+  // Enter in the word box.
+  ClickMain("btnEdit");
+  ActivateDialog();
+  auto& words = Control<QLineEdit>("sfSearchPhrase");
+  ASSERT_TRUE(words.hasFocus());
+  QTest::keyClicks(&words, "garden");
+  QTest::keyClick(&words, Qt::Key_Return);
+  ASSERT_TRUE(Form().isVisible());
+  EXPECT_EQ(Records().CurrentRecordID(), 2);
+  ClickCancel();
+  Click("btnCancel");
+
+  // Opened a second time the words still go in at once; tabbing on to OK through "Where" keeps
+  // them, and Enter on OK searches.
+  ClickMain("btnEdit");
+  ActivateDialog();
+  ASSERT_TRUE(words.hasFocus());
+  QTest::keyClicks(&words, "sea");
+  for (int tab = 0; tab < 12 && QApplication::focusWidget() != &Button("btnOK"); ++tab)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), &Button("btnOK"));
+  EXPECT_EQ(words.text(), "sea");
+  QTest::keyClick(&Button("btnOK"), Qt::Key_Return);
+  EXPECT_EQ(Records().CurrentRecordID(), 3);
+}
+
 int64_t MatchRows(inventory::InventoryDatabase& data) {
   data.fftMatch.Open();
   const int64_t rows = data.fftMatch.RecordCount();
@@ -245,6 +272,23 @@ TEST(GridLayout, ButtonsHugTheBottomRightAndTheGridFillsTheRest) {
   EXPECT_EQ(layout.cancel, QRect(435, 270, 75, 25));
   EXPECT_EQ(layout.print, QRect(350, 270, 75, 25));
   EXPECT_EQ(layout.grid, QRect(1, 1, 590, 264));
+}
+
+TEST_F(GridReport, TheGridStaysFilledAfterAViewedRecordIsCancelled) {
+  ClickMain("btnView");
+  FieldSearch("Color", "red");
+  Click("btnOK");
+  ASSERT_TRUE(Grid().isVisible());
+  DoubleClickRow(0);
+  ASSERT_TRUE(Form().isVisible());
+  EXPECT_EQ(Records().CurrentRecordID(), 1);
+  ClickCancel();
+  QAbstractItemModel& model = *Grid().Grid()->model();
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.data(Cell(1, 2)).toString(), "REDWOOD");
+  DoubleClickRow(1);
+  EXPECT_TRUE(Form().isVisible());
+  EXPECT_EQ(Records().CurrentRecordID(), 2);
 }
 
 }  // namespace

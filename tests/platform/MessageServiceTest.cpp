@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "platform/ScriptedMessageService.h"
 
@@ -48,6 +53,32 @@ TEST(ScriptedMessages, RestoresThePreviousServiceWhenDone) {
     EXPECT_NE(&Messages(), before);
   }
   EXPECT_EQ(&Messages(), before);
+}
+
+// A person typing on when a question appears: the keys already on their way must not answer it.
+TEST(QtMessages, AQuestionTakesNoKeysInItsFirstMoment) {
+  auto previous = SetMessageService(std::make_unique<QtMessageService>());
+  bool stillOpenAfterEarlyKeys = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    // Enter would press No, the default; a space the focused button.
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Space);
+    stillOpenAfterEarlyKeys = box->isVisible();
+    QTimer::singleShot(600, [box] {
+      auto* message = qobject_cast<QMessageBox*>(box);
+      ASSERT_NE(message, nullptr);
+      QTest::mouseClick(message->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+  });
+  EXPECT_TRUE(Messages().AskYesNo("Add To List?", "\"Crème\" is not currently in this list."));
+  EXPECT_TRUE(stillOpenAfterEarlyKeys);
+
+  // Once settled, the keyboard answers: Enter presses the default, No.
+  QTimer::singleShot(600, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return); });
+  EXPECT_FALSE(Messages().AskYesNo("Add To List?", "\"Omega\" is not currently in this list."));
+  SetMessageService(std::move(previous));
 }
 
 }  // namespace

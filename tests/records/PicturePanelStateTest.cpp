@@ -56,10 +56,10 @@ TEST(PicturePanelState, ButtonsForTheNumberOfPicturesInEachMode) {
     int mode;
     const char* buttons;
   } cases[] = {
-      {0, mdEdit, "+- +++ ----"},   {1, mdEdit, "+- +++ ----"}, {2, mdEdit, "++ +++ -+-+"},
-      {5, mdEdit, "++ +++ -+-+"},   {1, mdAdd, "+- +-+ ----"},  {3, mdAdd, "++ +-+ -+-+"},
-      {1, mdView, "+- --+ ----"},   {2, mdView, "++ --+ -+-+"}, {2, mdDelete, "++ +++ -+-+"},
-      {2, mdReport, "++ +++ -+-+"},
+      {0, mdEdit, "+- +-- ----"},   {1, mdEdit, "+- +++ ----"},   {2, mdEdit, "++ +++ -+-+"},
+      {5, mdEdit, "++ +++ -+-+"},   {1, mdAdd, "+- +-+ ----"},    {3, mdAdd, "++ +-+ -+-+"},
+      {0, mdView, "+- --- ----"},   {1, mdView, "+- --+ ----"},   {2, mdView, "++ --+ -+-+"},
+      {0, mdDelete, "+- --- ----"}, {2, mdDelete, "++ --+ -+-+"}, {2, mdReport, "++ +-+ -+-+"},
   };
   for (const auto& c : cases) {
     for (const PicturePanelState& before : {AllOn(), AllOff()}) {

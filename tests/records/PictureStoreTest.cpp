@@ -48,6 +48,8 @@ TEST_F(PictureStoreTest, PicturesAddedInAddModeBelongToTheReservedRecordAndTheFi
   EXPECT_EQ(Notes().toPlainText(), "beach.jpg\n");
   EXPECT_TRUE(Panel().btnAddImage.isEnabled());
   EXPECT_FALSE(Panel().btnDeleteImage.isEnabled());
+  // Off "Add", so the next space typed does not open the file dialog again.
+  EXPECT_TRUE(Description().hasFocus());
 
   AddThroughPanel(Photo("dunes.jpg", 300, 400, kBlue));
   EXPECT_EQ(ImagesKeys(), (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}}));
@@ -270,6 +272,22 @@ TEST_F(PictureStoreTest, PicturesThatCannotBeLoadedNeverCostTheRecord) {
   ClickAction();
   EXPECT_EQ(RecordIDs(), std::vector<int>{1});
   EXPECT_TRUE(messages->MessagesShown().empty());
+}
+
+TEST_F(PictureStoreTest, ARecordWithoutPicturesOffersOnlyWhatCanAct) {
+  AddPlainRecord();
+  const struct {
+    int mode;
+    bool add;
+  } cases[] = {{mdEdit, true}, {mdView, false}, {mdDelete, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_TRUE(Records().ShowRecord(1, c.mode));
+    EXPECT_EQ(Panel().btnAddImage.isEnabled(), c.add);
+    // No picture to delete or to view.
+    EXPECT_FALSE(Panel().btnDeleteImage.isEnabled());
+    EXPECT_FALSE(Panel().btnViewImage.isEnabled());
+  }
 }
 
 TEST_F(PictureStoreTest, ARecordWithoutPicturesCanBeGivenItsFirstInEditMode) {

@@ -48,8 +48,8 @@ class FakeFind : public FindDialogOpener {
   int resets = 0;
 };
 
-// saveLeft places the Save button, and so the right edge of the form.
-inline inventory::DesignModel PotteryDesign(int saveLeft = 420) {
+// saveLeft and saveTop place the Save button, and so the right and bottom edges of the form.
+inline inventory::DesignModel PotteryDesign(int saveLeft = 420, int saveTop = 320) {
   testsupport::DesignBuilder builder;
   builder.Add(ekText, "Description", 30, 16, 16, 255, 21)
       .Add(ekMoney, "Price", 9, 16, 62, 76, 21)
@@ -59,7 +59,7 @@ inline inventory::DesignModel PotteryDesign(int saveLeft = 420) {
       .Add(ekDropDown, "Colour", 15, 16, 156, 127, 22, {"Blue", "Green", "Red"})
       .Add(ekMemo, "Notes", 0, 16, 202, 255, 89)
       .Add(ekPicture, "Photo", 0, 300, 16, 174, 116);
-  return builder.Finish(saveLeft, 320);
+  return builder.Finish(saveLeft, saveTop);
 }
 
 class RecordFormFixture : public ::testing::Test {

@@ -201,14 +201,20 @@ class RecordsTwoAndFive : public RecordFormFixture {
   }
 };
 
-TEST_F(RecordsTwoAndFive, FirstShowsOneOfTwoAndLastFiveOfTwo) {
+TEST_F(RecordsTwoAndFive, TheCaptionCountsPlacesNotIDs) {
   ASSERT_TRUE(Records().ShowFirstRecord(mdView));
   EXPECT_EQ(Form().windowTitle(), "Pottery       1 of 2");
   EXPECT_EQ(Description().text(), "second");
   EXPECT_EQ(Records().CurrentRecordID(), 2);
+  // Record 5 is the second of two: "5 of 2" would say nothing true.
   ASSERT_TRUE(Records().ShowLastRecord(mdView));
-  EXPECT_EQ(CaptionEnd(), "5 of 2");
+  EXPECT_EQ(CaptionEnd(), "2 of 2");
   EXPECT_EQ(Description().text(), "fifth");
+  // Shown by its ID, as Find and the grid show a record, it is counted to its place.
+  ASSERT_TRUE(Records().ShowRecord(5, mdView));
+  EXPECT_EQ(CaptionEnd(), "2 of 2");
+  ASSERT_TRUE(Records().ShowPriorRecord(mdView));
+  EXPECT_EQ(CaptionEnd(), "1 of 2");
 }
 
 TEST_F(RecordsTwoAndFive, NextAndPriorWrapAround) {
@@ -216,16 +222,17 @@ TEST_F(RecordsTwoAndFive, NextAndPriorWrapAround) {
     bool (RecordController::*show)(int);
     int id;
     const char* text;
+    int place;
   } steps[] = {
-      {&RecordController::ShowLastRecord, 5, "fifth"},  {&RecordController::ShowNextRecord, 2, "second"},
-      {&RecordController::ShowNextRecord, 5, "fifth"},  {&RecordController::ShowPriorRecord, 2, "second"},
-      {&RecordController::ShowPriorRecord, 5, "fifth"},
+      {&RecordController::ShowLastRecord, 5, "fifth", 2},  {&RecordController::ShowNextRecord, 2, "second", 1},
+      {&RecordController::ShowNextRecord, 5, "fifth", 2},  {&RecordController::ShowPriorRecord, 2, "second", 1},
+      {&RecordController::ShowPriorRecord, 5, "fifth", 2},
   };
   for (const Step& step : steps) {
     ASSERT_TRUE((Records().*step.show)(mdView));
     EXPECT_EQ(Records().CurrentRecordID(), step.id);
     EXPECT_EQ(Description().text(), step.text);
-    EXPECT_EQ(CaptionEnd(), QString("%1 of 2").arg(step.id));
+    EXPECT_EQ(CaptionEnd(), QString("%1 of 2").arg(step.place));
   }
 }
 

@@ -27,9 +27,10 @@ TEST(RecordModeControls, EachModeSetsTheActionButtonAndThePictureButtons) {
   }
 }
 
-TEST(RecordModeControls, TheCaptionIsTheNameSevenBlanksAndNumberOfCount) {
+TEST(RecordModeControls, TheCaptionIsTheNameSevenBlanksAndPlaceOfCount) {
   EXPECT_EQ(RecordCaption("Coins", 3, 12), "Coins       3 of 12");
-  EXPECT_EQ(RecordCaption("Coins", 5, 2), "Coins       5 of 2");
+  // No record shown: no place to tell.
+  EXPECT_EQ(RecordCaption("Coins", 0, 2), "Coins");
 }
 
 }  // namespace

@@ -43,13 +43,13 @@ inline void ChooseMenu(app::TfrmMain& main, const char* menu, const char* submen
   QMenuBar* bar = main.menuBar();
   QAction* top = nullptr;
   for (QAction* action : bar->actions())
-    if (action->text() == menu) top = action;
+    if (QString(action->text()).remove('&') == menu) top = action;
   ASSERT_NE(top, nullptr) << menu;
   Click(*bar, bar->actionGeometry(top).center());
   ASSERT_TRUE(open(top->menu()));
   QMenu* list = top->menu();
   for (QAction* action : list->actions()) {
-    if (submenu == nullptr || action->text() != submenu) continue;
+    if (submenu == nullptr || QString(action->text()).remove('&') != submenu) continue;
     Click(*list, list->actionGeometry(action).center());
     ASSERT_TRUE(open(action->menu()));
     list = action->menu();
