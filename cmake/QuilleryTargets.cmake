@@ -2,6 +2,16 @@
 
 add_library(quillery_options INTERFACE)
 target_compile_options(quillery_options INTERFACE -Wall -Wextra)
+option(QUILLERY_WERROR "Treat compiler warnings as errors" OFF)
+if(QUILLERY_WERROR)
+  target_compile_options(quillery_options INTERFACE -Werror)
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports std::string's own copies inside `"text" + std::string` as overlapping or out of
+  # bounds once they are inlined at -O2 and above (GCC bugs 105329, 105651): a false positive in
+  # the standard library, never in our code. The sanitizer build checks real bounds at run time.
+  target_compile_options(quillery_options INTERFACE -Wno-restrict -Wno-stringop-overflow -Wno-array-bounds)
+endif()
 target_include_directories(quillery_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(QUILLERY_SANITIZE)
   target_compile_options(quillery_options INTERFACE
