@@ -159,6 +159,25 @@ function(quillery_bench topic)
   quillery_unity_for(bench_${topic} ${kind})
 endfunction()
 
+# quillery_fuzz_target(NAME SOURCE LIBS...): a libFuzzer executable (clang, QUILLERY_FUZZ); its
+# corpus is kept under tests/fuzz/ and replayed by ctest.
+function(quillery_fuzz_target name source)
+  if(NOT QUILLERY_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE quillery_options test_support ${ARGN})
+endfunction()
+
+# quillery_tool_test(NAME SCRIPT TIMEOUT): a shell script driving quillery-tool, as a person or a
+# crash run would.
+function(quillery_tool_test name script timeout)
+  add_test(NAME ${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${script} $<TARGET_FILE:quillery-tool>)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
+endfunction()
+
 # Adds every immediate subfolder of the current folder that has a CMakeLists.txt. GUI-only
 # folders (named in QUILLERY_GUI_FOLDERS) are skipped when the GUI is off; the folders that also
 # hold Qt-free code (QUILLERY_CORE_FOLDERS) are always added and leave out their Qt parts themselves.
