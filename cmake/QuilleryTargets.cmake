@@ -7,10 +7,10 @@ if(QUILLERY_WERROR)
   target_compile_options(quillery_options INTERFACE -Werror)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  # GCC 12 reports std::string's own copies inside `"text" + std::string` as overlapping or out of
+  # GCC 12 reports std::string's own copies (`"text" + std::string`, a moved string) as overlapping or out of
   # bounds once they are inlined at -O2 and above (GCC bugs 105329, 105651): a false positive in
   # the standard library, never in our code. The sanitizer build checks real bounds at run time.
-  target_compile_options(quillery_options INTERFACE -Wno-restrict -Wno-stringop-overflow -Wno-array-bounds)
+  target_compile_options(quillery_options INTERFACE -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
 endif()
 target_include_directories(quillery_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(QUILLERY_SANITIZE)
