@@ -29,8 +29,6 @@ namespace {
 // Thrown inside an attempt when a file changed under the copy; the attempt is then repeated.
 struct Unsettled {};
 
-std::string SystemError() { return std::strerror(errno); }
-
 // The archive while it is written, beside the file it will become; removed unless kept.
 class PartialArchive {
  public:

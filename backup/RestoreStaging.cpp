@@ -20,8 +20,6 @@ namespace backup {
 
 namespace {
 
-std::string SystemError() { return std::strerror(errno); }
-
 void MakeFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0755) != 0) throw BackupError("cannot create " + path + ": " + SystemError());
 }
