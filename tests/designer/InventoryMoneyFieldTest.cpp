@@ -4,6 +4,7 @@
 #include "Typing.h"
 #include "designer/InventoryMoneyField.h"
 #include "inventory/FormMode.h"
+#include "platform/ScriptedMessageService.h"
 
 namespace designer {
 namespace {
@@ -30,6 +31,7 @@ TEST(InventoryMoneyField, TheFieldLengthSetsWidthRangeAndMask) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.length) + " " + c.typed);
+    platform::ScopedScriptedMessages messages;
     FakeFormHost host;
     auto& money = host.Add<TInventoryMoneyField>(inventory::mdAdd, 24, 75, 8, 8, c.length, "Price");
     EXPECT_EQ(money.width(), c.width);
@@ -38,6 +40,12 @@ TEST(InventoryMoneyField, TheFieldLengthSetsWidthRangeAndMask) {
     EXPECT_EQ(money.RangeHigh(), c.high);
     EXPECT_EQ(money.PictureMask(), c.mask);
     EXPECT_EQ(TypeInto(money, c.typed), c.shown);
+    // What was cut is said, never silently dropped.
+    const std::vector<QString>& told = messages->MessagesShown();
+    EXPECT_EQ(told.empty(), QString(c.typed) == c.shown) << told.size();
+    if (!told.empty()) {
+      EXPECT_TRUE(told.front().contains("Price")) << told.front().toStdString();
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include "Typing.h"
 #include "designer/InventoryQtyField.h"
 #include "inventory/FormMode.h"
+#include "platform/ScriptedMessageService.h"
 
 namespace designer {
 namespace {
@@ -27,6 +28,7 @@ TEST(InventoryQtyField, TheFieldLengthSetsWidthRangeAndMaskWithoutDecimals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.length) + " " + c.typed);
+    platform::ScopedScriptedMessages messages;
     FakeFormHost host;
     auto& qty = host.Add<TInventoryQtyField>(inventory::mdAdd, 24, 60, 8, 8, c.length, "Count");
     EXPECT_EQ(qty.width(), c.width);
@@ -34,6 +36,12 @@ TEST(InventoryQtyField, TheFieldLengthSetsWidthRangeAndMaskWithoutDecimals) {
     EXPECT_EQ(qty.RangeHigh(), c.high);
     EXPECT_EQ(qty.PictureMask(), QString(c.length, u'#'));
     EXPECT_EQ(TypeInto(qty, c.typed), c.shown);
+    // What was cut is said, never silently dropped.
+    const std::vector<QString>& told = messages->MessagesShown();
+    EXPECT_EQ(told.empty(), QString(c.typed) == c.shown) << told.size();
+    if (!told.empty()) {
+      EXPECT_TRUE(told.front().contains("Count")) << told.front().toStdString();
+    }
   }
 }
 
