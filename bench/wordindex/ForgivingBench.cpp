@@ -2,15 +2,18 @@
 // which one word in eight carries an accent, typed without accents as a person does:
 //  - key to count: after each key of a word typed letter by letter (then a blank), the number of
 //    records the text matches, its last word a prefix until the blank; common, rare and missing
-//    words; "first" with emptied caches, "again" when the same words are typed once more;
+//    words; "first" with emptied caches, "again" when the same words are typed once more. Ours
+//    says "more than 100 000 records" once it has proven as many (TypingCount's cap); the peer
+//    counts every match (its count must then be above the cap), as SQLite has no cheaper way;
 //  - suggestions: the three index words nearest a mistyped word;
 //  - reading the word map and filing the suggestion table, once per opened index.
 //
 // Peer: SQLite FTS5 over the same records, contentless and without positions (detail=none) like
 // our Words table, tokenizer unicode61 with remove_diacritics 2: word by word, case and accents
 // forgiven, the nearest work to ours (trigram answers substring questions, another search).
-// Prefix indexes of 1 to 3 letters, as careful users add for prefix queries, and a page cache of
-// 32 MB, as large as the record sets our count keeps. It counts with SELECT count(*) ... MATCH
+// Prefix indexes of 1 to 3 letters, as careful users add for prefix queries, and a page cache as
+// large as the record sets our count keeps (32 MB); built after the records' load, WAL,
+// synchronous=FULL, statements prepared once (Fts5Index.h). It counts with SELECT count(*) ... MATCH
 // 'wor*' (or 'word' after the blank), and the counts must agree with ours. FTS5 has no
 // suggestions and SQLite's spellfix1 is not packaged here, so the peer reads the index's own term
 // list (fts5vocab, copied once into a table of terms and row counts, as we read our word map once)
@@ -136,8 +139,10 @@ bool TypeWords(const WordClass& words, rb::TypingCount& count, benchtext::Fts5In
           times.ours, times.ourCpu);
       int peerCount = 0;
       TimeKey([&] { peerCount = peer.Count(query); }, times.peer, times.peerCpu);
-      if (peerCount != count.Count()) {
-        std::fprintf(stderr, "\"%s\": we count %d records, the peer %d\n", text.c_str(), count.Count(), peerCount);
+      // Ours may say "more than" its cap; the peer counts every match.
+      if (count.MoreThan() ? peerCount <= count.Count() : peerCount != count.Count()) {
+        std::fprintf(stderr, "\"%s\": we count %s%d records, the peer %d\n", text.c_str(),
+                     count.MoreThan() ? "more than " : "", count.Count(), peerCount);
         return false;
       }
     }
@@ -170,8 +175,8 @@ int main(int argc, char** argv) {
   }
   rb::InventoryWordIndex& index = ours.index;
   index.Make({"Name", "Description"});
-  benchtext::Fts5Index peer(folder.Path() + "/fts5.db", false,
-                            "tokenize='unicode61 remove_diacritics 2', prefix='1 2 3'");
+  benchtext::Fts5Index peer(folder.Path(), false, "tokenize='unicode61 remove_diacritics 2', prefix='1 2 3'",
+                            static_cast<int>(rb::TypingCount::kKeptBytes / 1024));
   {
     benchtext::RecordStream stream(records, source, false);
     peer.Build(stream);
