@@ -1,5 +1,7 @@
 #include "inventory/DraftPictures.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -107,6 +109,28 @@ DraftPictures::Removed DraftPictures::RemoveAbove(int32_t highestRecordId) {
   removed.ids.assign(ids.begin(), ids.end());
   if (failure) throw *failure;
   return removed;
+}
+
+DraftsLock::DraftsLock(const std::string& imagesFolder)
+    : fd_(::open(platform::ResolvePath(imagesFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+DraftsLock::~DraftsLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool DraftsLock::TryExclusive() {
+  if (fd_ < 0) return true;
+  int result;
+  do result = ::flock(fd_, LOCK_EX | LOCK_NB);
+  while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+void DraftsLock::Share() {
+  if (fd_ < 0) return;
+  int result;
+  do result = ::flock(fd_, LOCK_SH);
+  while (result != 0 && errno == EINTR);
 }
 
 }  // namespace inventory

@@ -7,7 +7,8 @@
 // record's ID passes over every ID that still has pictures.
 //
 // Only a draft of a process that is gone can be meant: the program cleans up when it opens an
-// inventory, before its own record form reserves anything.
+// inventory, before its own record form reserves anything, and only while no other program has
+// the inventory open (DraftsLock), since that program's form may hold a live draft.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,28 @@ class DraftPictures {
   ff::TffDatabase& database_;
   ff::TffTable& images_;
   std::string imagesFolder_;
+};
+
+// A lock on an inventory's Images folder. A program holds it shared for as long as it has the
+// inventory open; the dead drafts are removed only under the exclusive one, so never while
+// another program, whose record form may be adding pictures, has the inventory open. The kernel
+// drops the lock of a process that is killed.
+class DraftsLock {
+ public:
+  // Opens the folder; no lock is taken yet.
+  explicit DraftsLock(const std::string& imagesFolder);
+  ~DraftsLock();
+  DraftsLock(const DraftsLock&) = delete;
+  DraftsLock& operator=(const DraftsLock&) = delete;
+
+  // The exclusive lock, without waiting: false while another holder has the folder. A folder that
+  // cannot be opened holds no picture copies, so no draft can be disturbed: true.
+  bool TryExclusive();
+  // Keeps the lock shared (after TryExclusive) or takes it, waiting out another's clean-up.
+  void Share();
+
+ private:
+  int fd_ = -1;
 };
 
 }  // namespace inventory

@@ -341,6 +341,18 @@ void RecordController::RemoveDeadDraftPictures() {
     table.Last();
     highest = table.IsEmpty() ? 0 : records_.CurrentID();
   }
+  // The previous inventory's lock goes first, or this program would keep itself out.
+  draftsLock_.reset();
+  draftsLock_.emplace(form_.ImagesFolder());
+  if (!draftsLock_->TryExclusive()) {
+    qCInfo(platform::lcPictures) << "another program has the inventory open: its drafts' pictures are kept";
+    draftsLock_->Share();
+    return;
+  }
+  struct ShareWhenDone {
+    DraftsLock& lock;
+    ~ShareWhenDone() { lock.Share(); }
+  } share{*draftsLock_};
   InventoryDatabase& data = Data();
   try {
     const DraftPictures::Removed removed =
@@ -461,6 +473,7 @@ void RecordController::CloseRecordForm() {
 
 void RecordController::InventoryOpened() {
   currentRecordID_ = 0;
+  draftsLock_.reset();
   if (form_.HasPicture()) RemoveDeadDraftPictures();
   // Without a text, memo or drop-down element there is nothing to index, and no index to keep.
   Data().rbfftCurInventory.SetUpdatesEnabled(!WordIndexRebuild::IndexedColumns(Elements()).empty());

@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "designer/InventoryFormRoles.h"
+#include "inventory/DraftPictures.h"
 #include "records/ElementValues.h"
 #include "records/RecordFormPeers.h"
 #include "records/RecordKeys.h"
@@ -133,6 +135,9 @@ class RecordController : public designer::InventoryRecordRole {
   RecordTable records_;
   RecordKeys keys_;
   int32_t currentRecordID_ = 0;
+  // Held shared while the open inventory has pictures, so that another program opening it leaves
+  // this one's draft alone.
+  std::optional<inventory::DraftsLock> draftsLock_;
   // The shown record's place in ID order (1 is the first), 0 when none is shown.
   int64_t place_ = 0;
   FindDialogOpener noFind_;

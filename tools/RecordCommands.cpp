@@ -99,7 +99,10 @@ std::optional<int32_t> NextId(tool::ToolWordIndex& index) {
 std::optional<int32_t> ClearDeadDrafts(tool::ToolWordIndex& index, std::optional<int32_t> next) {
   if (!next || index.images.TableName().empty()) return next;
   inventory::DraftPictures drafts(index.db.database, index.images, index.Tables().imagesFolder);
-  const inventory::DraftPictures::Removed removed = drafts.RemoveAbove(*next - 1);
+  // A program that has the inventory open may be adding a record with pictures right now.
+  inventory::DraftsLock lock(index.Tables().imagesFolder);
+  const inventory::DraftPictures::Removed removed =
+      lock.TryExclusive() ? drafts.RemoveAbove(*next - 1) : inventory::DraftPictures::Removed{};
   if (removed.Any())
     std::fprintf(stderr, "quillery-tool: removed %d picture file(s) of a record never saved\n", removed.files);
   const int32_t free = drafts.FirstIdWithoutPictures(*next);

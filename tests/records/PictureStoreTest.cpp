@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "imaging/PictureMessages.h"
+#include "inventory/DraftPictures.h"
 #include "records/FormPictures.h"
 #include "records/Picture.h"
 #include "tests/records/PictureFixture.h"
@@ -185,6 +186,30 @@ TEST_F(PictureStoreTest, ADeadDraftsPicturesAreRemovedWhenTheInventoryIsOpenedAg
   ASSERT_TRUE(Records().ShowRecord(2, mdView));
   EXPECT_FALSE(Panel().btnViewImage.isEnabled()) << "record 2 shows no picture";
   EXPECT_TRUE(messages->MessagesShown().empty());
+}
+
+TEST_F(PictureStoreTest, ADraftOfAnotherProgramThatHasTheInventoryOpenIsLeftAlone) {
+  AddPlainRecord("First");
+  // Another program's record form has stored a picture for ID 2 and is still adding it.
+  const std::string photo = Photo("other.jpg");
+  const std::string bytes = ReadFile(photo);
+  ASSERT_TRUE(Pictures().Store().StorePicture(photo, 2, 1, std::vector<uint8_t>(bytes.begin(), bytes.end())));
+  Form().close();
+  {
+    inventory::DraftsLock otherProgram(Images());
+    otherProgram.Share();
+    ASSERT_TRUE(Form().OpenInventory(kInventory, mdEdit));
+    EXPECT_EQ(ImagesKeys(), (std::vector<std::pair<int, int>>{{2, 1}}));
+    EXPECT_EQ(ImageFiles(), std::vector<std::string>{"2_1.jpg"});
+    StartAdding();
+    EXPECT_EQ(Records().CurrentRecordID(), 3) << "the live draft's ID is passed over";
+    ClickCancel();
+    Form().close();
+  }
+  // Once that program has gone, what it left is a dead draft.
+  ASSERT_TRUE(Form().OpenInventory(kInventory, mdEdit));
+  EXPECT_TRUE(ImagesKeys().empty());
+  EXPECT_TRUE(ImageFiles().empty());
 }
 
 TEST_F(PictureStoreTest, ANewRecordPassesOverAnIdThatHasPictures) {
