@@ -7,8 +7,15 @@ namespace csv {
 CsvWriter::CsvWriter(std::ostream& out, char delimiter)
     : out_(out), delimiter_(delimiter), rowEnd_(delimiter == ',' ? "\r\n" : "\n") {}
 
+bool CsvWriter::NeedsQuotes(std::string_view cell) const {
+  // One pass over the cell: a search per special character would walk it four times.
+  for (const char c : cell)
+    if (c == delimiter_ || c == '"' || c == '\r' || c == '\n') return true;
+  return false;
+}
+
 void CsvWriter::WriteCell(std::string_view cell) {
-  if (cell.find_first_of(std::string{delimiter_, '"', '\r', '\n'}) == std::string_view::npos) {
+  if (!NeedsQuotes(cell)) {
     out_ << cell;
     return;
   }

@@ -20,6 +20,7 @@ class CsvWriter {
   void Flush();
 
  private:
+  bool NeedsQuotes(std::string_view cell) const;
   void WriteCell(std::string_view cell);
 
   std::ostream& out_;

@@ -106,6 +106,12 @@ std::optional<std::string> Utf8ToWin1252(std::string_view utf8, char32_t* badCha
   out.reserve(utf8.size());
   size_t pos = 0;
   while (pos < utf8.size()) {
+    // ASCII is the same in both: a run of it is copied whole.
+    size_t ascii = pos;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    out.append(utf8.data() + pos, ascii - pos);
+    pos = ascii;
+    if (pos == utf8.size()) break;
     char32_t c;
     if (!DecodeUtf8(utf8, pos, c)) {
       if (badChar) *badChar = 0xFFFD;
@@ -124,7 +130,16 @@ std::optional<std::string> Utf8ToWin1252(std::string_view utf8, char32_t* badCha
 std::string Win1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 4);
-  for (char b : bytes) AppendUtf8(out, Win1252ToUnicode(static_cast<unsigned char>(b)));
+  // Text is mostly ASCII, which is the same in both: runs of it are copied whole.
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t end = pos;
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
+    out.append(bytes.data() + pos, end - pos);
+    if (end == bytes.size()) break;
+    AppendUtf8(out, Win1252ToUnicode(static_cast<unsigned char>(bytes[end])));
+    pos = end + 1;
+  }
   return out;
 }
 

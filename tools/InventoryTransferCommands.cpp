@@ -4,13 +4,14 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "engine/common/SharedReadFiles.h"
 #include "tools/InventoryFolders.h"
@@ -106,30 +107,78 @@ int WithInventory(const TransferArgs& args, Action action) {
   return action(c, *folder);
 }
 
+// Where an export goes while it is written: rows stream to a file, never into memory, and a read
+// that must be repeated (the inventory changed under it) starts the file again.
+class ExportTarget {
+ public:
+  explicit ExportTarget(std::string path) : path_(std::move(path)) {
+    // Whole rows of many cells go out in few writes.
+    out_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    Restart();
+  }
+  ExportTarget(const ExportTarget&) = delete;
+  ExportTarget& operator=(const ExportTarget&) = delete;
+
+  std::ostream& Stream() { return out_; }
+  void Restart() {
+    if (out_.is_open()) out_.close();
+    out_.clear();
+    out_.open(path_, std::ios::binary | std::ios::trunc);
+    if (!out_) throw std::runtime_error("Cannot write " + path_ + ".");
+  }
+  void Close() {
+    out_.close();
+    if (!out_) throw std::runtime_error("Cannot write " + path_ + ".");
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::array<char, 1 << 16> buffer_{};
+  std::ofstream out_;
+};
+
 // A file written whole or not at all: it takes its name only when complete, so a failed export
 // leaves any earlier file of that name as it was.
-class FileBeingWritten {
+class FileBeingWritten : public ExportTarget {
  public:
-  explicit FileBeingWritten(std::string path) : path_(std::move(path)), partial_(path_ + ".part") {
-    out_.open(partial_, std::ios::binary | std::ios::trunc);
-    if (!out_) throw std::runtime_error("Cannot write " + partial_ + ".");
-  }
+  explicit FileBeingWritten(std::string path) : ExportTarget(path + ".part"), final_(std::move(path)) {}
   ~FileBeingWritten() {
-    if (!done_) ::unlink(partial_.c_str());
+    if (!done_) ::unlink(Path().c_str());
   }
-  std::ostream& Stream() { return out_; }
   void Finish() {
-    out_.close();
-    if (!out_ || ::rename(partial_.c_str(), path_.c_str()) != 0)
-      throw std::runtime_error("Cannot write " + path_ + ".");
+    Close();
+    if (::rename(Path().c_str(), final_.c_str()) != 0) throw std::runtime_error("Cannot write " + final_ + ".");
     done_ = true;
   }
 
  private:
-  std::string path_;
-  std::string partial_;
-  std::ofstream out_;
+  std::string final_;
   bool done_ = false;
+};
+
+// Standard output cannot be taken back, so the rows wait in a work file until the read has
+// settled, and then go out whole.
+class SpooledOutput : public ExportTarget {
+ public:
+  SpooledOutput() : ExportTarget(WorkFileName()) {}
+  ~SpooledOutput() { ::unlink(Path().c_str()); }
+  void CopyToStandardOutput() {
+    Close();
+    std::ifstream in(Path(), std::ios::binary);
+    std::cout << in.rdbuf() << std::flush;
+    if (!in || !std::cout) throw std::runtime_error("the records cannot be written to standard output");
+  }
+
+ private:
+  static std::string WorkFileName() {
+    const char* folder = std::getenv("TMPDIR");
+    std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/quillery-export-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) throw std::runtime_error("No work file can be made for the export in " + pattern + ".");
+    ::close(fd);
+    return pattern;
+  }
 };
 
 }  // namespace
@@ -148,20 +197,20 @@ int ExportInventory(const std::vector<std::string>& words) {
   return WithInventory(*args, [&](Catalogue& c, const std::string& folder) {
     transfer::ThrottledProgress progress(ShowProgress);
     transfer::InventoryExport exporter(c.data, c.messages);
-    std::ostringstream rows;
-    int64_t records = 0;
-    const std::string text = SettledRead(folder, [&] {
-      rows.str("");
-      records = exporter.Write(rows, delimiter, &progress);
-      return rows.str();
+    std::optional<FileBeingWritten> toFile;
+    std::optional<SpooledOutput> spool;
+    ExportTarget& target = file ? static_cast<ExportTarget&>(toFile.emplace(*file)) : spool.emplace();
+    bool first = true;
+    const int64_t records = SettledRead(folder, [&] {
+      if (!first) target.Restart();
+      first = false;
+      return exporter.Write(target.Stream(), delimiter, &progress);
     });
     if (!file) {
-      std::cout << text << std::flush;
+      spool->CopyToStandardOutput();
       return 0;
     }
-    FileBeingWritten out(*file);
-    out.Stream() << text;
-    out.Finish();
+    toFile->Finish();
     std::printf("exported %s to %s\n", Counted(records, "record", "records").c_str(), file->c_str());
     return 0;
   });

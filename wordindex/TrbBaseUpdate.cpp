@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "wordindex/EScrivel.h"
@@ -12,10 +13,6 @@ namespace rb {
 
 using TEngineState::esUpdate;
 using enum TUpdateOperation;
-
-namespace {
-constexpr int64_t kBatchWordsReserve = 1 << 20;
-}  // namespace
 
 void TrbBaseUpdate::DoAfterBatch() {
   if (AfterBatch) AfterBatch(*this);
@@ -142,11 +139,12 @@ void TrbBaseUpdate::BatchDelete() {
 
 void TrbBaseUpdate::BatchAddRange(int first, int last) {
   if (first > last) RaiseScrivel(msg::kInvalidParameter);
-  batchWords_.clear();
+  batchWords_.Clear();
+  batchWords_.SetBudget(batchMemory_);
   try {
     RunEvent([&] { AddBatch(first, last); });
   } catch (...) {
-    batchWords_.clear();
+    batchWords_.Clear();
     throw;
   }
   DoAfterBatch();
@@ -168,15 +166,13 @@ void TrbBaseUpdate::AddBatch(int first, int last) {
   CollectBatch(first, last);
   WriteBatch();
   ForgetLocation();
-  batchWords_.clear();
+  batchWords_.Clear();
   operation_ = uoNone;
 }
 
 void TrbBaseUpdate::CollectBatch(int first, int last) {
   TrbTextLink& text = *TextLink();
-  // Rehashing a table of many thousand words again and again would cost more than the lookups.
-  batchWords_.reserve(static_cast<size_t>(std::min<int64_t>(int64_t{last} - first + 1, kBatchWordsReserve)));
-  for (const std::string& word : words_.OmitWords()) batchWords_[word] = {kOmitted};
+  for (const std::string& word : words_.OmitWords()) batchWords_.AddOmitWord(word);
   operation_ = uoBatchInsert;
   text.PlaceBookmark();
   try {
@@ -188,6 +184,8 @@ void TrbBaseUpdate::CollectBatch(int first, int last) {
         placed = text.GotoLocation(static_cast<int>(location));
       if (!placed) continue;
       text.Process(*this);
+      // Between records, so that one record's words never straddle two runs.
+      if (batchWords_.OverBudget()) batchWords_.Spill();
       text.Next();
     }
   } catch (...) {
@@ -199,24 +197,28 @@ void TrbBaseUpdate::CollectBatch(int first, int last) {
 
 void TrbBaseUpdate::WriteBatch() {
   // In the order of the Words table's key, so that its rows are met where the last one was left.
-  std::vector<const std::pair<const std::string, std::vector<int64_t>>*> order;
-  order.reserve(batchWords_.size());
-  for (const auto& entry : batchWords_)
-    if (entry.second.front() != kOmitted) order.push_back(&entry);
-  std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
   const int64_t segmentSize = SegmentSize();
+  std::vector<int32_t> distances;
   std::vector<int> offsets;
-  for (const auto* entry : order) {
-    const std::vector<int64_t>& distances = entry->second;
+  batchWords_.ForEachWord([&](std::string_view word, const PostingOffsets& recorded) {
+    distances.clear();
+    // Records are read in rising order, so their distances come ascending; should a table hand
+    // them otherwise, they are put in order here.
+    if (!recorded.AppendTo(distances)) {
+      std::sort(distances.begin(), distances.end());
+      distances.erase(std::unique(distances.begin(), distances.end()), distances.end());
+    }
+    const std::string name(word);
     for (size_t i = 0; i < distances.size();) {
       const int64_t segment = distances[i] / segmentSize;
       offsets.clear();
       for (; i < distances.size() && distances[i] / segmentSize == segment; ++i)
         offsets.push_back(static_cast<int>(distances[i] - segment * segmentSize));
       SetSegment(static_cast<int>(segment));
-      SetWordBits(entry->first, offsets);
+      SetWordBits(name, offsets);
     }
-  }
+    return true;
+  });
 }
 
 void TrbBaseUpdate::Initialize() {
@@ -292,11 +294,10 @@ void TrbBaseUpdate::HandleWord(const std::string& word) {
       }
       break;
     case uoBatchInsert: {
-      // Records come in rising order, so a word met again in the same record is the last one.
-      std::vector<int64_t>& distances = batchWords_[word];
+      // A word met again in the same record is kept once; an omit word is not kept.
       const int64_t distance = static_cast<int64_t>(Segment()) * SegmentSize() + Offset();
-      if (distances.empty() || (distances.front() != kOmitted && distances.back() != distance))
-        distances.push_back(distance);
+      if (distance > std::numeric_limits<int32_t>::max()) RaiseScrivel(msg::kInvalidParameter);
+      batchWords_.Add(word, static_cast<int32_t>(distance));
       break;
     }
     case uoNone:

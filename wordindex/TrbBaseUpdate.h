@@ -14,11 +14,11 @@
 
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "wordindex/TrbReadEngine.h"
 #include "wordindex/UpdateWordSet.h"
+#include "wordindex/WordPostings.h"
 
 namespace rb {
 
@@ -58,6 +58,8 @@ class TrbBaseUpdate : public TrbReadEngine {
   // index's range, added while the table's updates were off; the range must have been read before
   // they were added (Initialize reads it), else this raises 30476. Then fires AfterBatch.
   void BatchAddRange(int first, int last);
+  // Memory a batch's collected words may take before they go to a work file.
+  void SetBatchMemory(int64_t bytes) { batchMemory_ = bytes; }
   BatchEvent AfterBatch;
   // Fired once a word's changed record set is written, or held for a delayed write.
   WordRecordsEvent OnWordRecords;
@@ -95,9 +97,11 @@ class TrbBaseUpdate : public TrbReadEngine {
   TUpdateOperation operation_ = TUpdateOperation::uoNone;
   UpdateWordSet words_;
   // A batch insert's words, each with the rising distances from the index's lowest location of
-  // the records that hold it; an omit word holds kOmitted alone.
-  static constexpr int64_t kOmitted = -1;
-  std::unordered_map<std::string, std::vector<int64_t>> batchWords_;
+  // the records that hold it, kept within batchMemory_ and beyond it in sorted runs on a work
+  // file, so that a batch of any size runs in bounded memory.
+  static constexpr int64_t kDefaultBatchMemory = int64_t{16} << 20;
+  WordPostings batchWords_;
+  int64_t batchMemory_ = kDefaultBatchMemory;
   // The record whose words were collected, and whether the index's range leaves it out.
   int changeLocation_ = 0;
   bool outsideIndex_ = false;

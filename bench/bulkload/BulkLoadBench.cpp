@@ -1,14 +1,21 @@
-// Bulk load: the photos of a folder loaded into a new inventory through the program's bulk-load
-// path (thumbnail, copy into the Images folder, Images row, record, word index), in pictures per
-// second and peak memory, against vipsthumbnail making the same thumbnails plus a plain cp of
-// every file, in the same run. --quick loads a few photos.
+// Bulk load: the photos of a folder loaded into a new inventory, in pictures per second, processor
+// time and peak memory, in the same run. --quick loads a few photos.
+//
+// Ours: the program's bulk-load path, offscreen (thumbnails rendered ahead on one thread per core,
+//   each file copied into the Images folder, its Images row, record and word index entries
+//   committed), default MaxRAM (10 MB).
+// Peer: the part of that work tools can do: vipsthumbnail -s 174x116 to JPEG Q=85 (the same
+//   thumbnails), the files split over one process per core run together, then one cp of every
+//   file. Its peak memory is that of the largest process. Both sides start from a warm file cache.
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Windows.h"
@@ -66,14 +73,19 @@ void AcceptNoteWhenShown(records::TfrmBulkLoadNote& note) {
 
 // vipsthumbnail making the thumbnails, then cp copying the files: the peer's two runs added up.
 bench::PeerRun RunPeer(const std::vector<std::string>& files, const std::string& folder) {
-  std::vector<std::string> thumbnails = {bench::FindProgram("vipsthumbnail"), "-s",
-                                         std::to_string(kThumbWidth) + "x" + std::to_string(kThumbHeight), "-o",
-                                         folder + "/%s.jpg[Q=85]"};
-  thumbnails.insert(thumbnails.end(), files.begin(), files.end());
+  std::vector<std::vector<std::string>> thumbnails;
+  for (const std::vector<std::string>& group :
+       bench::SplitFiles(files, std::max(1u, std::thread::hardware_concurrency()))) {
+    std::vector<std::string> args = {bench::FindProgram("vipsthumbnail"), "-s",
+                                     std::to_string(kThumbWidth) + "x" + std::to_string(kThumbHeight), "-o",
+                                     folder + "/%s.jpg[Q=85]"};
+    args.insert(args.end(), group.begin(), group.end());
+    thumbnails.push_back(std::move(args));
+  }
   std::vector<std::string> copies = {bench::FindProgram("cp")};
   copies.insert(copies.end(), files.begin(), files.end());
   copies.push_back(folder);
-  const bench::PeerRun made = bench::RunProgram(std::move(thumbnails));
+  const bench::PeerRun made = bench::RunProgramsTogether(std::move(thumbnails));
   const bench::PeerRun copied = bench::RunProgram(std::move(copies));
   bench::PeerRun both;
   both.ran = made.ran && copied.ran;
@@ -136,13 +148,13 @@ int main(int argc, char** argv) {
   const bench::PeerRun peer = RunPeer(files, theirs.Path());
   const std::string figure = "bulk load " + std::to_string(files.size()) + " photos";
   if (peer.ran) {
-    bench::ReportComparison(figure, pictures / seconds, "vipsthumbnail+cp", pictures / peer.seconds, "pictures/s",
-                            bench::Better::kHigher);
+    bench::ReportComparison(figure, pictures / seconds, "vipsthumbnail-per-core+cp", pictures / peer.seconds,
+                            "pictures/s", bench::Better::kHigher);
     // Less swayed than the wall time by other work on the machine.
-    bench::ReportComparison("processor time per photo", cpuSeconds * 1000 / pictures, "vipsthumbnail+cp",
+    bench::ReportComparison("processor time per photo", cpuSeconds * 1000 / pictures, "vipsthumbnail-per-core+cp",
                             peer.cpuSeconds * 1000 / pictures, "ms", bench::Better::kLower);
-    bench::ReportComparison("peak memory", ourPeakMb, "vipsthumbnail+cp", static_cast<double>(peer.peakKb) / 1024, "MB",
-                            bench::Better::kLower);
+    bench::ReportComparison("peak memory", ourPeakMb, "vipsthumbnail-per-core+cp",
+                            static_cast<double>(peer.peakKb) / 1024, "MB", bench::Better::kLower);
   } else {
     bench::ReportFigure(figure, pictures / seconds, "pictures/s");
     bench::ReportFigure("processor time per photo", cpuSeconds * 1000 / pictures, "ms");

@@ -1,5 +1,9 @@
-// Durable single-record commits on the real disk, next to the floor the disk itself sets: one
-// block-sized write followed by a flush.
+// Durable single-record commits on the real disk, next to the floor the disk itself sets.
+//
+// Ours: a table file through the buffer manager, one record added and committed per transaction;
+//   the commit returns once its journal entry is flushed (fdatasync), as the program's saves do.
+// Floor: one 8 KB pwrite to a file whose blocks already exist, then fdatasync (the call the engine
+//   makes), per commit; nothing can commit durably with less.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -41,10 +45,14 @@ double RawWriteFlushPerSecond(const std::string& folder, int count) {
   std::string path = folder + "/raw.bin";
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
   std::vector<char> block(8192, 'r');
+  // The blocks exist and are on disk before the clock starts, so each flush writes data only.
+  for (int i = 0; i < 16; ++i)
+    if (::pwrite(fd, block.data(), block.size(), off_t(i) * 8192) != ssize_t(block.size())) break;
+  ::fsync(fd);
   bench::Stopwatch watch;
   for (int i = 0; i < count; ++i) {
     if (::pwrite(fd, block.data(), block.size(), off_t(i % 16) * 8192) != ssize_t(block.size())) break;
-    ::fsync(fd);
+    ::fdatasync(fd);
   }
   double seconds = watch.Seconds();
   ::close(fd);
@@ -81,7 +89,7 @@ int main(int argc, char** argv) {
   }
   double commits = count / watch.Seconds();
   double raw = RawWriteFlushPerSecond(folder.Path(), count);
-  bench::ReportComparison("durable single-record commits", commits, "raw-8k-write-fsync", raw, "ops/s",
+  bench::ReportComparison("durable single-record commits", commits, "raw-8k-pwrite-fdatasync", raw, "ops/s",
                           bench::Better::kHigher);
   bench::ReportFigure("flushes per commit", double(files.flushes) / count, "flushes");
   return 0;

@@ -1,7 +1,14 @@
-// Records in and out as CSV: importing a file of inventory records (through the word-indexed table,
-// in one transaction) and exporting them again, against SQLite doing what its shell's .import does
-// with the same file: the same rows into a table with an FTS5 index over the same text columns, in
-// one durable transaction, and the same rows written out again.
+// Records in and out as CSV: importing a file of inventory records and exporting them again, in the
+// same run and from the same file on both sides.
+//
+// Ours: transfer::InventoryImport into a new inventory (text, memo and drop-down columns word
+//   indexed, the index updated in batches), all in one transaction committed and flushed before it
+//   returns, default MaxRAM (10 MB); then transfer::InventoryExport writes every record out.
+// SQLite: what its shell's .import does with the file, at its best: one prepared INSERT per row
+//   into a table with ID INTEGER PRIMARY KEY, journal_mode=WAL, synchronous=FULL, cache_size of
+//   10 MB (our MaxRAM); then an external-content FTS5 index with detail=none (record-level, as
+//   ours is) over the same columns, built from the table with 'rebuild' after the load, in the
+//   same transaction. The export steps SELECT * ORDER BY ID through the same CSV writer.
 //
 //   bench_csv [--quick | --large | --rows N]    10 000, 100 000 (default), 1 000 000 or N rows
 #include <sqlite3.h>
@@ -151,22 +158,20 @@ void Exec(sqlite3* db, const char* sql) {
   }
 }
 
-// What the shell's .import does: read the CSV, insert each row with a prepared statement, all in
-// one transaction; the FTS5 index is kept by a trigger, as an application would keep it.
+// What the shell's .import does: read the CSV, insert each row with a prepared statement; then the
+// word index is built from the table in one pass, all in one transaction.
 Timings Peer(const std::string& scratch, const std::string& file, int rows) {
   sqlite3* db = nullptr;
   if (sqlite3_open((scratch + "/peer.db").c_str(), &db) != SQLITE_OK) throw std::runtime_error("sqlite cannot open");
-  Exec(db, "PRAGMA journal_mode=DELETE");
+  Exec(db, "PRAGMA journal_mode=WAL");
   Exec(db, "PRAGMA synchronous=FULL");
+  Exec(db, "PRAGMA cache_size=-10240");  // in KiB: our MaxRAM
   Exec(db,
        "CREATE TABLE inventory(ID INTEGER PRIMARY KEY, SerialNo TEXT, Name TEXT, Price NUMERIC, Count INTEGER, "
        "BoughtOn TEXT, Notes TEXT, Category TEXT)");
   Exec(db,
        "CREATE VIRTUAL TABLE words USING fts5(SerialNo, Name, Notes, Category, content='inventory', "
-       "content_rowid='ID')");
-  Exec(db,
-       "CREATE TRIGGER inventory_words AFTER INSERT ON inventory BEGIN INSERT INTO words(rowid, SerialNo, Name, "
-       "Notes, Category) VALUES (new.ID, new.SerialNo, new.Name, new.Notes, new.Category); END");
+       "content_rowid='ID', detail=none)");
   Timings timings;
   bench::Stopwatch watch;
   {
@@ -184,6 +189,7 @@ Timings Peer(const std::string& scratch, const std::string& file, int rows) {
       sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
+    Exec(db, "INSERT INTO words(words) VALUES('rebuild')");
     Exec(db, "COMMIT");
   }
   timings.importSeconds = watch.Seconds();
@@ -231,9 +237,9 @@ int main(int argc, char** argv) {
     const Timings peer = Peer(scratch.Path(), file, rows);
     const Timings ours = Ours(scratch.Path(), file, rows);
     const std::string size = " (" + std::to_string(rows) + " rows)";
-    bench::ReportComparison("import" + size, rows / ours.importSeconds, "sqlite-import+fts5", rows / peer.importSeconds,
-                            "rows/s", bench::Better::kHigher);
-    bench::ReportComparison("export" + size, rows / ours.exportSeconds, "sqlite-import+fts5", rows / peer.exportSeconds,
+    bench::ReportComparison("import" + size, rows / ours.importSeconds, "sqlite-import+fts5-detail-none",
+                            rows / peer.importSeconds, "rows/s", bench::Better::kHigher);
+    bench::ReportComparison("export" + size, rows / ours.exportSeconds, "sqlite-select", rows / peer.exportSeconds,
                             "rows/s", bench::Better::kHigher);
     bench::ReportFigure("peak memory" + size, double(bench::PeakMemoryKb()) / 1024.0, "MiB");
   } catch (const std::exception& e) {

@@ -1,7 +1,14 @@
-// The client datasets against SQLite on the same workload, in the same run:
-// durable single-record inserts, bulk inserts in one transaction, random key lookups, a full scan
-// in index order, and deleting a tenth of the records by key. --large inserts a million records in
-// the one transaction.
+// The client datasets against SQLite on the same workload, in the same run: durable single-record
+// inserts, bulk inserts in one transaction, random key lookups, a full scan in index order, and
+// deleting a tenth of the records by key. --quick has 10 000 rows, the default 100 000, --large a
+// million, inserted in the one transaction.
+//
+// Ours: a TffTable over a table file with a unique ID index, through the in-process engine with its
+//   default MaxRAM (10 MB); each change outside a transaction commits and flushes before returning.
+// SQLite: journal_mode=WAL, synchronous=FULL (a commit is on disk when it returns, as ours is),
+//   ID INTEGER PRIMARY KEY, cache_size of 10 MB (our MaxRAM), every statement prepared once. The
+//   durable inserts are also timed with synchronous=NORMAL, which may lose the last commits in a
+//   power cut, and printed beside as a figure of the peer only.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -82,12 +89,12 @@ class Ours {
 
 class Peer {
  public:
-  explicit Peer(const std::string& path) {
+  Peer(const std::string& path, const char* synchronous) {
     sqlite3_open(path.c_str(), &db_);
-    Exec("PRAGMA journal_mode=DELETE");
-    Exec("PRAGMA synchronous=FULL");
-    Exec("CREATE TABLE Items (ID INTEGER, Name TEXT, Price INTEGER, Qty INTEGER, Memo TEXT)");
-    Exec("CREATE INDEX ItemsID ON Items(ID)");
+    Exec("PRAGMA journal_mode=WAL");
+    Exec((std::string("PRAGMA synchronous=") + synchronous).c_str());
+    Exec("PRAGMA cache_size=-10240");  // in KiB: our MaxRAM
+    Exec("CREATE TABLE Items (ID INTEGER PRIMARY KEY, Name TEXT, Price INTEGER, Qty INTEGER, Memo TEXT)");
     sqlite3_prepare_v2(db_, "INSERT INTO Items VALUES (?, ?, ?, ?, NULL)", -1, &insert_, nullptr);
     sqlite3_prepare_v2(db_, "SELECT ID, Name, Price, Qty FROM Items WHERE ID = ?", -1, &lookup_, nullptr);
     sqlite3_prepare_v2(db_, "SELECT Qty FROM Items ORDER BY ID", -1, &scan_, nullptr);
@@ -189,10 +196,18 @@ int main(int argc, char** argv) {
   bench::ScratchFolder peer("datasets-peer");
   Ours ourStore(ours.Path());
   auto a = Run(ourStore, sizes);
-  Peer peerStore(peer.Path() + "/items.db");
+  Peer peerStore(peer.Path() + "/items.db", "FULL");
   auto b = Run(peerStore, sizes);
+  double normalDurable = 0;
+  {
+    Peer normal(peer.Path() + "/normal.db", "NORMAL");
+    bench::Stopwatch clock;
+    for (int i = 0; i < sizes.durable; ++i) normal.Insert(i);
+    normalDurable = sizes.durable / clock.Seconds();
+  }
   using bench::Better;
   bench::ReportComparison("durable single-record inserts", a.durable, "sqlite", b.durable, "rows/s", Better::kHigher);
+  bench::ReportPeerFigure("single-record inserts, not durable", "sqlite-synchronous-normal", normalDurable, "rows/s");
   bench::ReportComparison("inserts in one transaction", a.bulk, "sqlite", b.bulk, "rows/s", Better::kHigher);
   bench::ReportComparison("inserts in one transaction peak memory growth", a.bulkMemoryMb, "sqlite", b.bulkMemoryMb,
                           "MB", Better::kLower);

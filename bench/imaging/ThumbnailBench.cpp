@@ -1,8 +1,12 @@
 // Bulk thumbnailing: 174 x 116 thumbnails of every photo in a folder (bulk load's work), in
 // pictures per second and peak memory, against vipsthumbnail doing the same files in the same run.
 //
-// CreateThumb is one synchronous call; the bulk run spreads files over a small pool of threads,
-// one per core, as a bulk loader may.
+// Ours: LoadPictureFile into a 174 x 116 target (decoding scaled down where the format allows,
+//   area-averaging, JPEG quality 85) and the JPEG written to a file, once on one thread and once
+//   with the files spread over a pool of one thread per core.
+// vipsthumbnail: -s 174x116 (shrink-on-load, its default resampling), output JPEG Q=85, the files
+//   split over one process per core run together, as xargs -P would; its peak memory is that of
+//   the largest of them. Both sides start from a warm file cache.
 
 #include <algorithm>
 #include <atomic>
@@ -49,12 +53,17 @@ bool ThumbnailAll(const std::vector<std::string>& files, int rounds, unsigned th
   return !failed;
 }
 
-bench::PeerRun RunVipsThumbnail(const std::vector<std::string>& files, int rounds, const std::string& outFolder) {
-  std::vector<std::string> args = {bench::FindProgram("vipsthumbnail"), "-s",
-                                   std::to_string(kThumbWidth) + "x" + std::to_string(kThumbHeight), "-o",
-                                   outFolder + "/%s.jpg[Q=85]"};
-  for (int r = 0; r < rounds; ++r) args.insert(args.end(), files.begin(), files.end());
-  return bench::RunProgram(std::move(args));
+bench::PeerRun RunVipsThumbnail(const std::vector<std::string>& files, int rounds, unsigned processes,
+                                const std::string& outFolder) {
+  std::vector<std::vector<std::string>> commands;
+  for (const std::vector<std::string>& group : bench::SplitFiles(files, processes)) {
+    std::vector<std::string> args = {bench::FindProgram("vipsthumbnail"), "-s",
+                                     std::to_string(kThumbWidth) + "x" + std::to_string(kThumbHeight), "-o",
+                                     outFolder + "/%s.jpg[Q=85]"};
+    for (int r = 0; r < rounds; ++r) args.insert(args.end(), group.begin(), group.end());
+    commands.push_back(std::move(args));
+  }
+  return bench::RunProgramsTogether(std::move(commands));
 }
 
 }  // namespace
@@ -82,13 +91,13 @@ int main(int argc, char** argv) {
   const double ourPeakMb = static_cast<double>(bench::PeakMemoryKb()) / 1024;
 
   bench::ScratchFolder theirs("vips");
-  const bench::PeerRun peer = RunVipsThumbnail(files, rounds, theirs.Path());
+  const bench::PeerRun peer = RunVipsThumbnail(files, rounds, cores, theirs.Path());
   bench::ReportFigure("thumbnails 174x116, one thread", oneThread, "pictures/s");
   if (peer.ran) {
-    bench::ReportComparison("thumbnails 174x116, " + std::to_string(cores) + " threads", pooled, "vipsthumbnail",
-                            pictures / peer.seconds, "pictures/s", bench::Better::kHigher);
-    bench::ReportComparison("peak memory", ourPeakMb, "vipsthumbnail", static_cast<double>(peer.peakKb) / 1024, "MB",
-                            bench::Better::kLower);
+    bench::ReportComparison("thumbnails 174x116, " + std::to_string(cores) + " threads", pooled,
+                            "vipsthumbnail-per-core", pictures / peer.seconds, "pictures/s", bench::Better::kHigher);
+    bench::ReportComparison("peak memory", ourPeakMb, "vipsthumbnail-per-core", static_cast<double>(peer.peakKb) / 1024,
+                            "MB", bench::Better::kLower);
   } else {
     bench::ReportFigure("thumbnails 174x116, " + std::to_string(cores) + " threads", pooled, "pictures/s");
     bench::ReportFigure("peak memory", ourPeakMb, "MB");

@@ -43,6 +43,7 @@ class BenchProgram {
   }
 
   app::AppWindows& Windows() { return windows_; }
+  platform::ScriptedMessageService& Messages() { return *messages_; }
   inventory::InventoryDatabase& Data() { return windows_.frmMain().Data(); }
   const std::string& Root() const { return root_.Path(); }
 

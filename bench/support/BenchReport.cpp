@@ -45,6 +45,11 @@ void ReportFigure(const std::string& figure, double ours, const std::string& uni
   std::fflush(stdout);
 }
 
+void ReportPeerFigure(const std::string& figure, const std::string& peerName, double peer, const std::string& unit) {
+  std::printf("%s: peer=%s %s %s\n", figure.c_str(), peerName.c_str(), Number(peer).c_str(), unit.c_str());
+  std::fflush(stdout);
+}
+
 void ReportComparison(const std::string& figure, double ours, const std::string& peerName, double peer,
                       const std::string& unit, Better better) {
   double ratio = 0;

@@ -21,6 +21,9 @@ BenchOptions ParseOptions(int argc, char** argv);
 enum class Better { kHigher, kLower };
 
 void ReportFigure(const std::string& figure, double ours, const std::string& unit);
+// A figure of the peer alone, with settings ours does not match (a weaker durability, say), printed
+// beside a comparison for reference and never as a ratio: "figure: peer=NAME VALUE UNIT".
+void ReportPeerFigure(const std::string& figure, const std::string& peerName, double peer, const std::string& unit);
 void ReportComparison(const std::string& figure, double ours, const std::string& peerName, double peer,
                       const std::string& unit, Better better);
 

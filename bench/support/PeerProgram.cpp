@@ -40,46 +40,79 @@ std::string FindProgram(const std::string& name) {
 
 namespace {
 
-// Spawns argv and waits; the child's own figures as wait4 gives them.
-PeerRun Spawn(std::vector<std::string>& args) {
-  PeerRun run;
+// Starts argv with its error output dropped; 0 when it cannot be started.
+pid_t Start(std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  Stopwatch clock;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
   const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
+  return spawned == 0 ? child : 0;
+}
+
+// Waits for a started child; its own figures as wait4 gives them, all but the wall time.
+PeerRun Finish(pid_t child) {
+  PeerRun run;
   int status = 0;
   rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
-  run.seconds = clock.Seconds();
+  if (child == 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return run;
   run.peakKb = usage.ru_maxrss;
   run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   run.ran = true;
   return run;
 }
 
+// Runs every command at once under time(1) where it is installed, which reports what each used
+// itself (a child's peak as wait4 gives it starts from this process's size when spawned).
+PeerRun Together(std::vector<std::vector<std::string>> commands) {
+  const std::string time = FindProgram("time");
+  const ScratchFolder scratch("peer");
+  std::vector<std::string> figures;
+  for (size_t i = 0; i < commands.size(); ++i) {
+    figures.push_back(scratch.Path() + "/figures" + std::to_string(i));
+    if (!time.empty()) commands[i].insert(commands[i].begin(), {time, "-f", "%M %U %S", "-o", figures.back()});
+  }
+  Stopwatch clock;
+  std::vector<pid_t> children;
+  for (std::vector<std::string>& args : commands) children.push_back(args.empty() ? 0 : Start(args));
+  PeerRun all;
+  all.ran = !children.empty();
+  for (size_t i = 0; i < children.size(); ++i) {
+    PeerRun run = Finish(children[i]);
+    std::ifstream in(figures[i]);
+    double user = 0, system = 0;
+    if (run.ran && !time.empty() && in >> run.peakKb >> user >> system) run.cpuSeconds = user + system;
+    all.ran = all.ran && run.ran;
+    all.cpuSeconds += run.cpuSeconds;
+    all.peakKb = std::max(all.peakKb, run.peakKb);
+  }
+  all.seconds = clock.Seconds();
+  return all;
+}
+
 }  // namespace
 
 PeerRun RunProgram(std::vector<std::string> args) {
   if (args.empty() || args[0].empty()) return {};
-  // A child's peak memory as wait4 reports it starts from this process's size when it was
-  // spawned, so the peer runs under time(1), which reports what the peer itself used.
-  const std::string time = FindProgram("time");
-  if (time.empty()) return Spawn(args);
-  const ScratchFolder scratch("peer");
-  const std::string figures = scratch.Path() + "/figures";
-  args.insert(args.begin(), {time, "-f", "%M %U %S", "-o", figures});
-  PeerRun run = Spawn(args);
-  std::ifstream in(figures);
-  double user = 0, system = 0;
-  if (run.ran && in >> run.peakKb >> user >> system) run.cpuSeconds = user + system;
-  return run;
+  return Together({std::move(args)});
+}
+
+PeerRun RunProgramsTogether(std::vector<std::vector<std::string>> commands) {
+  for (const std::vector<std::string>& args : commands)
+    if (args.empty() || args[0].empty()) return {};
+  return Together(std::move(commands));
+}
+
+std::vector<std::vector<std::string>> SplitFiles(const std::vector<std::string>& files, size_t groups) {
+  groups = std::max<size_t>(1, std::min(groups, files.size()));
+  std::vector<std::vector<std::string>> split(groups);
+  for (size_t i = 0; i < files.size(); ++i) split[i % groups].push_back(files[i]);
+  return split;
 }
 
 double ProcessCpuSeconds() {

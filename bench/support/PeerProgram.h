@@ -25,6 +25,14 @@ std::string FindProgram(const std::string& name);
 // by time(1) where that is installed.
 PeerRun RunProgram(std::vector<std::string> args);
 
+// Runs every command at once, as a careful user spreads work over the cores (xargs -P), and waits
+// for them all: the wall time until the last ends, their processor time added up, and the largest
+// peak memory of one of them.
+PeerRun RunProgramsTogether(std::vector<std::vector<std::string>> commands);
+
+// Splits the files into `groups` runs of about equal length (fewer when there are fewer files).
+std::vector<std::vector<std::string>> SplitFiles(const std::vector<std::string>& files, size_t groups);
+
 // The pictures (by extension) in a folder, sorted by name, at most `most` of them.
 std::vector<std::string> PictureFiles(const std::string& folder, size_t most);
 

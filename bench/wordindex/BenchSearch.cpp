@@ -1,5 +1,7 @@
-// Word searches over a made index of generated inventory records, against a plain scan of the
-// records' words (already cut and upper-cased, which spares the scan its own cutting).
+// Word searches over a made index of generated inventory records in the test tables (in memory):
+// two-word searches with the record sets read from the table or served from the word cache, and
+// wildcard searches. No peer: a plain scan of the records' words only checks the answers (every
+// search must find what the scan finds); bench_wordindex compares searches with SQLite FTS5.
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -131,23 +133,19 @@ int main(int argc, char** argv) {
     return static_cast<double>(rounds) * static_cast<double>(list.size()) / seconds;
   };
 
-  bench::Stopwatch scanWatch;
   long scanned = 0;
   for (int round = 0; round < rounds; ++round)
     for (const std::string& query : queries) scanned += ScanCount(corpus, Split(query));
-  const double scanRate = static_cast<double>(rounds) * static_cast<double>(queries.size()) / scanWatch.Seconds();
 
   const double cold = runQueries(queries, true);
   if (matches != scanned) {
     std::fprintf(stderr, "the search found %ld matches, the scan %ld\n", matches, scanned);
     return 1;
   }
-  bench::ReportComparison("two-word search, record sets read from the table", cold, "scan", scanRate, "searches/s",
-                          bench::Better::kHigher);
+  bench::ReportFigure("two-word search, record sets read from the table", cold, "searches/s");
   runQueries(queries, false);  // fills the cache
   const double warm = runQueries(queries, false);
-  bench::ReportComparison("two-word search, record sets from the cache", warm, "scan", scanRate, "searches/s",
-                          bench::Better::kHigher);
+  bench::ReportFigure("two-word search, record sets from the cache", warm, "searches/s");
 
   std::vector<std::string> prefixQueries;
   for (int q = 0; q < 50; ++q) prefixQueries.push_back(vocabulary[static_cast<size_t>(q)].substr(0, 2) + "*");

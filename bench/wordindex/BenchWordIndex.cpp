@@ -1,5 +1,19 @@
 // The word index: record-set compression both ways, word cutting, and a make and searches over
-// generated inventory records, side by side with an SQLite FTS5 index of the same records.
+// generated inventory records, side by side with SQLite FTS5 over the same records.
+//
+// What each side does:
+//  - ours: the inventory table loaded through the engine, then the program's make (InventoryWordIndex,
+//    its settings: 1 MB word cache, rows committed 2 000 at a time, every commit flushed); a query
+//    runs the program's folded search (TrbSearch with the word map) and lists the matching record
+//    IDs into a vector.
+//  - fts5 (Fts5Index.h): the records in a table with INTEGER PRIMARY KEY, the index built from it
+//    after the load in one transaction, contentless with detail=none; WAL, synchronous=FULL,
+//    cache_size 10 MB, statements prepared once; a query is SELECT rowid ... MATCH ? ORDER BY
+//    rowid read into a vector. Both lists must be equal.
+//  - warm: the same query repeated on open indexes; cold: both sides closed, their files dropped
+//    from the system's cache (fdatasync, posix_fadvise DONTNEED), opened afresh (ours: tables,
+//    index description and word map; fts5: connection and statements, a figure of its own), then
+//    the first query.
 #include <cstdio>
 #include <random>
 #include <string>

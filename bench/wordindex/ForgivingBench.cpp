@@ -9,8 +9,9 @@
 // Peer: SQLite FTS5 over the same records, contentless and without positions (detail=none) like
 // our Words table, tokenizer unicode61 with remove_diacritics 2: word by word, case and accents
 // forgiven, the nearest work to ours (trigram answers substring questions, another search).
-// Prefix indexes of 1 to 3 letters, as careful users add for prefix queries, and a page cache of
-// 32 MB, as large as the record sets our count keeps. It counts with SELECT count(*) ... MATCH
+// Prefix indexes of 1 to 3 letters, as careful users add for prefix queries, and a page cache as
+// large as the record sets our count keeps (32 MB); built after the records' load, WAL,
+// synchronous=FULL, statements prepared once (Fts5Index.h). It counts with SELECT count(*) ... MATCH
 // 'wor*' (or 'word' after the blank), and the counts must agree with ours. FTS5 has no
 // suggestions and SQLite's spellfix1 is not packaged here, so the peer reads the index's own term
 // list (fts5vocab, copied once into a table of terms and row counts, as we read our word map once)
@@ -170,8 +171,8 @@ int main(int argc, char** argv) {
   }
   rb::InventoryWordIndex& index = ours.index;
   index.Make({"Name", "Description"});
-  benchtext::Fts5Index peer(folder.Path() + "/fts5.db", false,
-                            "tokenize='unicode61 remove_diacritics 2', prefix='1 2 3'");
+  benchtext::Fts5Index peer(folder.Path(), false, "tokenize='unicode61 remove_diacritics 2', prefix='1 2 3'",
+                            static_cast<int>(rb::TypingCount::kKeptBytes / 1024));
   {
     benchtext::RecordStream stream(records, source, false);
     peer.Build(stream);

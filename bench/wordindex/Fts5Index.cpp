@@ -20,22 +20,46 @@ void EditsFunction(sqlite3_context* context, int, sqlite3_value** values) {
 
 }  // namespace
 
-Fts5Index::Fts5Index(const std::string& path, bool maker, const std::string& options) : maker_(maker) {
-  if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + path);
-  Exec("PRAGMA journal_mode=DELETE");
-  Exec("PRAGMA synchronous=FULL");
-  Exec("PRAGMA cache_size=-32768");
+Fts5Index::Fts5Index(const std::string& folder, bool maker, const std::string& options, int cacheKb)
+    : maker_(maker), cacheKb_(cacheKb), indexPath_(folder + "/fts5.db"), recordsPath_(folder + "/records.db") {
+  OpenConnection();
   const std::string columns = maker ? "name, description, maker" : "name, description";
+  Exec(("CREATE TABLE records.items(id INTEGER PRIMARY KEY, " + columns + ")").c_str());
   const std::string create = "CREATE VIRTUAL TABLE inventory USING fts5(" + columns + ", content='', detail=none" +
                              (options.empty() ? "" : ", " + options) + ")";
   Exec(create.c_str());
+  PrepareStatements();
 }
 
-Fts5Index::~Fts5Index() {
-  sqlite3_finalize(match_);
-  sqlite3_finalize(count_);
-  sqlite3_finalize(near_);
+Fts5Index::~Fts5Index() { Close(); }
+
+void Fts5Index::OpenConnection() {
+  if (sqlite3_open(indexPath_.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + indexPath_);
+  Exec(("ATTACH '" + recordsPath_ + "' AS records").c_str());
+  for (const char* schema : {"main", "records"}) {
+    Exec((std::string("PRAGMA ") + schema + ".journal_mode=WAL").c_str());
+    Exec((std::string("PRAGMA ") + schema + ".synchronous=FULL").c_str());
+    Exec((std::string("PRAGMA ") + schema + ".cache_size=-" + std::to_string(cacheKb_)).c_str());
+  }
+}
+
+void Fts5Index::PrepareStatements() {
+  match_ = Prepare("SELECT rowid FROM inventory WHERE inventory MATCH ? ORDER BY rowid");
+  count_ = Prepare("SELECT count(*) FROM inventory WHERE inventory MATCH ?");
+}
+
+void Fts5Index::Open() {
+  OpenConnection();
+  PrepareStatements();
+}
+
+void Fts5Index::Close() {
+  for (sqlite3_stmt** statement : {&match_, &count_, &near_}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
   sqlite3_close(db_);
+  db_ = nullptr;
 }
 
 void Fts5Index::Exec(const char* sql) {
@@ -47,25 +71,23 @@ void Fts5Index::Exec(const char* sql) {
   }
 }
 
+sqlite3_stmt* Fts5Index::Prepare(const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+  return statement;
+}
+
 BuildTime Fts5Index::Build(RecordStream& records) {
-  BuildWatch watch;
-  BuildTime time;
+  sqlite3_stmt* insert =
+      Prepare(maker_ ? "INSERT INTO records.items VALUES (?, ?, ?, ?)" : "INSERT INTO records.items VALUES (?, ?, ?)");
   Exec("BEGIN");
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db_,
-                     maker_ ? "INSERT INTO inventory(rowid, name, description, maker) VALUES (?, ?, ?, ?)"
-                            : "INSERT INTO inventory(rowid, name, description) VALUES (?, ?, ?)",
-                     -1, &insert, nullptr);
   int row = 0;
   for (;;) {
-    watch.AddTo(time);
     std::vector<InventoryRecord> batch = records.Batch(10000);
-    for (InventoryRecord& record : batch)
+    if (batch.empty()) break;
+    for (InventoryRecord& record : batch) {
       for (std::string* text : {&record.name, &record.description, &record.maker})
         *text = platform::Win1252ToUtf8(*text);
-    watch.Restart();
-    if (batch.empty()) break;
-    for (const InventoryRecord& record : batch) {
       sqlite3_bind_int(insert, 1, ++row);
       sqlite3_bind_text(insert, 2, record.name.c_str(), -1, SQLITE_STATIC);
       sqlite3_bind_text(insert, 3, record.description.c_str(), -1, SQLITE_STATIC);
@@ -76,13 +98,19 @@ BuildTime Fts5Index::Build(RecordStream& records) {
   }
   sqlite3_finalize(insert);
   Exec("COMMIT");
+  BuildWatch watch;
+  BuildTime time;
+  Exec("BEGIN");
+  Exec(maker_ ? "INSERT INTO inventory(rowid, name, description, maker) SELECT * FROM records.items"
+              : "INSERT INTO inventory(rowid, name, description) SELECT * FROM records.items");
+  Exec("COMMIT");
   watch.AddTo(time);
+  // The index's pages go from the log into its file, so that its size is the file's.
+  Exec("PRAGMA main.wal_checkpoint(TRUNCATE)");
   return time;
 }
 
 std::vector<int> Fts5Index::Match(const std::string& query) {
-  if (!match_)
-    sqlite3_prepare_v2(db_, "SELECT rowid FROM inventory WHERE inventory MATCH ? ORDER BY rowid", -1, &match_, nullptr);
   sqlite3_bind_text(match_, 1, query.c_str(), -1, SQLITE_TRANSIENT);
   std::vector<int> ids;
   int step;
@@ -93,7 +121,6 @@ std::vector<int> Fts5Index::Match(const std::string& query) {
 }
 
 int Fts5Index::Count(const std::string& query) {
-  if (!count_) sqlite3_prepare_v2(db_, "SELECT count(*) FROM inventory WHERE inventory MATCH ?", -1, &count_, nullptr);
   sqlite3_bind_text(count_, 1, query.c_str(), -1, SQLITE_TRANSIENT);
   const int step = sqlite3_step(count_);
   const int count = step == SQLITE_ROW ? sqlite3_column_int(count_, 0) : 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "InventoryFolder.h"
 #include "Latency.h"
 #include "bench/support/BenchReport.h"
+#include "bench/support/FileCache.h"
 #include "platform/Win1252.h"
 
 namespace {
@@ -36,34 +38,52 @@ struct Query {
   std::string fts5;  // the same question in FTS5's
 };
 
+// Opens the made index afresh, as a new process does: the tables and the index's description, and
+// the word map a folded search needs before its first word.
+void OpenIndex(InventoryFolder& folder) {
+  folder.inventory.Open();
+  folder.index.Reinitialize();
+  folder.index.rbSearch1.WhileReading([&] { folder.index.rbSearch1.LoadedWordMap(); });
+}
+
+std::vector<int> OurIds(rb::TrbSearch& search, const std::string& query) {
+  search.SetSearchFor(query);
+  search.Execute();
+  return search.MatchingLocations();  // the record IDs: the index is keyed by ID
+}
+
 }  // namespace
 
 void BenchIndexAndSearch(const bench::BenchOptions& options, benchtext::WordSource& source) {
   const int count = options.quick ? 5000 : options.large ? 1000000 : 100000;
   const bool maker = options.large;
   bench::ScratchFolder folder("wordindex");
-  InventoryFolder ours(folder.Path());
+  const std::string ourFolder = folder.Path() + "/ours";
+  const std::string peerFolder = folder.Path() + "/peer";
+  std::filesystem::create_directories(ourFolder);
+  std::filesystem::create_directories(peerFolder);
+  auto ours = std::make_unique<InventoryFolder>(ourFolder);
   {
     benchtext::RecordStream records(count, source, maker);
-    bench::ReportFigure("inventory load", count / ours.Load(records, maker), "records/s");
+    bench::ReportFigure("inventory load", count / ours->Load(records, maker), "records/s");
   }
   std::vector<std::string> fields = {"Name", "Description"};
   if (maker) fields.push_back("Maker");
 
   int64_t peak = 0;
-  ours.index.rbMakeTextFFLink1.AfterProcess = [&](rb::TrbTextDataSetLink&) {
-    peak = std::max(peak, ours.index.rbCache1.PeakMemory());
+  ours->index.rbMakeTextFFLink1.AfterProcess = [&](rb::TrbTextDataSetLink&) {
+    peak = std::max(peak, ours->index.rbCache1.PeakMemory());
   };
   bench::PeakGrowth ourGrowth;
   benchtext::BuildWatch watch;
-  ours.index.Make(fields);
+  ours->index.Make(fields);
   benchtext::BuildTime ourBuild;
   watch.AddTo(ourBuild);
   const int64_t ourMemoryKb = ourGrowth.Kb();
-  peak = std::max(peak, ours.index.rbCache1.PeakMemory());
+  peak = std::max(peak, ours->index.rbCache1.PeakMemory());
+  ours->index.rbMakeTextFFLink1.AfterProcess = nullptr;
 
-  const std::string ftsPath = folder.Path() + "/fts5.db";
-  benchtext::Fts5Index peer(ftsPath, maker);
+  benchtext::Fts5Index peer(peerFolder, maker);
   bench::PeakGrowth peerGrowth;
   const benchtext::BuildTime peerBuild = [&] {
     benchtext::RecordStream records(count, source, maker);
@@ -79,10 +99,10 @@ void BenchIndexAndSearch(const bench::BenchOptions& options, benchtext::WordSour
                           bench::Better::kLower);
   bench::ReportComparison("index build peak memory growth", static_cast<double>(ourMemoryKb) / 1024, "fts5",
                           static_cast<double>(peerMemoryKb) / 1024, "MB", bench::Better::kLower);
-  bench::ReportComparison("index size", TableSizeKb(folder.Path(), "Words"), "fts5", FileSizeKb(ftsPath), "KB",
+  bench::ReportComparison("index size", TableSizeKb(ourFolder, "Words"), "fts5", FileSizeKb(peer.IndexPath()), "KB",
                           bench::Better::kLower);
   bench::ReportFigure("make cache peak memory", static_cast<double>(peak) / 1024, "KB");
-  bench::ReportFigure("make words written", ours.index.rbMakeWordsFFLink1.RowsInserted(), "rows");
+  bench::ReportFigure("make words written", ours->index.rbMakeWordsFFLink1.RowsInserted(), "rows");
 
   const std::string prefix = source.Word(3).substr(0, 2);
   const std::vector<Query> queries = {
@@ -92,23 +112,50 @@ void BenchIndexAndSearch(const bench::BenchOptions& options, benchtext::WordSour
       {"rare word", source.Word(15000), source.Word(15000)},
       {"missing word", "zzqxjv", "zzqxjv"},
   };
+
+  // Cold: every side closed, its files dropped from the system's cache, opened afresh, then one
+  // query. The opening is a figure of its own.
+  const int coldRounds = options.quick ? 3 : 5;
+  std::vector<std::vector<double>> ourCold(queries.size()), peerCold(queries.size());
+  std::vector<double> ourOpen, peerOpen;
+  for (int round = 0; round < coldRounds; ++round) {
+    for (size_t q = 0; q < queries.size(); ++q) {
+      ours.reset();
+      peer.Close();
+      bench::DropFolderFromCache(folder.Path());
+      ours = std::make_unique<InventoryFolder>(ourFolder);
+      ourOpen.push_back(benchtext::TimeOnce([&] { OpenIndex(*ours); }));
+      std::vector<int> ourIds, peerIds;
+      ourCold[q].push_back(benchtext::TimeOnce([&] { ourIds = OurIds(ours->index.rbSearch1, queries[q].ours); }));
+      peerOpen.push_back(benchtext::TimeOnce([&] { peer.Open(); }));
+      peerCold[q].push_back(benchtext::TimeOnce([&] { peerIds = peer.Match(queries[q].fts5); }));
+      if (ourIds != peerIds) {
+        std::fprintf(stderr, "query %s: we found %zu records, the peer %zu\n", queries[q].figure.c_str(), ourIds.size(),
+                     peerIds.size());
+        std::exit(1);
+      }
+    }
+  }
+  const Latency ourOpenTime = benchtext::Summarize(ourOpen);
+  const Latency peerOpenTime = benchtext::Summarize(peerOpen);
+  bench::ReportComparison("index open, cold, median", ourOpenTime.median, "fts5", peerOpenTime.median, "us",
+                          bench::Better::kLower);
+
   const int rounds = options.quick ? 30 : options.large ? 50 : 200;
-  rb::TrbSearch& search = ours.index.rbSearch1;
-  for (const Query& query : queries) {
-    int ourCount = 0;
-    const Latency ourTime = Measure(rounds, [&] {
-      search.SetSearchFor(query.ours);
-      search.Execute();
-      ourCount = search.GetMatchCount();
-    });
-    int peerCount = 0;
-    const Latency peerTime = Measure(rounds, [&] { peerCount = static_cast<int>(peer.Match(query.fts5).size()); });
-    bench::ReportComparison("query " + query.figure + " median", ourTime.median, "fts5", peerTime.median, "us",
+  rb::TrbSearch& search = ours->index.rbSearch1;
+  for (size_t q = 0; q < queries.size(); ++q) {
+    const Query& query = queries[q];
+    std::vector<int> ourIds, peerIds;
+    const Latency ourTime = Measure(rounds, [&] { ourIds = OurIds(search, query.ours); });
+    const Latency peerTime = Measure(rounds, [&] { peerIds = peer.Match(query.fts5); });
+    const Latency ourColdTime = benchtext::Summarize(ourCold[q]);
+    const Latency peerColdTime = benchtext::Summarize(peerCold[q]);
+    bench::ReportComparison("query " + query.figure + " cold median", ourColdTime.median, "fts5", peerColdTime.median,
+                            "us", bench::Better::kLower);
+    bench::ReportComparison("query " + query.figure + " warm median", ourTime.median, "fts5", peerTime.median, "us",
                             bench::Better::kLower);
-    bench::ReportComparison("query " + query.figure + " p99", ourTime.p99, "fts5", peerTime.p99, "us",
+    bench::ReportComparison("query " + query.figure + " warm p99", ourTime.p99, "fts5", peerTime.p99, "us",
                             bench::Better::kLower);
-    // Both languages mean the same here, so the counts must agree (ratio 1.00).
-    bench::ReportComparison("query " + query.figure + " matches", ourCount, "fts5", peerCount, "records",
-                            bench::Better::kHigher);
+    bench::ReportFigure("query " + query.figure + " matches", static_cast<double>(ourIds.size()), "records");
   }
 }

@@ -22,9 +22,11 @@ TEST(Win1252, ConvertsTheCodePagesOwnCharacters) {
       {"\xE2\x82\xAC"
        "5",
        "\x80"
-       "5"},                                       // euro sign
-      {"\xC5\xA0kola", "\x8Akola"},                // Š
-      {"\xE2\x80\x9Cq\xE2\x80\x9D", "\x93q\x94"},  // curly quotes
+       "5"},                                                           // euro sign
+      {"\xC5\xA0kola", "\x8Akola"},                                    // Š
+      {"\xE2\x80\x9Cq\xE2\x80\x9D", "\x93q\x94"},                      // curly quotes
+      {"na\xC3\xAFve r\xC3\xA9sum\xC3\xA9", "na\xEFve r\xE9sum\xE9"},  // runs of ASCII between others
+      {"", ""},
   };
   for (const auto& c : cases) {
     auto bytes = Utf8ToWin1252(c.utf8);

@@ -30,6 +30,10 @@ check "the new list entry is in the list" "A1" "$("$tool" table export data/Data
 "$tool" inventory export data Coins out.tsv --tsv >/dev/null
 check "export to a file, tab-separated" $'ID\tSerial No\tPrice' "$(head -1 out.tsv | cut -f1-3)"
 check "no partial file is left beside it" "data in.csv out.tsv pics" "$(ls | tr '\n' ' ' | sed 's/ $//')"
+mkdir spool
+TMPDIR=$PWD/spool "$tool" inventory export data Coins >/dev/null
+check "an export to standard output leaves no work file behind" "" "$(ls spool)"
+rmdir spool
 "$tool" inventory create data Copy --element "text:Serial No:20" --element money:Price --element qty:Count \
   --element "date:Bought On" --element time:At --element memo:Notes --element "dropdown:Shelf Row:10:empty" \
   --element picture:Photo >/dev/null 2>&1

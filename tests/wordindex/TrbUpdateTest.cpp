@@ -343,13 +343,15 @@ TEST_F(UpdateTest, ABatchOfRecordsAboveTheRangeWritesEachWordOnce) {
     const char* name;
     int segmentSize;  // 0: unsegmented
     int indexedBefore;
-    bool pendingEdit;  // a change the cache still holds
+    bool pendingEdit;     // a change the cache still holds
+    int64_t batchMemory;  // 0: the default; 1 puts each record's words in a run of their own
   };
   const Case cases[] = {
-      {"unsegmented", 0, 2, false},
-      {"with a change in the cache", 0, 2, true},
-      {"across segments", 16, 20, true},
-      {"an empty index", 0, 0, false},
+      {"unsegmented", 0, 2, false, 0},
+      {"with a change in the cache", 0, 2, true, 0},
+      {"across segments", 16, 20, true, 0},
+      {"an empty index", 0, 0, false, 0},
+      {"words spilled to a work file, across segments", 16, 20, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -371,8 +373,10 @@ TEST_F(UpdateTest, ABatchOfRecordsAboveTheRangeWritesEachWordOnce) {
     for (int id = first; id <= last; ++id)
       if (id != first + 4) Add(id, "the red boat " + std::to_string(id % 3), id % 2 ? "blue" : "");
     TakeWrites();
+    if (c.batchMemory > 0) update.SetBatchMemory(c.batchMemory);
     update.BatchAddRange(first, last);
     update.SetDelayedWrites(false);
+    update.SetBatchMemory(int64_t{16} << 20);
     std::set<int> segments;
     for (int id = first; id <= last; ++id) segments.insert(c.segmentSize ? (id - 1) / c.segmentSize : 0);
     const Log writes = TakeWrites();
