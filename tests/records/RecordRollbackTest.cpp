@@ -52,8 +52,7 @@ class RolledBack : public RecordFormFixture {
     ClickAction();
     Disk().broken = false;
     ASSERT_EQ(messages->ErrorsShown().size(), 1u);
-    EXPECT_TRUE(messages->ErrorsShown()[0].contains("A transaction failed during commit"))
-        << messages->ErrorsShown()[0].toStdString();
+    EXPECT_TRUE(messages->ErrorsShown()[0].contains("Write failure")) << messages->ErrorsShown()[0].toStdString();
   }
 
   std::string StoredDescription(int id) {
