@@ -40,7 +40,8 @@ class TfrmMain : public QMainWindow, public designer::MainWindowLink {
 
   const std::string& ProgramFolder() const { return programFolder_; }
   inventory::InventoryDatabase& Data() override { return *data_; }
-  int MainWindowHeight() const override { return height(); }
+  // Where the windows below it start: under its frame, title bar and all, so none covers it.
+  int MainWindowHeight() const override { return frameGeometry().bottom() + 1; }
   void SetMainCaption(const QString& caption) override { setWindowTitle(caption); }
 
   bool ConnectInventoryFolder(const std::string& folder) { return data_->ConnectInventoryFolder(folder); }

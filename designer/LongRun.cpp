@@ -1,14 +1,19 @@
 #include "designer/LongRun.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 
 #include "inventory/InventoryDatabase.h"
 
@@ -118,6 +123,33 @@ void LongRunWindow::Breathe() {
   if (isVisible()) Refresh();
   QCoreApplication::processEvents();
   lastBreath_.start();
+}
+
+void LongRunWindow::Await(const std::function<void()>& work) {
+  QEventLoop loop;
+  QTimer breath;
+  breath.setInterval(static_cast<int>(kBreathEvery));
+  connect(&breath, &QTimer::timeout, this, [this] { Breathe(); });
+  breath.start();
+  std::exception_ptr failure;
+  std::atomic<bool> done = false;
+  std::thread worker([&] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    done = true;
+    // Queued: the loop may not be running yet, and quits once it is.
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  // The first breath comes at once, as for work on this thread. A quit it let through before the
+  // loop ran would be lost, so the loop runs only while the work does.
+  Breathe();
+  if (!done) loop.exec();
+  worker.join();
+  breath.stop();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void LongRunWindow::Cancel() {

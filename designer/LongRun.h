@@ -59,6 +59,12 @@ class LongRunWindow : public QDialog {
   void Breathe();
   bool CancelRequested() const { return cancelled_; }
   void Cancel();
+  // Runs work on a thread of its own while this thread waits in an event loop, so the windows keep
+  // answering however long one engine call takes; work's exception is raised here. work must touch
+  // nothing this thread uses meanwhile (the progress window holds every other window meanwhile).
+  // Cancel cannot cut such a call short: the run still waits for it, and the caller drops what it
+  // gave.
+  void Await(const std::function<void()>& work);
 
   QString DoneText() const;
   QString NoteText() const;

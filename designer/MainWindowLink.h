@@ -18,6 +18,8 @@ class MainWindowLink {
   virtual ~MainWindowLink() = default;
 
   virtual inventory::InventoryDatabase& Data() = 0;
+  // The top of the windows that open below it: the bottom of its frame (at the top of a screen
+  // and without a frame, its height).
   virtual int MainWindowHeight() const = 0;
   virtual void SetMainCaption(const QString& caption) = 0;
 

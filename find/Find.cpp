@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 
 #include "designer/Inventory.h"
@@ -56,6 +57,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPo
 void ShowErrorOf(const std::exception& error) { platform::Messages().ShowError(QString::fromUtf8(error.what())); }
 
 // The error, shown once the search's run has ended.
+// Thrown out of the Match table's fill when Cancel was pressed.
+struct FillCancelled {};
+
 std::function<void()> ErrorToShow(const std::exception& error) {
   return [text = QString::fromUtf8(error.what())] { platform::Messages().ShowError(text); };
 }
@@ -293,6 +297,9 @@ void TfrmFind::PrintAll() {
 
 void TfrmFind::OnOK() {
   const bool byWords = !sfSearchPhrase_->text().trimmed().isEmpty();
+  // The count line reads the index between events; a search's steps let events through, so it
+  // waits until the search has ended.
+  countTimer_->stop();
   inventory::InventoryDatabase& data = form_.Main().Data();
   // The search is the long part; what it found is shown once the run has ended.
   Outcome outcome;
@@ -305,6 +312,7 @@ void TfrmFind::OnOK() {
     outcome = byWords ? WordSearch(window) : FieldSearch(window);
   };
   designer::LongRun::Command(data, search, [&window] { window.Cancel(); });
+  if (!preview_.Done()) countTimer_->start();
   if (outcome) outcome();
 }
 
@@ -367,12 +375,14 @@ TfrmFind::Outcome TfrmFind::FieldSearch(designer::LongRunWindow& window) {
     query.Close();
     query.SetSQLText(*statement);
     query.Prepare();
-    query.Open();
+    // The query reads every row, a million of them in a large inventory, in one engine call: it
+    // runs on a worker while the window waits in its event loop. The engine takes one call at a
+    // time, and nothing else of the window's uses the query meanwhile.
+    window.Await([&query] { query.Open(); });
   } catch (const std::exception& error) {
     query.Close();
     return ErrorToShow(error);
   }
-  window.Breathe();
   if (window.CancelRequested()) {
     query.Close();
     return {};
@@ -424,11 +434,28 @@ TfrmFind::Outcome TfrmFind::WordSearch(designer::LongRunWindow& window) {
               platform::Utf8ToWin1252(element->ElementName().toStdString()).value_or(std::string())));
       // The Match table is scratch: one commit for the whole fill rather than one per row, so the
       // list does not wait on the disk for every match.
-      index.rbMatchMaker1.SetTransactions(index.rbMatchMaker1.MatchLimit());
-      index.rbMatchMaker1.Execute();
+      rb::TrbMatchMaker& maker = index.rbMatchMaker1;
+      maker.SetTransactions(maker.MatchLimit());
+      // Cancel is heard between rows; leaving the fill rolls its one transaction back, so the Match
+      // table stays as the fill found it, new and empty.
+      const int64_t rows = std::min(count, maker.MatchLimit());
+      int64_t copied = 0;
+      maker.OnAcceptRecord = [&window, &copied, rows](rb::TrbMatchMaker&) {
+        window.Step(copied++, rows);
+        if (window.CancelRequested()) throw FillCancelled{};
+        return true;
+      };
+      struct Unhook {
+        rb::TrbMatchMaker& maker;
+        ~Unhook() { maker.OnAcceptRecord = nullptr; }
+      } unhook{maker};
+      maker.Execute();
       several = true;
     }
     index.rbTextFFLink1.Close();
+  } catch (const FillCancelled&) {
+    index.rbTextFFLink1.Close();
+    return {};
   } catch (const std::exception& error) {
     index.rbTextFFLink1.Close();
     data.fftWords.Close();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "engine/client/DataSet.h"
@@ -27,23 +28,15 @@ FoundSetModel::FoundSetModel(ff::TDataSet& found, ColumnKinds kinds, QObject* pa
     qCWarning(platform::lcDatabase) << "the found records could not be counted:" << error.what();
     total_ = 0;
   }
-  announced_ = static_cast<int>(std::min<int64_t>(total_, kBatchRows));
+  // A view asks only for the rows it shows, so every row is announced at once and the scroll bar
+  // and the last row are the found set's own.
+  total_ = std::min<int64_t>(total_, std::numeric_limits<int>::max());
 }
 
-int FoundSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : announced_; }
+int FoundSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(total_); }
 
 int FoundSetModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(names_.size());
-}
-
-bool FoundSetModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && announced_ < total_; }
-
-void FoundSetModel::fetchMore(const QModelIndex& parent) {
-  if (!canFetchMore(parent)) return;
-  const int more = static_cast<int>(std::min<int64_t>(total_ - announced_, kBatchRows));
-  beginInsertRows({}, announced_, announced_ + more - 1);
-  announced_ += more;
-  endInsertRows();
 }
 
 bool FoundSetModel::MoveTo(int row) const {
@@ -51,16 +44,27 @@ bool FoundSetModel::MoveTo(int row) const {
   // Cancelling a record shown from the grid closes every dataset; the grid reads its rows again
   // rather than going blank.
   if (!found_.Active()) {
+    if (reopenAllowed_ && !reopenAllowed_()) return false;
     found_.Open();
     cursorRow_ = -1;
   }
-  // Stepping from where the cursor stands keeps scrolling cheap; a far jump starts from an end.
-  if (cursorRow_ < 0 || std::abs(row - cursorRow_) > row) {
+  // Steps from whichever is nearest of the cursor, the first row and the last, so the last page of
+  // a large set is as quick to reach as the first.
+  const int last = static_cast<int>(total_ - 1);
+  const int fromCursor = cursorRow_ < 0 ? last + 1 : std::abs(row - cursorRow_);
+  if (row <= fromCursor && row <= last - row) {
     found_.First();
     cursorRow_ = 0;
+  } else if (last - row < fromCursor) {
+    found_.Last();
+    cursorRow_ = last;
   }
-  cursorRow_ += found_.MoveBy(row - cursorRow_);
-  return cursorRow_ == row && !found_.Eof();
+  const int wanted = row - cursorRow_;
+  const int moved = found_.MoveBy(wanted);
+  cursorRow_ += moved;
+  // Standing on the last row after Last still reads as the end of the set, so the end flag does not
+  // tell a missing row; a short move does.
+  return moved == wanted && !found_.IsEmpty();
 }
 
 QVariant FoundSetModel::data(const QModelIndex& index, int role) const {

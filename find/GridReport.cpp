@@ -70,6 +70,8 @@ void TfrmGridReport::ShowFoundGrid(ff::TDataSet& found, int mode) {
       kinds[reports::ReportColumnName(element->ElementName())] = kind;
   }
   model_ = std::make_unique<FoundSetModel>(found, std::move(kinds));
+  // A search under way may be filling the very dataset on a worker.
+  model_->SetReopenAllowed([&data = form_.Main().Data()] { return !data.LongRunActive(); });
   grid_->setModel(model_.get());
   // Wide enough for what the first screenful holds, so titles and dates are not cut short; later
   // rows are not read for it.

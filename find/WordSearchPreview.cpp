@@ -10,12 +10,12 @@
 
 namespace find {
 
-std::string RecordCountLine(int count) {
-  if (count == 0) return "no records";
-  if (count == 1) return "1 record";
+std::string RecordCountLine(int count, bool moreThan) {
+  if (count == 0 && !moreThan) return "no records";
+  if (count == 1 && !moreThan) return "1 record";
   std::string digits = std::to_string(count);
   for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), " ");
-  return digits + " records";
+  return (moreThan ? "more than " : "") + digits + (moreThan && count == 1 ? " record" : " records");
 }
 
 WordSearchPreview::WordSearchPreview(inventory::InventoryDatabase& data)
@@ -77,7 +77,7 @@ bool WordSearchPreview::Continue(Clock::time_point deadline) {
 
 void WordSearchPreview::Finish() {
   done_ = true;
-  line_ = count_.HasWords() ? RecordCountLine(count_.Count()) : std::string();
+  line_ = count_.HasWords() ? RecordCountLine(count_.Count(), count_.MoreThan()) : std::string();
   if (count_.Unmatched().empty()) return;
   unmatched_ = count_.Unmatched().front();
   const char anyChar = data_.wordIndex.rbSearch1.AnyChar();

@@ -20,8 +20,8 @@ class InventoryDatabase;
 
 namespace find {
 
-// "1 204 records", "1 record", "no records".
-std::string RecordCountLine(int count);
+// "1 204 records", "1 record", "no records"; with moreThan "more than 100 000 records".
+std::string RecordCountLine(int count, bool moreThan = false);
 
 class WordSearchPreview {
  public:

@@ -32,13 +32,16 @@ int BulkLoadPictures::Run() {
     return 0;
   }
   if (records_.RecordCount() < 1) records_.RebuildWordIndex();
-  return LoadFiles(*files, noteWindow_.AskBulkLoadNote());
+  return LoadFiles(*files, noteWindow_.AskBulkLoadNote(BulkLoadPreview::ValueLines(form_.ElementList())));
 }
 
 int BulkLoadPictures::LoadFiles(const QStringList& files, const QString& note) {
   int stored = 0;
-  designer::LongRun::Command(
+  ending_ = BulkLoadPreview::Ending::kFinished;
+  const bool ran = designer::LongRun::Command(
       form_.Main().Data(), [&] { stored = LoadEach(files, note); }, [this] { message_.btnCancel.click(); });
+  if (ran)
+    platform::Messages().ShowMessage(BulkLoadPreview::CountText(stored, static_cast<int>(files.size()), ending_));
   return stored;
 }
 
@@ -56,10 +59,14 @@ int BulkLoadPictures::LoadEach(const QStringList& files, const QString& note) {
     ahead.Take(picture);
     if (!AddOne(file, std::move(picture), note)) {
       platform::Messages().ShowMessage("Error Adding Image, All selected were not added.");
+      ending_ = BulkLoadPreview::Ending::kStopped;
       break;
     }
     message_.SetWaitCount(++stored);
-    if (message_.CancelRequested()) break;
+    if (message_.CancelRequested()) {
+      ending_ = BulkLoadPreview::Ending::kCancelled;
+      break;
+    }
   }
   pictures_.SetPendingPictureFile(QString());
   message_.CloseWaitMessage();

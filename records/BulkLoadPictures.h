@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include "records/BulkLoadPreview.h"
 #include "records/ThumbnailAhead.h"
 
 namespace designer {
@@ -26,8 +27,8 @@ class BulkLoadPictures {
 
   // Asks for the files and the note and loads them; the number of files stored.
   int Run();
-  // Loads the given files with the given note (after the dialogs) as a long run; the number
-  // stored, none while another run works.
+  // Loads the given files with the given note (after the dialogs) as a long run, then says how
+  // many were added; the number stored, none while another run works.
   int LoadFiles(const QStringList& files, const QString& note);
 
  private:
@@ -41,6 +42,7 @@ class BulkLoadPictures {
   FormPictures& pictures_;
   TfrmBulkLoadNote& noteWindow_;
   TfrmMyMessage& message_;
+  BulkLoadPreview::Ending ending_ = BulkLoadPreview::Ending::kFinished;
 };
 
 }  // namespace records

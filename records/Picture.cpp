@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "designer/WindowFrame.h"
 #include "imaging/PictureLoading.h"
 #include "imaging/QtPicture.h"
 #include "platform/MessageService.h"
@@ -79,8 +80,14 @@ void TfrmPicture::SizeWindow(int sizeCode) {
   sizeCode_ = sizeCode;
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QSize screenSize = screen != nullptr ? screen->size() : QSize(1024, 768);
-  ViewerSize size = ViewerGeometry::WindowSize(screenSize.width(), screenSize.height(), sizeCode);
-  size.width = std::max(size.width, ViewerGeometry::MinimumWidth(kButtonWidth));
+  const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  ViewerSize wanted = ViewerGeometry::WindowSize(screenSize.width(), screenSize.height(), sizeCode);
+  wanted.width = std::max(wanted.width, ViewerGeometry::MinimumWidth(kButtonWidth));
+  const QSize frame = designer::FrameExtent(*this);
+  const ViewerRect place = ViewerGeometry::FitIntoRoom(
+      wanted, 1, ViewerGeometry::WindowTop(sizeCode, mainWindow_.y(), mainWindow_.height()),
+      {available.x(), available.y(), available.width(), available.height()}, {frame.width(), frame.height()});
+  const ViewerSize size{place.width, place.height};
   setFixedSize(size.width, size.height);
   const ViewerLayout layout = ViewerGeometry::Layout(size.width, size.height, kButtonWidth, kButtonHeight);
   iPicture.setGeometry(layout.picture.left, layout.picture.top, layout.picture.width, layout.picture.height);
@@ -89,7 +96,7 @@ void TfrmPicture::SizeWindow(int sizeCode) {
                                                 {&btnExport, layout.exportLeft}, {&btnPrint, layout.printLeft}};
   for (const auto& [button, left] : lefts) button->move(left, layout.buttonTop);
   btnEditImage.move(layout.printLeft - 7 - kButtonWidth, layout.buttonTop);
-  move(1, ViewerGeometry::WindowTop(sizeCode, mainWindow_.y(), mainWindow_.height()));
+  move(place.left, place.top);
 }
 
 void TfrmPicture::SetPictureSize() {

@@ -18,22 +18,28 @@ QString PictureNote::NoteText(const QString& current, const QString& fileName, c
   return current + lineBreak + added;
 }
 
-void PictureNote::PlaceNote(const ElementList& elements, const QString& path, const QString& note, Placing placing) {
-  const QFileInfo file(path);
+PictureNote::Targets PictureNote::TargetsOf(const ElementList& elements) {
   TInventoryTextField* text = nullptr;
   TInventoryMemo* memo = nullptr;
-  TInventoryDateField* date = nullptr;
+  Targets targets;
   for (const auto& element : elements) {
     if (auto* found = dynamic_cast<TInventoryTextField*>(element.get()); found && text == nullptr) text = found;
     if (auto* found = dynamic_cast<TInventoryMemo*>(element.get()); found && memo == nullptr) memo = found;
-    if (auto* found = dynamic_cast<TInventoryDateField*>(element.get())) date = found;
+    if (auto* found = dynamic_cast<TInventoryDateField*>(element.get())) targets.date = found;
   }
+  targets.note = memo != nullptr ? static_cast<InventoryElement*>(memo) : text;
+  return targets;
+}
+
+void PictureNote::PlaceNote(const ElementList& elements, const QString& path, const QString& note, Placing placing) {
+  const QFileInfo file(path);
+  const Targets targets = TargetsOf(elements);
   // A memo holds a line break as one; the stored text gets carriage return and line feed.
-  if (memo != nullptr)
+  if (auto* memo = dynamic_cast<TInventoryMemo*>(targets.note))
     memo->setPlainText(NoteText(memo->toPlainText(), file.fileName(), note, placing, QStringLiteral("\n")));
-  else if (text != nullptr)
+  else if (auto* text = dynamic_cast<TInventoryTextField*>(targets.note))
     text->setText(NoteText(text->text(), file.fileName(), note, placing, QStringLiteral("\r\n")));
-  if (date != nullptr) date->SetDate(file.lastModified().date());
+  if (targets.date != nullptr) targets.date->SetDate(file.lastModified().date());
 }
 
 }  // namespace records

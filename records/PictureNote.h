@@ -7,6 +7,11 @@
 
 #include "records/ElementValues.h"
 
+namespace designer {
+class InventoryElement;
+class TInventoryDateField;
+}  // namespace designer
+
 namespace records {
 
 class PictureNote {
@@ -16,6 +21,14 @@ class PictureNote {
   // The element's new text; lineBreak is what that element keeps a line break as.
   static QString NoteText(const QString& current, const QString& fileName, const QString& note, Placing placing,
                           const QString& lineBreak);
+
+  // The elements a note changes: the first memo, or without one the first text element; and the
+  // last date element. Either may be missing.
+  struct Targets {
+    designer::InventoryElement* note = nullptr;
+    designer::TInventoryDateField* date = nullptr;
+  };
+  static Targets TargetsOf(const ElementList& elements);
 
   // PlaceNote: the note goes into the first memo element, or without one the first text element;
   // the last date element takes the file's modification date. Elements of other kinds are left

@@ -1,17 +1,22 @@
 #include "records/RecordController.h"
 
 #include <QPainter>
+#include <QStringList>
+#include <optional>
 
 #include "designer/Inventory.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryPictureP.h"
 #include "designer/LongRun.h"
 #include "designer/MainWindowLink.h"
+#include "inventory/DatabaseErrors.h"
+#include "inventory/DraftPictures.h"
 #include "inventory/ElementKind.h"
 #include "inventory/FormMode.h"
 #include "inventory/InventoryDatabase.h"
 #include "inventory/RecordRemoval.h"
 #include "platform/MessageService.h"
+#include "platform/ProgramLog.h"
 #include "platform/QtUserMessages.h"
 #include "records/RecordChange.h"
 #include "records/RecordModeControls.h"
@@ -291,7 +296,9 @@ void RecordController::SaveNewRecordFromForm() {
     count = records_.Count();
   }
   if (count < 1 && !RebuildWordIndexShowingErrors()) return;
-  if (SaveNewRecord(values) == 0) return;
+  // The pictures attached so far were stored under the ID reserved for this record.
+  const int32_t id = currentRecordID_ >= 1 ? currentRecordID_ : GetNextRecordID();
+  if (SaveNewRecord(values, id) == 0) return;
   ClearElementValues();
   pictures_->AddStateEntered();
   FocusFirstElement();
@@ -305,7 +312,7 @@ int32_t RecordController::AppendFormRecord() {
     OpenRecordTable open(records_);
     if (!open || !TakeValues(values)) return 0;
   }
-  return SaveNewRecord(values);
+  return SaveNewRecord(values, GetNextRecordID());
 }
 
 int64_t RecordController::RecordCount() {
@@ -313,8 +320,42 @@ int64_t RecordController::RecordCount() {
   return open ? records_.Count() : 0;
 }
 
-int32_t RecordController::SaveNewRecord(const std::vector<ColumnValue>& values) {
-  const int32_t id = GetNextRecordID();
+int32_t RecordController::GetNextRecordID() {
+  const int32_t next = records_.GetNextRecordID();
+  if (next < 1 || !form_.HasPicture()) return next;
+  int32_t free = next;
+  InventoryDatabase& data = Data();
+  const bool read = WithoutDatabaseError([&] {
+    free = DraftPictures(data.ffdbInventory, data.fftImages, form_.ImagesFolder()).FirstIdWithoutPictures(next);
+  });
+  // Without the Images table no ID has pictures to pass over.
+  return read ? free : next;
+}
+
+void RecordController::RemoveDeadDraftPictures() {
+  std::optional<int32_t> highest;
+  {
+    OpenRecordTable open(records_);
+    if (!open) return;
+    ff::TffTable& table = records_.Table();
+    table.Last();
+    highest = table.IsEmpty() ? 0 : records_.CurrentID();
+  }
+  InventoryDatabase& data = Data();
+  try {
+    const DraftPictures::Removed removed =
+        DraftPictures(data.ffdbInventory, data.fftImages, form_.ImagesFolder()).RemoveAbove(*highest);
+    if (!removed.Any()) return;
+    QStringList ids;
+    for (const int32_t id : removed.ids) ids << QString::number(id);
+    qCInfo(platform::lcPictures).noquote() << "removed the pictures of a record never saved (ID" << ids.join(", ")
+                                           << "):" << removed.rows << "rows," << removed.files << "files";
+  } catch (const std::exception& error) {
+    platform::Messages().ShowError(QString::fromUtf8(error.what()));
+  }
+}
+
+int32_t RecordController::SaveNewRecord(const std::vector<ColumnValue>& values, int32_t id) {
   if (id < 1) return 0;
   OpenRecordTable open(records_);
   if (!open) return 0;
@@ -420,6 +461,7 @@ void RecordController::CloseRecordForm() {
 
 void RecordController::InventoryOpened() {
   currentRecordID_ = 0;
+  if (form_.HasPicture()) RemoveDeadDraftPictures();
   // Without a text, memo or drop-down element there is nothing to index, and no index to keep.
   Data().rbfftCurInventory.SetUpdatesEnabled(!WordIndexRebuild::IndexedColumns(Elements()).empty());
 }

@@ -58,7 +58,9 @@ class RecordController : public designer::InventoryRecordRole {
   bool ShowPriorRecord(int mode);
   bool ShowNextRecord(int mode);
 
-  int32_t GetNextRecordID() { return records_.GetNextRecordID(); }
+  // The highest ID + 1, passing over every ID that has pictures (a dead draft's, say), so a new
+  // record never takes pictures it was not given.
+  int32_t GetNextRecordID();
   bool RecordExists(int32_t id) { return records_.RecordExists(id); }
   // The current row of a dataset into the elements; it becomes the current record.
   void ReadElementValues(ff::TDataSet& dataset);
@@ -104,8 +106,11 @@ class RecordController : public designer::InventoryRecordRole {
   enum class Step { kFirst, kLast, kPrior, kNext };
   bool ShowStepped(Step step, int mode);
   void SaveNewRecordFromForm();
-  // The ID the record was saved with, or 0.
-  int32_t SaveNewRecord(const std::vector<ColumnValue>& values);
+  // Appends the values as record id; id, or 0 when nothing was saved.
+  int32_t SaveNewRecord(const std::vector<ColumnValue>& values, int32_t id);
+  // Removes what a draft of a program that was killed left: its pictures would otherwise sit on
+  // the disk for nothing, and be shown with whatever record took their ID.
+  void RemoveDeadDraftPictures();
   bool SaveEditedRecord();
   // Takes the elements' values checked against the open table; shows the refusal and focuses
   // the element when one cannot be kept.

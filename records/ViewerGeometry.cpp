@@ -1,5 +1,7 @@
 #include "records/ViewerGeometry.h"
 
+#include <algorithm>
+
 namespace records {
 
 namespace {
@@ -51,6 +53,17 @@ ViewerRect ViewerGeometry::PictureArea(int windowWidth, int buttonTop) {
 
 int ViewerGeometry::WindowTop(int sizeCode, int mainTop, int mainHeight) {
   return sizeCode == kFull ? 1 : mainTop + mainHeight;
+}
+
+ViewerRect ViewerGeometry::FitIntoRoom(ViewerSize size, int left, int top, ViewerRect room, ViewerSize frame) {
+  ViewerRect fitted;
+  fitted.width = std::min(size.width, room.width - frame.width);
+  fitted.height = std::min(size.height, room.height - frame.height);
+  const int right = room.left + room.width;
+  const int bottom = room.top + room.height;
+  fitted.left = std::max(room.left, std::min(left, right - fitted.width - frame.width));
+  fitted.top = std::max(room.top, std::min(top, bottom - fitted.height - frame.height));
+  return fitted;
 }
 
 }  // namespace records

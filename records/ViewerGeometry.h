@@ -56,6 +56,12 @@ class ViewerGeometry {
 
   // The window's top: just below the main window, or the top of the screen for the full size.
   static int WindowTop(int sizeCode, int mainTop, int mainHeight);
+
+  // The window's place (its frame's top left) and inner size in the room a screen leaves for
+  // windows (without its panels), with a frame this big around it: a size that would run past
+  // the room shrinks, and a window that would run past its bottom moves up, so the buttons along
+  // the bottom are always on screen.
+  static ViewerRect FitIntoRoom(ViewerSize size, int left, int top, ViewerRect room, ViewerSize frame);
 };
 
 }  // namespace records

@@ -5,9 +5,11 @@
 #include <climits>
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "inventory/DraftPictures.h"
 #include "inventory/RecordIds.h"
 #include "inventory/RecordRemoval.h"
 #include "platform/PathResolver.h"
@@ -91,6 +93,20 @@ std::optional<int32_t> NextId(tool::ToolWordIndex& index) {
   return next;
 }
 
+// Removes the pictures a record form killed before Save or Cancel left above the highest record,
+// and gives the next ID passed over every ID that still has pictures, so a new record never takes
+// pictures it was not given.
+std::optional<int32_t> ClearDeadDrafts(tool::ToolWordIndex& index, std::optional<int32_t> next) {
+  if (!next || index.images.TableName().empty()) return next;
+  inventory::DraftPictures drafts(index.db.database, index.images, index.Tables().imagesFolder);
+  const inventory::DraftPictures::Removed removed = drafts.RemoveAbove(*next - 1);
+  if (removed.Any())
+    std::fprintf(stderr, "quillery-tool: removed %d picture file(s) of a record never saved\n", removed.files);
+  const int32_t free = drafts.FirstIdWithoutPictures(*next);
+  if (free < 1) throw std::runtime_error("no ID is left for a new record");
+  return free;
+}
+
 // A change that fails leaves the record as it was.
 template <typename Change>
 void Apply(tool::ToolWordIndex& index, Change&& change) {
@@ -108,14 +124,12 @@ int Add(const std::vector<std::string>& args) {
   tool::ToolWordIndex index(request.folder, tool::ToTableText(request.table));
   Open(index, request);
   tool::RecordValues values(index);
-  std::optional<int32_t> id;
+  std::optional<int32_t> id = ClearDeadDrafts(index, NextId(index));
   if (const std::optional<std::string> given = TakeId(request.values)) {
     id = RecordId(*given);
     if (!id || *id < 1) return tool::Fail("\"" + *given + "\" is no record ID: a whole number from 1 up");
     if (index.inventory.Locate(rb::InventoryWordIndex::kKeyFieldName, {std::to_string(*id)}))
       return tool::Fail("a record with ID " + std::to_string(*id) + " exists");
-  } else {
-    id = NextId(index);
   }
   Apply(index, [&] {
     index.inventory.Append();

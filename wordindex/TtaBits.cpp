@@ -161,6 +161,15 @@ void TtaBits::OrWith(const TtaBits& other) {
   Recount();
 }
 
+int TtaBits::CountAnd(const TtaBits& other) const {
+  const size_t common = std::min(ByteCount(), other.ByteCount());
+  size_t i = 0;
+  int count = 0;
+  for (; i + 8 <= common; i += 8) count += std::popcount(Load64(bits_ + i) & Load64(other.bits_ + i));
+  for (; i < common; ++i) count += std::popcount(static_cast<unsigned>(bits_[i] & other.bits_[i]));
+  return count;
+}
+
 int TtaBits::FirstSet() const {
   const size_t bytes = ByteCount();
   const size_t words = bytes / 4;

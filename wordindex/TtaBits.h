@@ -44,6 +44,8 @@ class TtaBits {
   // and bits of other beyond this set's Max are left out.
   void AndWith(const TtaBits& other);
   void OrWith(const TtaBits& other);
+  // The bits set in both, without changing either.
+  int CountAnd(const TtaBits& other) const;
 
   // First and last set bit, found by scanning 32-bit words; -1 for an empty set.
   int FirstSet() const;

@@ -37,6 +37,7 @@ void TypingCount::Plan(std::string_view text) {
   unmatched_.clear();
   done_ = false;
   count_ = 0;
+  moreThan_ = false;
   const FoldedWordMap& map = search_.LoadedWordMap();
   if (map.Generation() != generation_) {
     kept_.clear();
@@ -49,10 +50,15 @@ void TypingCount::Plan(std::string_view text) {
     if (std::any_of(groups_.begin(), groups_.end(), [&](const Group& g) { return g.queryWord == word; })) continue;
     Group group;
     group.queryWord = word;
-    for (FoldedWordMap::WordId id :
-         WordsMatching(map, word, search_.AnyChar(), search_.OneChar(), search_.FoldAccents())) {
+    std::vector<FoldedWordMap::WordId> ids =
+        WordsMatching(map, word, search_.AnyChar(), search_.OneChar(), search_.FoldAccents());
+    std::stable_sort(ids.begin(), ids.end(), [&](FoldedWordMap::WordId a, FoldedWordMap::WordId b) {
+      return map.At(a).records > map.At(b).records;
+    });
+    for (FoldedWordMap::WordId id : ids) {
       group.indexWords.push_back(map.At(id).word);
       group.records += map.At(id).records;
+      group.mostRecords = std::max(group.mostRecords, map.At(id).records);
     }
     if (group.indexWords.empty()) unmatched_.push_back(word);
     groups_.push_back(std::move(group));
@@ -67,6 +73,7 @@ void TypingCount::Plan(std::string_view text) {
       group.complete = true;
     }
   }
+  if (groups_.size() == 1 && !groups_.front().complete && groups_.front().mostRecords > cap_) return FinishMoreThan();
   // What is already known first, then the smallest: the AND may be empty before the large ones.
   std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
     return a.complete != b.complete ? a.complete : a.records < b.records;
@@ -79,7 +86,10 @@ void TypingCount::Step() {
     if (group.read == 0) group.bits = TtaBits(rangeMax_);
     search_.AddRecordsOf(group.indexWords[group.read++], group.bits);
     // Once every record is in, more record sets cannot add any.
-    if (group.read < group.indexWords.size() && group.bits.Count() <= group.bits.Max()) return;
+    if (group.read < group.indexWords.size() && group.bits.Count() <= group.bits.Max()) {
+      if (current_ + 1 == groups_.size() && ProvenMatches(group) > cap_) FinishMoreThan();
+      return;
+    }
     group.complete = true;
     Keep(group);
   }
@@ -89,6 +99,10 @@ void TypingCount::Step() {
     Finish(0);
   else if (current_ == groups_.size())
     Finish(result_.Count());
+}
+
+int TypingCount::ProvenMatches(const Group& last) const {
+  return resultStarted_ ? result_.CountAnd(last.bits) : last.bits.Count();
 }
 
 void TypingCount::Combine(Group& group) {
@@ -131,6 +145,11 @@ void TypingCount::Keep(const Group& group) {
 void TypingCount::Finish(int count) {
   count_ = count;
   done_ = true;
+}
+
+void TypingCount::FinishMoreThan() {
+  Finish(cap_);
+  moreThan_ = true;
 }
 
 }  // namespace rb

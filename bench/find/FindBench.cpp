@@ -1,9 +1,17 @@
-// Finding records in a large inventory with pictures, through the real windows: the time from the
-// Find dialog's "OK" to the list shown (the grid painted, or the record form for one match) for a
-// word search with over 1 000 matches, a word search with one match and a field search, and the
-// time to draw a page of thumbnail tiles, each as a median and a 99th percentile. SQLite FTS5 runs
-// the same word queries, fetching the same columns, as the peer. 100 000 records; --quick 5 000;
-// --large 1 000 000.
+// Finding records in a large inventory with pictures, through the real windows, each as a median
+// and a 99th percentile. 100 000 records; --quick 5 000; --large 1 000 000.
+//
+// Compared with a peer, the words typed to the first screen of rows (ID and the grid's columns,
+// Title and Colour) in memory:
+//  - ours: the Find dialog's "OK" (the word search, the Match table filled as the program fills it,
+//    up to 1 000 rows, the which-list dialog asking for the list), then the first screen of rows
+//    read from the Match table as the grid reads them;
+//  - sqlite-fts5 (FtsPeer.h): the rows in a table with INTEGER PRIMARY KEY, an FTS5 index over the
+//    text columns (detail=none) built after the load, WAL, synchronous=FULL, cache_size 10 MB, one
+//    prepared statement: the first screen of matching rows, in ID order, joined with the table.
+// Ours only: the grid shown (choosing "Text List" until the grid has painted), a word search with
+// one match to the record form shown, a field search to the grid shown, and a page of thumbnail
+// tiles drawn.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -211,14 +219,17 @@ int main(int argc, char** argv) {
   windows.frmMain().show();
   windows.RecordForm().FindDialog().OpenFind(mdView);
 
-  // "OK", then "Text List" in the which-list dialog, until the grid has painted its rows.
-  auto toGrid = [&] {
-    ok->click();
+  // "Text List" in the which-list dialog, until the grid has painted its rows.
+  auto showGrid = [&] {
     if (!which.isVisible()) Fail("the which-list dialog did not come");
     which.rbTextList.setChecked(true);
     which.btnOK.click();
     if (!grid.isVisible() || grid.Grid()->model()->rowCount() == 0) Fail("the grid did not come");
     grid.repaint();
+  };
+  auto toGrid = [&] {
+    ok->click();
+    showGrid();
   };
   auto closeGrid = [&] {
     if (grid.isVisible()) gridCancel->click();
@@ -230,25 +241,56 @@ int main(int argc, char** argv) {
     };
   };
 
-  const std::vector<double> many = Time(sizes.runs, wordSearch(kCommonWord), toGrid);
+  // The rows of the grid's first screen, as the grid shows them once.
+  wordSearch(kCommonWord)();
+  toGrid();
+  const int screenRows = std::max(1, grid.Grid()->viewport()->height() / grid.Grid()->rowHeight(0));
+  closeGrid();
+
+  // The first screen of rows from the Match table, as the grid reads each cell.
+  std::vector<benchfind::PeerRow> rows;
+  auto readScreen = [&] {
+    ff::TffTable& match = data.fftMatch;
+    rows.clear();
+    match.First();
+    for (int i = 0; i < screenRows && !match.Eof(); ++i, match.Next())
+      rows.push_back({match.FieldByName("ID").AsInteger(), match.FieldByName("Title").AsString(),
+                      match.FieldByName("Colour").AsString()});
+  };
+  std::vector<double> many, drawn;
+  for (int i = 0; i < sizes.runs; ++i) {
+    wordSearch(kCommonWord)();
+    bench::Stopwatch ourClock;
+    ok->click();
+    readScreen();
+    many.push_back(ourClock.Seconds());
+    ourClock.Restart();
+    showGrid();
+    drawn.push_back(ourClock.Seconds());
+  }
   if (grid.Model()->TotalRows() < std::min(kMatchLimit, sizes.records / kPictured)) Fail("too few matches");
+  std::vector<double> peerMany;
+  std::vector<benchfind::PeerRow> peerRows;
+  for (int i = 0; i < sizes.runs; ++i) {
+    bench::Stopwatch peerClock;
+    peerRows = peer.Fetch(kCommonWord, screenRows);
+    peerMany.push_back(peerClock.Seconds());
+  }
+  auto same = [](const benchfind::PeerRow& a, const benchfind::PeerRow& b) {
+    return a.id == b.id && a.title == b.title && a.colour == b.colour;
+  };
+  if (rows.size() != peerRows.size() || !std::equal(rows.begin(), rows.end(), peerRows.begin(), same))
+    Fail("the first screens differ");
+  const std::string matches = std::to_string(sizes.records / kPictured) + " matches";
+  Compare("word search, " + matches + ", words to first screen of " + std::to_string(screenRows) + " rows" + label,
+          many, peerMany);
+  Report("word search, " + matches + ", which-list choice to grid shown" + label, drawn);
   const std::vector<double> one = Time(sizes.runs, wordSearch(kRareWord), [&] {
     ok->click();
     if (!form.isVisible() || windows.RecordForm().CurrentRecordID() != sizes.records / 2 + 1) Fail("no record shown");
     form.repaint();
   });
-  std::vector<double> peerMany, peerOne;
-  for (int i = 0; i < sizes.runs; ++i) {
-    bench::Stopwatch peerClock;
-    if (peer.Fetch(kCommonWord, kMatchLimit) < 100) Fail("the peer found too few");
-    peerMany.push_back(peerClock.Seconds());
-    peerClock.Restart();
-    if (peer.Fetch(kRareWord, kMatchLimit) != 1) Fail("the peer did not find the one");
-    peerOne.push_back(peerClock.Seconds());
-  }
-  Compare("word search, " + std::to_string(sizes.records / kPictured) + " matches, OK to grid shown" + label, many,
-          peerMany);
-  Compare("word search, one match, OK to record shown" + label, one, peerOne);
+  Report("word search, one match, OK to record shown" + label, one);
 
   // Colour contains "och": one record in twelve.
   const std::vector<double> field = Time(

@@ -6,9 +6,13 @@ namespace benchfind {
 
 FtsPeer::FtsPeer(const std::string& path) {
   if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + path);
-  Exec("PRAGMA journal_mode=DELETE");
+  Exec("PRAGMA journal_mode=WAL");
+  Exec("PRAGMA synchronous=FULL");
+  Exec("PRAGMA cache_size=-10240");
   Exec("CREATE TABLE inventory(ID INTEGER PRIMARY KEY, Title TEXT, Colour TEXT, Notes TEXT)");
-  Exec("CREATE VIRTUAL TABLE words USING fts5(Title, Colour, Notes, content='inventory', content_rowid='ID')");
+  Exec(
+      "CREATE VIRTUAL TABLE words USING fts5(Title, Colour, Notes, content='inventory', content_rowid='ID', "
+      "detail=none)");
 }
 
 FtsPeer::~FtsPeer() {
@@ -49,29 +53,24 @@ void FtsPeer::Add(const PeerRecord& record) {
 void FtsPeer::EndFill() {
   Exec("COMMIT");
   Exec("INSERT INTO words(words) VALUES('rebuild')");
+  match_ = Prepare(
+      "SELECT inventory.ID, inventory.Title, inventory.Colour FROM words JOIN inventory ON inventory.ID = words.rowid "
+      "WHERE words MATCH ? ORDER BY words.rowid LIMIT ?");
 }
 
-int FtsPeer::Fetch(const std::string& word, int limit) {
-  if (!match_)
-    match_ = Prepare(
-        "SELECT inventory.ID, inventory.Title, inventory.Colour FROM words JOIN inventory ON inventory.ID = "
-        "words.rowid "
-        "WHERE words MATCH ? ORDER BY inventory.ID LIMIT ?");
+std::vector<PeerRow> FtsPeer::Fetch(const std::string& word, int limit) {
   sqlite3_bind_text(match_, 1, word.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_int(match_, 2, limit);
-  int rows = 0;
-  size_t bytes = 0;
+  std::vector<PeerRow> rows;
+  auto text = [&](int column) {
+    const unsigned char* value = sqlite3_column_text(match_, column);
+    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+  };
   int step;
-  while ((step = sqlite3_step(match_)) == SQLITE_ROW) {
-    ++rows;
-    bytes += static_cast<size_t>(sqlite3_column_int(match_, 0) > 0);
-    // The text itself is read, as a list showing it would.
-    for (int column = 1; column <= 2; ++column)
-      if (sqlite3_column_text(match_, column)) bytes += static_cast<size_t>(sqlite3_column_bytes(match_, column));
-  }
+  while ((step = sqlite3_step(match_)) == SQLITE_ROW) rows.push_back({sqlite3_column_int(match_, 0), text(1), text(2)});
   sqlite3_reset(match_);
   if (step != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-  return bytes > 0 ? rows : 0;
+  return rows;
 }
 
 }  // namespace benchfind

@@ -1,12 +1,14 @@
-// The peer of the word searches: SQLite with the inventory in a table and an FTS5 index over its
-// text columns (external content), answering a word query with the same columns the Match table
-// gets, in ID order, at most as many rows.
+// The peer of the word searches: SQLite with the inventory in a table (INTEGER PRIMARY KEY) and an
+// FTS5 index over its text columns (external content, detail=none, built after the load), WAL,
+// synchronous=FULL, cache_size 10 MB, the query prepared once: a word query answered with the
+// grid's columns, in ID order, at most as many rows as asked.
 #pragma once
 
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace benchfind {
 
@@ -15,6 +17,13 @@ struct PeerRecord {
   std::string title;
   std::string colour;
   std::string notes;
+};
+
+// A row of the found list as it is shown.
+struct PeerRow {
+  int32_t id;
+  std::string title;
+  std::string colour;
 };
 
 class FtsPeer {
@@ -26,10 +35,10 @@ class FtsPeer {
 
   void BeginFill();
   void Add(const PeerRecord& record);
-  // Commits the rows and builds the index over them.
+  // Commits the rows, builds the index over them and prepares the query.
   void EndFill();
-  // Runs the query and reads ID, Title and Colour of each matching row; the number of rows read.
-  int Fetch(const std::string& word, int limit);
+  // ID, Title and Colour of the first rows matching the word.
+  std::vector<PeerRow> Fetch(const std::string& word, int limit);
 
  private:
   void Exec(const char* sql);

@@ -2,7 +2,9 @@
 // which one word in eight carries an accent, typed without accents as a person does:
 //  - key to count: after each key of a word typed letter by letter (then a blank), the number of
 //    records the text matches, its last word a prefix until the blank; common, rare and missing
-//    words; "first" with emptied caches, "again" when the same words are typed once more;
+//    words; "first" with emptied caches, "again" when the same words are typed once more. Ours
+//    says "more than 100 000 records" once it has proven as many (TypingCount's cap); the peer
+//    counts every match (its count must then be above the cap), as SQLite has no cheaper way;
 //  - suggestions: the three index words nearest a mistyped word;
 //  - reading the word map and filing the suggestion table, once per opened index.
 //
@@ -137,8 +139,10 @@ bool TypeWords(const WordClass& words, rb::TypingCount& count, benchtext::Fts5In
           times.ours, times.ourCpu);
       int peerCount = 0;
       TimeKey([&] { peerCount = peer.Count(query); }, times.peer, times.peerCpu);
-      if (peerCount != count.Count()) {
-        std::fprintf(stderr, "\"%s\": we count %d records, the peer %d\n", text.c_str(), count.Count(), peerCount);
+      // Ours may say "more than" its cap; the peer counts every match.
+      if (count.MoreThan() ? peerCount <= count.Count() : peerCount != count.Count()) {
+        std::fprintf(stderr, "\"%s\": we count %s%d records, the peer %d\n", text.c_str(),
+                     count.MoreThan() ? "more than " : "", count.Count(), peerCount);
         return false;
       }
     }

@@ -21,6 +21,9 @@ TEST(RecordCountLine, CountsAreWrittenAsAPersonReadsThem) {
                {1000000, "1 000 000 records"},
                {12345678, "12 345 678 records"}};
   for (const auto& c : cases) EXPECT_EQ(RecordCountLine(c.count), c.line);
+  EXPECT_EQ(RecordCountLine(100000, true), "more than 100 000 records");
+  EXPECT_EQ(RecordCountLine(1, true), "more than 1 record");
+  EXPECT_EQ(RecordCountLine(0, true), "more than 0 records");
 }
 
 class FindPreview : public FindDialog {

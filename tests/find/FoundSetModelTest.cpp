@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
 #include <string>
 #include <vector>
 
@@ -54,26 +53,18 @@ class FoundSetModelTest : public ::testing::Test, protected testsupport::LocalDa
   ff::TffTable table;
 };
 
-TEST_F(FoundSetModelTest, RowsAreAnnouncedInBatchesAsTheViewAsksForMore) {
+TEST_F(FoundSetModelTest, EveryRowIsAnnouncedSoTheLastRowIsTheFoundSetsOwn) {
   FoundSetModel model(table, {{"Price", inventory::ekMoney}});
   EXPECT_EQ(model.TotalRows(), kRows);
+  EXPECT_EQ(model.rowCount(), kRows);
   EXPECT_EQ(model.columnCount(), 3);
   EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Name");
   EXPECT_EQ(model.headerData(4, Qt::Vertical, Qt::DisplayRole).toInt(), 5);
-  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-  std::vector<int> announced{model.rowCount()};
-  while (model.canFetchMore({})) {
-    model.fetchMore({});
-    announced.push_back(model.rowCount());
-  }
-  EXPECT_EQ(announced, (std::vector<int>{100, 200, 250}));
-  EXPECT_EQ(inserted.count(), 2);
   EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);  // a table has no child rows
 }
 
 TEST_F(FoundSetModelTest, EveryCellReadsItsOwnRowWhateverOrderTheViewAsksIn) {
   FoundSetModel model(table, {{"Price", inventory::ekMoney}});
-  while (model.canFetchMore({})) model.fetchMore({});
   // Forward steps, a far jump back, a jump to the end and back to the start, the same row twice.
   for (int row : {0, 1, 2, 150, 3, 249, 248, 0, 120, 120, 60, 199}) {
     for (int column = 0; column < 3; ++column)
@@ -86,6 +77,20 @@ TEST_F(FoundSetModelTest, EveryCellReadsItsOwnRowWhateverOrderTheViewAsksIn) {
   table.MoveBy(40);
   model.CursorMoved();
   EXPECT_EQ(model.data(model.index(10, 1), Qt::DisplayRole).toString(), Expected(10, 1));
+}
+
+TEST_F(FoundSetModelTest, TheLastPageIsReadBackFromTheEndNotStepsFromTheFirstRow) {
+  FoundSetModel model(table);
+  EXPECT_EQ(model.RecordID(0), 1);
+  int moves = 0;
+  table.AfterScroll = [&moves](ff::TDataSet&) { ++moves; };
+  // A page as a view paints it after a jump to the end: its first row, then down to the last.
+  for (int row = kRows - 10; row < kRows; ++row) EXPECT_EQ(model.RecordID(row), row + 1) << row;
+  EXPECT_LE(moves, 20) << "the cursor walked from the first row";
+  moves = 0;
+  for (int row = kRows - 1; row >= kRows - 10; --row) EXPECT_EQ(model.RecordID(row), row + 1) << row;
+  EXPECT_LE(moves, 10);
+  table.AfterScroll = nullptr;
 }
 
 TEST_F(FoundSetModelTest, AmountsLineUpOnTheRightAndTextOnTheLeft) {
@@ -112,7 +117,6 @@ TEST_F(FoundSetModelTest, AnEmptyFoundSetHasNoRowsToFetch) {
   FoundSetModel model(table);
   EXPECT_EQ(model.TotalRows(), 0);
   EXPECT_EQ(model.rowCount(), 0);
-  EXPECT_FALSE(model.canFetchMore({}));
   EXPECT_EQ(model.RecordID(0), 0);
 }
 

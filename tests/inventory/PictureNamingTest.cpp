@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "inventory/DraftPictures.h"
 #include "inventory/PictureNaming.h"
 
 namespace inventory {
@@ -45,6 +46,18 @@ TEST(NextSecID, IsOneMoreThanTheHighest) {
   // Numbers that have run out, or a hand-made negative one, give no number a picture may have.
   EXPECT_EQ(PictureNaming::NextSecID(INT32_MAX), 0);
   EXPECT_EQ(PictureNaming::NextSecID(-5), 0);
+}
+
+TEST(DraftPictures, KnowsTheRecordOfACopyOrOfAHalfWrittenOne) {
+  const struct {
+    const char* name;
+    int32_t id;
+  } cases[] = {
+      {"17_2.jpg", 17}, {"17_2", 17},      {".17_2.jpg.Xk31aQ", 17}, {"3_1.JPEG", 3},  {"17.jpg", 0},
+      {"17_.jpg", 0},   {"_2.jpg", 0},     {"0_1.jpg", 0},           {"17_0.jpg", 0},  {"17_2x.jpg", 0},
+      {"a17_2.jpg", 0}, {"..17_2.jpg", 0}, {"99999999999_1.jpg", 0}, {"notes.txt", 0}, {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DraftPictures::IdOfCopyName(c.name), c.id) << c.name;
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ class BulkLoadTest : public PictureFixture {
       if (!window.isVisible()) return;
       watch->stop();
       watch->deleteLater();
+      valuesShown = window.lblValues.isVisible() ? window.lblValues.text() : QString();
       QTest::keyClicks(&window.sfNote, note);
       QTest::mouseClick(ok ? &window.btnOK : &window.btnCancel, Qt::LeftButton);
     });
@@ -71,6 +72,8 @@ class BulkLoadTest : public PictureFixture {
 
   std::vector<QString> counts;
   QString cancelAt;
+  // The values the note window said every new record gets.
+  QString valuesShown;
 };
 
 TEST_F(BulkLoadTest, ThreeFilesIntoAnEmptyInventoryBecomeRecordsOneTwoThree) {
@@ -91,7 +94,7 @@ TEST_F(BulkLoadTest, ThreeFilesIntoAnEmptyInventoryBecomeRecordsOneTwoThree) {
   EXPECT_FALSE(windows->frmMyMessage().lblCount.isVisibleTo(&windows->frmMyMessage()));
   EXPECT_EQ(windows->frmMyMessage().lblMessage.text(), "Bulk Load Processing, Please Wait.");
   EXPECT_EQ(windows->frmMyMessage().pbProgress.maximum(), 3);
-  EXPECT_TRUE(messages->MessagesShown().empty());
+  EXPECT_EQ(messages->MessagesShown(), std::vector<QString>{"3 pictures were added as new records."});
   EXPECT_TRUE(messages->ErrorsShown().empty()) << messages->ErrorsShown().front().toStdString();
   EXPECT_EQ(messages->Unanswered(), 0);
 }
@@ -152,8 +155,32 @@ TEST_F(BulkLoadTest, TheNoteGoesToTheFirstMemoElseTheFirstTextAndTheFileDateToTh
       EXPECT_EQ(Column(1, c.untouched), "kept");
     }
     EXPECT_EQ(Find<TInventoryDateField>("Taken").Date(), fileDate);
-    EXPECT_TRUE(messages->MessagesShown().empty());
+    EXPECT_EQ(messages->MessagesShown(), std::vector<QString>{"1 picture was added as a new record."});
+    messages->Clear();
   }
+}
+
+TEST_F(BulkLoadTest, TheNoteWindowShowsTheValuesEveryNewRecordGets) {
+  const std::vector<std::string> photos = {Photo("a.jpg"), Photo("b.jpg")};
+  BulkLoad(photos);
+  EXPECT_EQ(valuesShown,
+            "Purchase Date: the picture file's date\n"
+            "Notes: the picture's file name and the note\n"
+            "Every other field is left empty.");
+  // What the hidden form holds, as a person typed it before.
+  Type(Description(), "Harbour photos");
+  Type(Price(), "12.50");
+  Colour().setFocus();
+  Colour().setEditText("Red");
+  BulkLoad(photos);
+  EXPECT_EQ(valuesShown,
+            "Description: Harbour photos\n"
+            "Price: 12.50\n"
+            "Purchase Date: the picture file's date\n"
+            "Colour: Red\n"
+            "Notes: the picture's file name and the note");
+  EXPECT_EQ(Column(4, "Description"), "Harbour photos");
+  EXPECT_EQ(Column(4, "Colour"), "Red");
 }
 
 TEST_F(BulkLoadTest, ACancelledNoteIsAnEmptyNoteAndTheLoadGoesOn) {
@@ -178,7 +205,8 @@ TEST_F(BulkLoadTest, CancelStopsAfterTheFileBeingAddedAndKeepsWhatWasAdded) {
   BulkLoad({Photo("a.jpg"), Photo("b.jpg"), Photo("c.jpg"), Photo("d.jpg")});
   EXPECT_EQ(RecordIDs(), (std::vector<int>{1, 2}));
   EXPECT_EQ(ImagesKeys(), (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
-  EXPECT_TRUE(messages->MessagesShown().empty());
+  EXPECT_EQ(messages->MessagesShown(),
+            std::vector<QString>{"Bulk load cancelled: 2 of 4 pictures were added as new records."});
   EXPECT_FALSE(windows->frmMyMessage().isVisible());
 }
 
@@ -188,16 +216,17 @@ TEST_F(BulkLoadTest, AFileThatCannotBeAddedStopsTheLoadAndKeepsTheRecordsBefore)
   BulkLoad({Photo("a.jpg"), root / "photos/gone.jpg", Photo("c.jpg")});
   EXPECT_EQ(RecordIDs(), (std::vector<int>{1, 2}));
   EXPECT_EQ(ImagesKeys(), (std::vector<std::pair<int, int>>{{2, 1}}));
-  ASSERT_EQ(messages->MessagesShown().size(), 2u);
+  ASSERT_EQ(messages->MessagesShown().size(), 3u);
   EXPECT_TRUE(messages->MessagesShown()[0].startsWith("Cannot open file"));
   EXPECT_EQ(messages->MessagesShown()[1], "Error Adding Image, All selected were not added.");
+  EXPECT_EQ(messages->MessagesShown()[2], "Bulk load stopped: 1 of 3 pictures was added as a new record.");
 }
 
 TEST_F(BulkLoadTest, PicturesThatCannotBeDecodedAreLoadedWithAWhiteThumbnail) {
   BulkLoad({File("notes.png", "not really a png"), Photo("b.jpg")});
   EXPECT_EQ(RecordIDs(), (std::vector<int>{1, 2}));
   EXPECT_EQ(ImageFiles(), (std::vector<std::string>{"1_1.png", "2_1.jpg"}));
-  EXPECT_TRUE(messages->MessagesShown().empty());
+  EXPECT_EQ(messages->MessagesShown(), std::vector<QString>{"2 pictures were added as new records."});
 }
 
 TEST_F(BulkLoadTest, WhileALoadRunsNothingClosesTheDatabaseAndClosingStopsItKeepingWhatWasLoaded) {

@@ -15,6 +15,11 @@ class Keyboard : public RecordFormFixture {
     Main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
   }
+  // The title bar's close box: the window system asks the window itself to close.
+  static void ClickCloseBox(QWidget& window) {
+    QCloseEvent close;
+    QApplication::sendEvent(window.windowHandle(), &close);
+  }
 };
 
 TEST_F(Keyboard, EnterPressesTheMainWindowsFocusedButton) {
@@ -34,30 +39,35 @@ TEST_F(Keyboard, EnterOnTheFormsSaveButtonSaves) {
   EXPECT_EQ(RecordIDs(), std::vector<int>{1});
 }
 
-TEST_F(Keyboard, EscapeIsCancelInTheRecordModes) {
+TEST_F(Keyboard, EscapeAndTheCloseBoxAreCancelInTheRecordModes) {
   AddRecord("Blue jug");
   ClickCancel();
   const struct {
     const char* how;
     int mode;
-  } cases[] = {{"escape", mdAdd}, {"escape", mdEdit}};
+  } cases[] = {
+      {"escape", mdAdd}, {"escape", mdEdit}, {"close box", mdAdd}, {"close box", mdEdit}, {"close box", mdReport}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.how) + " in mode " + std::to_string(c.mode));
     if (c.mode == mdAdd) {
       StartAdding();
     } else {
       Main().ShowFindingState();
-      ASSERT_TRUE(Records().ShowRecord(1, mdEdit));
+      ASSERT_TRUE(Records().ShowRecord(1, c.mode));
     }
     Type(Description(), "changed");
     const int resets = find.resets;
-    QTest::keyClick(&Description(), Qt::Key_Escape);
+    if (std::string(c.how) == "escape")
+      QTest::keyClick(&Description(), Qt::Key_Escape);
+    else
+      ClickCloseBox(Form());
     EXPECT_FALSE(Form().isVisible());
+    EXPECT_EQ(Description().text(), "") << "the form is cleared as by Cancel";
     // As after Cancel: the main window's buttons work again, nothing was written.
     EXPECT_TRUE(MainButtonEnabled("btnAdd"));
     EXPECT_TRUE(MainButtonEnabled("btnEdit"));
     EXPECT_EQ(RecordIDs(), std::vector<int>{1});
-    if (c.mode == mdEdit) {
+    if (c.mode != mdAdd) {
       EXPECT_EQ(find.resets, resets + 1);
     }
   }

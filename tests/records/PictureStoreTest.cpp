@@ -150,6 +150,59 @@ TEST_F(PictureStoreTest, CancellingOrClosingAddRemovesThePicturesOfTheUnsavedRec
   EXPECT_EQ(RecordIDs(), std::vector<int>{1});
 }
 
+TEST_F(PictureStoreTest, ADeadDraftsPicturesAreRemovedWhenTheInventoryIsOpenedAgain) {
+  StartAdding();
+  Type(Description(), "Kept");
+  AddThroughPanel(Photo("kept.jpg"));
+  ClickAction();
+  // The next draft attaches a picture, then the program is killed: nothing runs when its form
+  // goes, a copy may be written without its row yet, and a copy may be half written.
+  ASSERT_EQ(Records().CurrentRecordID(), 2);
+  AddThroughPanel(Photo("draft.jpg", 400, 300, kBlue));
+  Records().SetPictures(nullptr);
+  Form().close();
+  Records().SetPictures(&Pictures());
+  const std::string unused = File("unused.gif", "GIF89a");
+  std::filesystem::copy_file(unused, Images() + "/2_2.gif");
+  std::filesystem::copy_file(unused, Images() + "/.2_3.jpg.Xk31aQ");
+  ASSERT_EQ(ImagesKeys(), (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
+
+  // The next run opens the inventory.
+  ASSERT_TRUE(Form().OpenInventory(kInventory, mdEdit));
+  EXPECT_TRUE(messages->ErrorsShown().empty()) << messages->ErrorsShown().front().toStdString();
+  EXPECT_TRUE(MainButtonEnabled("btnAdd"));
+  EXPECT_EQ(ImagesKeys(), (std::vector<std::pair<int, int>>{{1, 1}}));
+  EXPECT_EQ(ImageFiles(), std::vector<std::string>{"1_1.jpg"});
+
+  // The next record takes the draft's ID, and only what it is given.
+  StartAdding();
+  ASSERT_EQ(Records().CurrentRecordID(), 2);
+  Type(Description(), "No picture");
+  ClickAction();
+  EXPECT_EQ(RecordIDs(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(ImagesKeys(), (std::vector<std::pair<int, int>>{{1, 1}}));
+  ClickCancel();
+  ASSERT_TRUE(Records().ShowRecord(2, mdView));
+  EXPECT_FALSE(Panel().btnViewImage.isEnabled()) << "record 2 shows no picture";
+  EXPECT_TRUE(messages->MessagesShown().empty());
+}
+
+TEST_F(PictureStoreTest, ANewRecordPassesOverAnIdThatHasPictures) {
+  AddPlainRecord("First");
+  // Pictures stored for ID 2 by a draft the opening did not see (another program's, say).
+  const std::string photo = Photo("other.jpg");
+  const std::string bytes = ReadFile(photo);
+  ASSERT_TRUE(Pictures().Store().StorePicture(photo, 2, 1, std::vector<uint8_t>(bytes.begin(), bytes.end())));
+  StartAdding();
+  EXPECT_EQ(Records().CurrentRecordID(), 3);
+  AddThroughPanel(Photo("mine.jpg", 400, 300, kBlue));
+  Type(Description(), "Second");
+  ClickAction();
+  EXPECT_EQ(RecordIDs(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(ImagesKeys(), (std::vector<std::pair<int, int>>{{2, 1}, {3, 1}}));
+  EXPECT_EQ(Records().CurrentRecordID(), 4);
+}
+
 TEST_F(PictureStoreTest, ANewPictureTakesANumberBackOnlyWhenTheHighestWasDeleted) {
   const struct {
     const char* name;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "designer/WindowFrame.h"
 #include "records/MyMessage.h"
 #include "records/Picture.h"
 #include "records/PictureExport.h"
@@ -34,10 +35,16 @@ class PictureViewerTest : public PictureFixture {
   // Opens the viewer with the panel's "View".
   void View() { Click(Panel().btnViewImage); }
   QSize ScreenSize() { return QGuiApplication::primaryScreen()->size(); }
-  ViewerSize Expected(int code) {
+  QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+  QSize Frame() { return designer::FrameExtent(Viewer()); }
+  // The size for a code, fitted with its frame into the room the screen leaves.
+  ViewerRect Expected(int code) {
     ViewerSize size = ViewerGeometry::WindowSize(ScreenSize().width(), ScreenSize().height(), code);
     size.width = std::max(size.width, ViewerGeometry::MinimumWidth(75));
-    return size;
+    const QRect room = Available();
+    return ViewerGeometry::FitIntoRoom(size, 1, ViewerGeometry::WindowTop(code, Main().y(), Main().height()),
+                                       {room.x(), room.y(), room.width(), room.height()},
+                                       {Frame().width(), Frame().height()});
   }
   QImage Shown() { return Viewer().iPicture.pixmap().toImage(); }
 
@@ -74,7 +81,11 @@ TEST_F(PictureViewerTest, SizeButtonsResizeAndRenderAgain) {
     SCOPED_TRACE(c.button->text().toStdString());
     EXPECT_EQ(Viewer().SizeCode(), c.code);
     EXPECT_EQ(Viewer().size(), QSize(Expected(c.code).width, Expected(c.code).height));
-    EXPECT_EQ(Viewer().y(), c.code == 13 ? 1 : Main().y() + Main().height());
+    EXPECT_EQ(Viewer().y(), Expected(c.code).top);
+    // The window, frame and buttons and all, is on the screen.
+    EXPECT_TRUE(Available().contains(QRect(Viewer().pos(), Viewer().size() + Frame())))
+        << Viewer().x() << "," << Viewer().y() << " " << Viewer().width() << "x" << Viewer().height();
+    EXPECT_LE(Viewer().btnClose.geometry().bottom(), Viewer().height());
     EXPECT_EQ(Shown().size(), Viewer().iPicture.size());
     // Buttons right to left from Close, 7 apart, under the picture.
     EXPECT_EQ(Viewer().btnClose.x(), Viewer().width() - 16 - 75 + 7);

@@ -57,5 +57,25 @@ TEST(ViewerGeometry, OpensBelowTheMainWindowExceptAtFullSize) {
   EXPECT_EQ(ViewerGeometry::WindowTop(ViewerGeometry::kFull, 1, 120), 1);
 }
 
+TEST(ViewerGeometry, FitsWithItsFrameIntoTheRoomTheScreenLeaves) {
+  const ViewerSize frame{8, 32};
+  const struct {
+    const char* name;
+    ViewerSize size;
+    int top;
+    ViewerRect room;
+    ViewerRect fitted;
+  } cases[] = {
+      {"quarter fits as it is", {512, 384}, 121, {0, 0, 1024, 768}, {1, 121, 512, 384}},
+      {"full loses its frame's room", {1024, 768}, 1, {0, 0, 1024, 768}, {0, 0, 1016, 736}},
+      {"a panel at the top", {1024, 768}, 1, {0, 28, 1024, 740}, {0, 28, 1016, 708}},
+      {"half moves up rather than run past the bottom", {716, 537}, 151, {0, 0, 1024, 600}, {1, 31, 716, 537}},
+      {"a screen to the right", {512, 384}, 121, {1920, 0, 1024, 768}, {1920, 121, 512, 384}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ViewerGeometry::FitIntoRoom(c.size, 1, c.top, c.room, frame), c.fitted) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace records

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,47 @@ TEST_F(TypingCountTest, TheCountFollowsTypingAndDeletingWithTheLastWordAsAPrefix
       {"mulle", 2},   {"muller", 1},  {"muller ", 1}, {"muller c", 1}, {"mulle ", 0},
   };
   for (const auto& key : keys) EXPECT_EQ(CountFor(key.text), key.records) << '"' << key.text << '"';
+}
+
+TEST_F(TypingCountTest, AboveTheCapTheCountSaysMoreThanAndIsRightBelowIt) {
+  const char* texts[] = {"c", "ca", "cafe", "mu", "m", "s", "cafe m", "cafe c", "cr", "zz", "muller c"};
+  for (const int cap : {0, 1, 2, 3}) {
+    for (const char* text : texts) {
+      count.SetCap(INT_MAX);
+      const int exact = CountFor(text);
+      count.Forget();
+      cache.Clear();
+      count.SetCap(cap);
+      const int shown = CountFor(text);
+      if (count.MoreThan()) {
+        EXPECT_EQ(shown, cap) << '"' << text << "\" cap " << cap;
+        EXPECT_GT(exact, cap) << '"' << text << "\" cap " << cap;
+      } else {
+        EXPECT_EQ(shown, exact) << '"' << text << "\" cap " << cap;
+      }
+    }
+  }
+}
+
+TEST_F(TypingCountTest, AWordWithAnIndexWordAboveTheCapIsKnownWithoutReading) {
+  CountFor("cafe");  // the map is read
+  count.Forget();
+  cache.Clear();
+  const int reads = view.blobReads;
+  count.SetCap(0);
+  count.Start("ca");  // CAFÉ and CAFE, one record each
+  EXPECT_TRUE(count.Done());
+  EXPECT_TRUE(count.MoreThan());
+  EXPECT_EQ(count.Count(), 0);
+  EXPECT_EQ(view.blobReads, reads);
+}
+
+TEST_F(TypingCountTest, TheLastWordStopsOnceTheRecordsReadProveMoreThanTheCap) {
+  count.SetCap(1);
+  EXPECT_EQ(CountFor("c"), 1);  // CAFÉ, CAFE and CRÈME: two read prove more than one
+  EXPECT_TRUE(count.MoreThan());
+  EXPECT_EQ(CountFor("cafe m"), 1);  // exact: one record has both
+  EXPECT_FALSE(count.MoreThan());
 }
 
 TEST_F(TypingCountTest, WordsThatMatchNothingAreNamed) {

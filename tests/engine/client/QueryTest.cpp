@@ -82,6 +82,22 @@ TEST_F(Queries, ThePicturesOfARecordComeOrderedBySecID) {
             (std::vector<std::string>{}));
 }
 
+TEST_F(Queries, AResultIsWalkedBackFromItsLastRow) {
+  query.SetSQLText("SELECT * FROM Inventory WHERE UPPER(Inventory.\"Colour Name\") LIKE '%RED%'");
+  query.Open();
+  query.Last();
+  EXPECT_TRUE(query.Eof());
+  std::vector<int> walked{query.FieldByName("ID").AsInteger()};
+  for (query.Prior(); !query.Bof(); query.Prior()) walked.push_back(query.FieldByName("ID").AsInteger());
+  EXPECT_EQ(walked, (std::vector<int>{6, 4, 3, 2, 1}));
+  query.Last();
+  EXPECT_EQ(query.MoveBy(-3), -3);
+  EXPECT_EQ(query.FieldByName("ID").AsInteger(), 2);
+  EXPECT_EQ(query.MoveBy(1), 1);
+  EXPECT_EQ(query.FieldByName("ID").AsInteger(), 3);
+  query.Close();
+}
+
 TEST_F(Queries, AResultIsReadOnly) {
   query.SetSQLText("Select * From Inventory WHERE Inventory.ID = 1");
   query.Open();

@@ -203,6 +203,32 @@ TEST_F(TableDataSet, DeleteMovesToTheNextRecordAndIgnoresOneAlreadyGone) {
   EXPECT_EQ(IdsInOrder(), (std::vector<int>{1}));
 }
 
+TEST_F(TableDataSet, PriorFromTheLastRecordWalksBackOverRecordsDeletedMeanwhile) {
+  inventory.SetIndexName("ID");
+  inventory.Open();
+  for (int id = 1; id <= 6; ++id) AddRecord(id, "x", 1);
+  inventory.Last();
+  ASSERT_EQ(inventory.FieldByName("ID").AsInteger(), 6);
+  // Another cursor deletes the record this one stands on and one it will pass.
+  TffTable other;
+  Prepare(other, "Inventory");
+  other.SetIndexName("ID");
+  other.Open();
+  for (int id : {6, 4}) {
+    ASSERT_TRUE(other.Locate("ID", {std::to_string(id)}));
+    other.Delete();
+  }
+  std::vector<int> walked;
+  for (inventory.Prior(); !inventory.Bof(); inventory.Prior())
+    walked.push_back(inventory.FieldByName("ID").AsInteger());
+  EXPECT_EQ(walked, (std::vector<int>{5, 3, 2, 1}));
+  inventory.Last();
+  EXPECT_EQ(inventory.FieldByName("ID").AsInteger(), 5);
+  EXPECT_EQ(inventory.MoveBy(-2), -2);
+  EXPECT_EQ(inventory.FieldByName("ID").AsInteger(), 2);
+  EXPECT_FALSE(inventory.Eof());
+}
+
 TEST_F(TableDataSet, SwitchingIndexStaysOnTheRecordOrGoesToTheStart) {
   inventory.Open();
   for (int id : {3, 1, 2}) AddRecord(id, "x", 1);
