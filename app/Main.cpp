@@ -73,7 +73,8 @@ QString DefaultHelpDocument() { return FindHelpDocument(QCoreApplication::applic
 TfrmMain::TfrmMain(const MainWindowOptions& options)
     : programFolder_(options.programFolder),
       helpDocument_(options.helpDocument.isEmpty() ? DefaultHelpDocument() : options.helpDocument),
-      data_(std::make_unique<inventory::InventoryDatabase>(options.programFolder)),
+      data_(std::make_unique<inventory::InventoryDatabase>(
+          options.programFolder, options.files != nullptr ? *options.files : ff::PosixFiles())),
       hasDropDown_([] { return false; }),
       hasPicture_([] { return false; }) {
   setObjectName("frmMain");

@@ -23,9 +23,10 @@ class QTabWidget;
 namespace app {
 
 struct MainWindowOptions {
-  std::string programFolder;  // the data root
-  int screenDpi = 0;          // 0: ask the screen
-  QString helpDocument;       // empty: the installed user guide (HelpDocument.h)
+  std::string programFolder;        // the data root
+  int screenDpi = 0;                // 0: ask the screen
+  QString helpDocument;             // empty: the installed user guide (HelpDocument.h)
+  ff::FileSystem* files = nullptr;  // what the engine reads and writes through; null: the machine's
 };
 
 class TfrmMain : public QMainWindow, public designer::MainWindowLink {

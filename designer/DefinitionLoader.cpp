@@ -1,18 +1,12 @@
 #include "designer/DefinitionLoader.h"
 
+#include "designer/ElementFactory.h"
 #include "designer/Inventory.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryComboBox.h"
-#include "designer/InventoryDateField.h"
 #include "designer/InventoryLabel.h"
-#include "designer/InventoryMemo.h"
-#include "designer/InventoryMenu.h"
-#include "designer/InventoryMoneyField.h"
 #include "designer/InventoryPicture.h"
 #include "designer/InventoryPictureP.h"
-#include "designer/InventoryQtyField.h"
-#include "designer/InventoryTextField.h"
-#include "designer/InventoryTimeField.h"
 #include "inventory/ElementKind.h"
 #include "inventory/FormMode.h"
 #include "inventory/InventoryDefinition.h"
@@ -21,13 +15,6 @@
 namespace designer {
 
 namespace {
-
-// A picture is always shown at this size, with its menu this far below it in design mode.
-constexpr int kPictureWidth = 174;
-constexpr int kPictureHeight = 116;
-constexpr int kMenuWidth = 210;
-constexpr int kMenuHeight = 57;
-constexpr int kMenuOffset = 122;
 
 QString NameOf(const inventory::DefinitionRow& row) {
   return QString::fromStdString(platform::Win1252ToUtf8(row.name));
@@ -96,60 +83,27 @@ void DefinitionLoader::CreateElement(const inventory::DefinitionRow& row, int mo
     CreatePicture(row, mode, label);
     return;
   }
-  const QString name = NameOf(row);
-  const int h = row.height, w = row.width, x = row.xLoc, y = row.yLoc, n = row.length;
-  InventoryElement* element = nullptr;
-  switch (row.type) {
-    case inventory::ekText:
-      element = &form_.CreateElement<TInventoryTextField>(mode, h, w, x, y, n, name);
-      break;
-    case inventory::ekMoney:
-      element = &form_.CreateElement<TInventoryMoneyField>(mode, h, w, x, y, n, name);
-      break;
-    case inventory::ekQuantity:
-      element = &form_.CreateElement<TInventoryQtyField>(mode, h, w, x, y, n, name);
-      break;
-    case inventory::ekDate:
-      element = &form_.CreateElement<TInventoryDateField>(mode, h, w, x, y, n, name);
-      break;
-    case inventory::ekTime:
-      element = &form_.CreateElement<TInventoryTimeField>(mode, h, w, x, y, n, name);
-      break;
-    case inventory::ekMemo:
-      element = &form_.CreateElement<TInventoryMemo>(mode, h, w, x, y, n, name);
-      break;
-    case inventory::ekDropDown: {
-      auto& dropDown = form_.CreateElement<TInventoryComboBox>(mode, h, w, x, y, n, name);
-      form_.SetHasDropDown(true);
-      if (mode == inventory::mdDesignTemplate) form_.FillDropDown(dropDown);
-      element = &dropDown;
-      break;
-    }
-    default:
-      return;
-  }
+  InventoryElement* element = ElementFactory(form_).CreateField(
+      row.type, mode, QRect(row.xLoc, row.yLoc, row.width, row.height), row.length, NameOf(row));
+  if (element == nullptr) return;
+  if (row.type == inventory::ekDropDown && mode == inventory::mdDesignTemplate)
+    form_.FillDropDown(*static_cast<TInventoryComboBox*>(element));
   element->AttachLabel(label);
   if (mode == inventory::mdDesignTemplate && label != nullptr) label->SetOwnerTabOrder(element->TabOrder());
 }
 
+// A picture's row gives only its place: it is always shown at its fixed size.
 void DefinitionLoader::CreatePicture(const inventory::DefinitionRow& row, int mode, TInventoryLabel* label) {
-  const QString name = NameOf(row);
-  form_.SetHasPicture(true);
+  const QPoint at(row.xLoc, row.yLoc);
   if (mode == inventory::mdDesignTemplate) {
-    auto& picture =
-        form_.CreateElement<TInventoryPicture>(mode, kPictureHeight, kPictureWidth, row.xLoc, row.yLoc, name);
-    auto& menu =
-        form_.CreateElement<TInventoryMenu>(mode, kMenuHeight, kMenuWidth, row.xLoc, row.yLoc + kMenuOffset, name);
-    picture.AttachMenu(&menu);
+    TInventoryPicture& picture = ElementFactory(form_).CreateDesignPicture(mode, at, NameOf(row));
     picture.AttachLabel(label);
     if (label != nullptr) label->SetOwnerTabOrder(picture.TabOrder());
     return;
   }
-  auto& display =
-      form_.CreateElement<TInventoryPictureP>(mode, kPictureHeight, kPictureWidth, row.xLoc, row.yLoc, name);
+  TInventoryPictureP& display = ElementFactory(form_).CreateRecordPicture(mode, at, NameOf(row));
   display.AttachLabel(label);
   form_.SetPictureElement(&display);
-  display.FillWhite();
   form_.RecordRole().PictureDisplayCreated(display);
 }
 

@@ -9,20 +9,15 @@
 #include "designer/DesignGrid.h"
 #include "designer/DesignPainting.h"
 #include "designer/ElementDeletion.h"
+#include "designer/ElementFactory.h"
 #include "designer/ElementPlacing.h"
 #include "designer/FormGeometry.h"
 #include "designer/Inventory.h"
 #include "designer/InventoryButton.h"
 #include "designer/InventoryComboBox.h"
-#include "designer/InventoryDateField.h"
 #include "designer/InventoryLabel.h"
-#include "designer/InventoryMemo.h"
 #include "designer/InventoryMenu.h"
-#include "designer/InventoryMoneyField.h"
 #include "designer/InventoryPicture.h"
-#include "designer/InventoryQtyField.h"
-#include "designer/InventoryTextField.h"
-#include "designer/InventoryTimeField.h"
 #include "designer/MainWindowLink.h"
 #include "designer/PrimaryScreen.h"
 #include "inventory/DesignModel.h"
@@ -187,44 +182,17 @@ InventoryElement& DesignSurface::CreatePlacedElement(int x, int y) {
   const P::Creation creation = *P::CreationFor(armedKind_);
   const QString name = P::NameFor(armedKind_, static_cast<int>(form_.ElementList().size()));
   auto& label = form_.CreateElement<TInventoryLabel>(inventory::mdDesign, P::kLabelHeight, P::kLabelWidth, x, y, name);
-  const int top = y + P::kLabelGap;
-  const int w = creation.size.width(), h = creation.size.height(), n = creation.fieldLength;
+  const QPoint at(x, y + P::kLabelGap);
+  ElementFactory factory(form_);
   InventoryElement* element = nullptr;
-  switch (creation.elementKind) {
-    case inventory::ekText:
-      element = &form_.CreateElement<TInventoryTextField>(inventory::mdDesign, h, w, x, top, n, name);
-      break;
-    case inventory::ekMoney:
-      element = &form_.CreateElement<TInventoryMoneyField>(inventory::mdDesign, h, w, x, top, n, name);
-      break;
-    case inventory::ekQuantity:
-      element = &form_.CreateElement<TInventoryQtyField>(inventory::mdDesign, h, w, x, top, n, name);
-      break;
-    case inventory::ekDate:
-      element = &form_.CreateElement<TInventoryDateField>(inventory::mdDesign, h, w, x, top, n, name);
-      break;
-    case inventory::ekTime:
-      element = &form_.CreateElement<TInventoryTimeField>(inventory::mdDesign, h, w, x, top, n, name);
-      break;
-    case inventory::ekMemo:
-      element = &form_.CreateElement<TInventoryMemo>(inventory::mdDesign, h, w, x, top, n, name);
-      break;
-    case inventory::ekPicture: {
-      auto& picture = form_.CreateElement<TInventoryPicture>(inventory::mdDesign, h, w, x, top, name);
-      auto& menu = form_.CreateElement<TInventoryMenu>(inventory::mdDesign, P::kPictureMenuHeight, P::kPictureMenuWidth,
-                                                       x, top + P::kPictureMenuGap, name);
-      picture.AttachMenu(&menu);
-      form_.SetHasPicture(true);
-      element = &picture;
-      break;
-    }
-    default: {
-      auto& dropDown = form_.CreateElement<TInventoryComboBox>(inventory::mdDesign, h, w, x, top, n, name);
-      dropDown.SetListKind(armedKind_);
+  if (creation.elementKind == inventory::ekPicture) {
+    element = &factory.CreateDesignPicture(inventory::mdDesign, at, name);
+  } else {
+    element = factory.CreateField(creation.elementKind, inventory::mdDesign, QRect(at, creation.size),
+                                  creation.fieldLength, name);
+    if (creation.elementKind == inventory::ekDropDown) {
+      static_cast<TInventoryComboBox*>(element)->SetListKind(armedKind_);
       armedKind_ = inventory::ekDropDown;
-      form_.SetHasDropDown(true);
-      element = &dropDown;
-      break;
     }
   }
   element->AttachLabel(&label);

@@ -6,25 +6,26 @@
 #include <QString>
 #include <optional>
 
+#include "inventory/DesignPlacement.h"
+
 namespace designer {
 
 struct ElementPlacing {
-  // Every placed element has its label this far above it.
-  static constexpr int kLabelGap = 24;
-  static constexpr int kLabelWidth = 65;
-  static constexpr int kLabelHeight = 16;
-  // A picture's menu sits this far below the picture.
-  static constexpr int kPictureMenuGap = 122;
-  static constexpr int kPictureMenuWidth = 210;
-  static constexpr int kPictureMenuHeight = 57;
-  // The design's Save and Cancel buttons.
-  static constexpr int kButtonWidth = 65;
-  static constexpr int kButtonHeight = 25;
+  // The sizes and gaps of inventory::DesignPlacement, which the tool and the saved design share.
+  using Table = inventory::DesignPlacement;
+  static constexpr int kLabelGap = Table::kLabelGap;
+  static constexpr int kLabelWidth = Table::kLabelWidth;
+  static constexpr int kLabelHeight = Table::kLabelHeight;
+  static constexpr int kPictureMenuGap = Table::kMenuOffset;
+  static constexpr int kPictureMenuWidth = Table::kMenuWidth;
+  static constexpr int kPictureMenuHeight = Table::kMenuHeight;
+  static constexpr int kButtonWidth = Table::kButtonWidth;
+  static constexpr int kButtonHeight = Table::kButtonHeight;
 
   struct Creation {
     int elementKind;  // the kind code of the element made (a drop-down being placed makes 14)
     QSize size;       // width and height given at creation
-    int fieldLength;  // 0 for kinds whose length has no effect; -1 for a picture, which has none
+    int fieldLength;  // 0 for kinds whose length has no effect or, like a picture, have none
   };
 
   // What an armed kind creates; nothing for a kind that places nothing.

@@ -9,14 +9,21 @@
 #include "designer/Clock.h"
 #include "designer/InventoryFormHost.h"
 #include "inventory/DesignPlacement.h"
+#include "inventory/DropDownLists.h"
 #include "inventory/FormMode.h"
 #include "platform/MessageService.h"
+#include "platform/Win1252.h"
 
 namespace designer {
 
 namespace {
 
-QString ListKey(const QString& text) { return text.trimmed().toUpper(); }
+// The list's own rule over the stored bytes; a text the code page cannot hold matches no item.
+std::optional<std::string> ListKey(const QString& text) {
+  const std::optional<std::string> stored = platform::Utf8ToWin1252(text.toStdString());
+  if (!stored) return std::nullopt;
+  return inventory::DropDownLists::EntryKey(*stored);
+}
 
 }  // namespace
 
@@ -102,10 +109,11 @@ void TInventoryComboBox::HandleFocusOut(const QFocusEvent& event) {
 void TInventoryComboBox::CheckListEntry() {
   if (ElementMode() <= inventory::mdDesignTemplate || checking_) return;
   const QString typed = currentText();
-  const QString key = ListKey(typed);
-  if (key.isEmpty()) return;
+  // A text the code page cannot hold is not blank: it is asked about, and refused when stored.
+  const std::optional<std::string> key = ListKey(typed);
+  if (key && key->empty()) return;
   for (int i = 0; i < count(); ++i) {
-    if (ListKey(itemText(i)) == key) return;
+    if (key && ListKey(itemText(i)) == key) return;
   }
   // The question box takes the focus; its return must not ask again.
   const QScopedValueRollback<bool> guard(checking_, true);

@@ -13,14 +13,10 @@
 
 #include "designer/Inventory.h"
 #include "designer/InventoryComboBox.h"
-#include "designer/InventoryDateField.h"
-#include "designer/InventoryMoneyField.h"
-#include "designer/InventoryQtyField.h"
-#include "designer/InventoryTextField.h"
-#include "designer/InventoryTimeField.h"
 #include "designer/LongRun.h"
 #include "designer/MainWindowLink.h"
 #include "designer/WindowFrame.h"
+#include "inventory/ElementKind.h"
 #include "inventory/FieldName.h"
 #include "inventory/FormMode.h"
 #include "inventory/InventoryDatabase.h"
@@ -146,9 +142,7 @@ void TfrmFind::OpenFind(int mode) {
     const QSignalBlocker quiet(cbFieldList_);
     cbFieldList_->clear();
     for (const auto& element : form_.ElementList())
-      if (dynamic_cast<designer::TInventoryTextField*>(element.get()) ||
-          dynamic_cast<designer::TInventoryComboBox*>(element.get()))
-        cbFieldList_->addItem(element->ElementName());
+      if (inventory::IsFieldSearchable(element->Kind())) cbFieldList_->addItem(element->ElementName());
     cbFieldList_->setCurrentIndex(-1);
     cbFieldList_->setEditText({});
   }
@@ -354,13 +348,9 @@ bool TfrmFind::EmptyMatchTable() {
 std::vector<FoundColumn> TfrmFind::FoundColumns() const {
   std::vector<FoundColumn> columns;
   for (const auto& element : form_.ElementList()) {
-    designer::InventoryElement* e = element.get();
-    const bool searchable =
-        dynamic_cast<designer::TInventoryTextField*>(e) || dynamic_cast<designer::TInventoryComboBox*>(e);
-    if (searchable || dynamic_cast<designer::TInventoryMoneyField*>(e) ||
-        dynamic_cast<designer::TInventoryQtyField*>(e) || dynamic_cast<designer::TInventoryDateField*>(e) ||
-        dynamic_cast<designer::TInventoryTimeField*>(e))
-      columns.push_back({platform::Utf8ToWin1252(e->ElementName().toStdString()).value_or(std::string()), searchable});
+    if (inventory::IsFoundListColumn(element->Kind()))
+      columns.push_back({platform::Utf8ToWin1252(element->ElementName().toStdString()).value_or(std::string()),
+                         inventory::IsFieldSearchable(element->Kind())});
   }
   return columns;
 }
@@ -438,13 +428,10 @@ TfrmFind::Outcome TfrmFind::WordSearch(designer::LongRunWindow& window) {
     } else if (count >= 2) {
       std::vector<std::string>& fields = index.rbMatchMaker1.FieldNames();
       fields.push_back("ID");
-      for (const auto& element : form_.ElementList()) {
-        designer::InventoryElement* e = element.get();
-        if (dynamic_cast<designer::TInventoryTextField*>(e) || dynamic_cast<designer::TInventoryComboBox*>(e) ||
-            dynamic_cast<designer::TInventoryDateField*>(e))
+      for (const auto& element : form_.ElementList())
+        if (inventory::IsMatchColumn(element->Kind()))
           fields.push_back(inventory::StoredFieldNameOf(
-              platform::Utf8ToWin1252(e->ElementName().toStdString()).value_or(std::string())));
-      }
+              platform::Utf8ToWin1252(element->ElementName().toStdString()).value_or(std::string())));
       // The Match table is scratch: one commit for the whole fill rather than one per row, so the
       // list does not wait on the disk for every match.
       rb::TrbMatchMaker& maker = index.rbMatchMaker1;

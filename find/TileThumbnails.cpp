@@ -6,12 +6,13 @@
 #include "engine/client/Field.h"
 #include "engine/client/TffTable.h"
 #include "imaging/Thumbnail.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "platform/ProgramLog.h"
 
 namespace find {
 
 namespace {
-constexpr const char* kInvIDIndex = "InvID";
+using Columns = inventory::ImagesColumns;
 // Thumbnails are always stored as JPEG.
 constexpr const char* kThumbnailKind = ".JPG";
 }  // namespace
@@ -19,7 +20,7 @@ constexpr const char* kThumbnailKind = ".JPG";
 bool TileThumbnails::Open() {
   Close();
   try {
-    images_.SetIndexName(kInvIDIndex);
+    images_.SetIndexName(Columns::kInvIDIndex);
     images_.Open();
     opened_ = true;
   } catch (const std::exception& error) {
@@ -44,9 +45,9 @@ void TileThumbnails::Close() {
 std::string TileThumbnails::FirstThumbnail(int32_t recordID) {
   if (!opened_) return {};
   images_.SetKey();
-  images_.FieldByName("ID").SetAsInteger(recordID);
+  images_.FieldByName(Columns::kID).SetAsInteger(recordID);
   if (!images_.GotoKey()) return {};
-  return images_.FieldByName("Thumbnail").AsString();
+  return images_.FieldByName(Columns::kThumbnail).AsString();
 }
 
 imaging::RgbImage TileThumbnails::Draw(int32_t recordID) {

@@ -8,21 +8,6 @@
 
 namespace inventory {
 
-bool HasColumn(int kind) {
-  switch (kind) {
-    case ekText:
-    case ekMoney:
-    case ekQuantity:
-    case ekDate:
-    case ekTime:
-    case ekMemo:
-    case ekDropDown:
-      return true;
-    default:
-      return false;
-  }
-}
-
 int DesignModel::Add(DesignItem item) {
   items_.push_back(std::move(item));
   const int index = Count() - 1;

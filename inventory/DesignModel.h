@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "inventory/DefinitionRow.h"
+#include "inventory/ElementKind.h"
 
 namespace inventory {
 
@@ -27,9 +28,9 @@ struct DesignItem {
   int yLoc = 0;
   int width = 0;  // what the definition stores (a date field's kept size)
   int height = 0;
-  int ownerTabOrder = -1;              // labels only
-  int label = -1;                      // index of the attached label, -1 for none
-  int menu = -1;                       // a design picture's picture menu
+  int ownerTabOrder = -1;                // labels only
+  int label = -1;                        // index of the attached label, -1 for none
+  int menu = -1;                         // a design picture's picture menu
   std::vector<std::string> listItems{};  // drop-downs: the list table's first contents
 };
 
@@ -81,8 +82,5 @@ class DesignModel {
   int saveButton_ = -1;
   int cancelButton_ = -1;
 };
-
-// Kinds that have a column in the Inventory table.
-bool HasColumn(int kind);
 
 }  // namespace inventory

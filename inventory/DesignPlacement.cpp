@@ -10,6 +10,23 @@ constexpr int kYearsInList = 20;
 
 }  // namespace
 
+bool DesignPlacement::PlacesElement(int kind) {
+  switch (kind) {
+    case ekText:
+    case ekMoney:
+    case ekQuantity:
+    case ekDate:
+    case ekTime:
+    case ekMemo:
+    case ekPicture:
+      return true;
+    default:
+      return IsDropDownPlacingKind(kind);
+  }
+}
+
+int DesignPlacement::KindMade(int kind) { return IsDropDownPlacingKind(kind) ? ekDropDown : kind; }
+
 std::string DesignPlacement::NamePrefix(int kind) {
   switch (kind) {
     case ekText:
@@ -52,7 +69,7 @@ PlacingSize DesignPlacement::SizeFor(int kind) {
     case ekMemo:
       return {210, 89, 0};
     case ekPicture:
-      return {174, 116, 0};
+      return {kPictureWidth, kPictureHeight, 0};
     default:
       return {145, 24, 30};  // the drop-downs
   }
@@ -130,8 +147,8 @@ int DesignPlacement::PlaceElement(DesignModel& design, int kind, int x, int y, i
                   .width = ResultingWidth(kind),
                   .height = size.height};
   item.label = label;
+  item.kind = KindMade(kind);
   if (IsDropDownPlacingKind(kind)) {
-    item.kind = ekDropDown;
     item.listItems = StartingList(kind, thisYear);
   }
   const int element = design.Add(std::move(item));

@@ -27,9 +27,19 @@ class DesignPlacement {
   static constexpr int kMenuOffset = 122;  // from a picture's top to its menu's
   static constexpr int kMenuWidth = 210;
   static constexpr int kMenuHeight = 57;
+  // A picture is always this size, whatever its definition row says.
+  static constexpr int kPictureWidth = 174;
+  static constexpr int kPictureHeight = 116;
+
+  // Whether arming the kind places an element (1 to 6, 8, 15 to 18), and the kind it makes (a
+  // drop-down placed with its starting list is a drop-down).
+  static bool PlacesElement(int kind);
+  static int KindMade(int kind);
 
   // The prefix of a new element's name ("Text Field ", "Days List " ...) for a kind being placed.
   static std::string NamePrefix(int kind);
+  // The size an element is created with and the field length it starts with; a picture has no
+  // length and stores 0, as its definition row does.
   static PlacingSize SizeFor(int kind);
   // The width a new element of the kind takes once its field length is applied.
   static int ResultingWidth(int kind);

@@ -10,6 +10,13 @@
 
 namespace inventory {
 
+std::string DropDownLists::EntryKey(std::string_view entry) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!entry.empty() && blank(entry.front())) entry.remove_prefix(1);
+  while (!entry.empty() && blank(entry.back())) entry.remove_suffix(1);
+  return platform::AnsiUpper(entry);
+}
+
 DropDownLists::DropDownLists(ff::TffBaseDatabase& database, ff::TffTable& fftList, platform::UserMessages& messages)
     : database_(database), fftList_(fftList), messages_(messages) {}
 

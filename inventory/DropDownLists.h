@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ff {
@@ -19,6 +20,11 @@ namespace inventory {
 
 class DropDownLists {
  public:
+  // What makes two entries the same entry of a list (Windows-1252 bytes): equal once leading and
+  // trailing blanks and control characters are taken off and letters are upper-cased as the
+  // code page does it. The record form's "Add To List?" check and the import both ask this.
+  static std::string EntryKey(std::string_view entry);
+
   DropDownLists(ff::TffBaseDatabase& database, ff::TffTable& fftList, platform::UserMessages& messages);
 
   // Creates (overwriting) the list table of the element named elementName, with items as its

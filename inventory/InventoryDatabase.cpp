@@ -21,7 +21,8 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
-InventoryDatabase::InventoryDatabase(const std::string& programFolder) : programFolder_(programFolder) {
+InventoryDatabase::InventoryDatabase(const std::string& programFolder, ff::FileSystem& files)
+    : ffseInventory(files), programFolder_(programFolder) {
   ffseInventory.SetSQLEngine(&ffSqlEInventory);
   ffseInventory.SetConfigDir(programFolder);
   ffseInventory.Startup();

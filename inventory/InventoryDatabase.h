@@ -26,7 +26,8 @@ class InventoryDatabase {
 
   // Starts the engine over the data root (where its own tables live) and makes the client and
   // session active. Makes sure the alias "Inventory" exists, pointing at the Database folder.
-  explicit InventoryDatabase(const std::string& programFolder);
+  // files: what the engine reads and writes through (the machine's, or a test's that fails).
+  explicit InventoryDatabase(const std::string& programFolder, ff::FileSystem& files = ff::PosixFiles());
   ~InventoryDatabase();
   InventoryDatabase(const InventoryDatabase&) = delete;
   InventoryDatabase& operator=(const InventoryDatabase&) = delete;

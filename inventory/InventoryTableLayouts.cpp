@@ -69,12 +69,13 @@ TffDataDictionary InventoryTableLayouts::Inventory(const DefinitionRows& rowsInT
 TffDataDictionary InventoryTableLayouts::Images() {
   TffDataDictionary dictionary(kTableBlockSize);
   dictionary.SetBaseName(kImagesTable);
-  dictionary.AddField("ID", "Record ID", ff::fftInt32, 0, 0, true);
-  dictionary.AddField("SecID", "Image ID", ff::fftInt32, 0, 0, true);
-  dictionary.AddField("GraphicType", "Graphic Type", ff::fftNullAnsiStr, 4, 0, true);
-  dictionary.AddField("Thumbnail", "Thumbnail of Image", ff::fftBLOBGraphic, 0, 0, true);
-  AddIndex(dictionary, "InvID", "Inventory Record ID", {"ID"});
-  AddIndex(dictionary, "ImageID", "Image ID", {"ID", "SecID"});
+  using C = ImagesColumns;
+  dictionary.AddField(C::kID, "Record ID", ff::fftInt32, 0, 0, true);
+  dictionary.AddField(C::kSecID, "Image ID", ff::fftInt32, 0, 0, true);
+  dictionary.AddField(C::kGraphicType, "Graphic Type", ff::fftNullAnsiStr, 4, 0, true);
+  dictionary.AddField(C::kThumbnail, "Thumbnail of Image", ff::fftBLOBGraphic, 0, 0, true);
+  AddIndex(dictionary, C::kInvIDIndex, "Inventory Record ID", {C::kID});
+  AddIndex(dictionary, C::kImageIDIndex, "Image ID", {C::kID, C::kSecID});
   return dictionary;
 }
 

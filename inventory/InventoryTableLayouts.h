@@ -17,6 +17,16 @@ inline constexpr const char* kInventoryTable = "Inventory";
 inline constexpr const char* kImagesTable = "Images";
 inline constexpr const char* kListItemField = "Item";
 
+// The Images table's columns and indexes, named once for every reader and writer of its rows.
+struct ImagesColumns {
+  static constexpr const char* kID = "ID";
+  static constexpr const char* kSecID = "SecID";
+  static constexpr const char* kGraphicType = "GraphicType";
+  static constexpr const char* kThumbnail = "Thumbnail";
+  static constexpr const char* kInvIDIndex = "InvID";      // on ID
+  static constexpr const char* kImageIDIndex = "ImageID";  // on ID, SecID
+};
+
 class InventoryTableLayouts {
  public:
   // InventoryDef: Type, Name (30 characters), Length, XLoc, YLoc, Width, Height, TabOrder, all

@@ -1,5 +1,6 @@
 #include "inventory/PictureNaming.h"
 
+#include <cctype>
 #include <climits>
 
 #include "imaging/PictureKind.h"
@@ -26,13 +27,25 @@ std::string PictureNaming::StoredGraphicType(std::string_view path) {
   return extension.substr(0, kGraphicTypeLength);
 }
 
+std::optional<std::string> PictureNaming::ImportTypeProblem(std::string_view name) {
+  const std::string extension = imaging::ExtensionOf(name);
+  if (extension.size() < 2) return "has no extension to keep as the picture's type";
+  for (const char c : extension.substr(1))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return "has an extension that is not plain letters and digits";
+  return std::nullopt;
+}
+
+std::string PictureNaming::PictureFileName(int32_t id, int32_t secID, std::string_view graphicType) {
+  return std::to_string(id) + "_" + std::to_string(secID) + std::string(Trimmed(graphicType));
+}
+
 std::optional<std::string> PictureNaming::PictureFile(const std::string& imagesFolder, int32_t id, int32_t secID,
                                                       std::string_view graphicType) {
   const std::string_view type = Trimmed(graphicType);
   if (type.find('/') != std::string_view::npos || type.find('\0') != std::string_view::npos) return std::nullopt;
   std::string path = imagesFolder;
   if (!path.empty() && path.back() != '/') path += '/';
-  return path + std::to_string(id) + "_" + std::to_string(secID) + std::string(type);
+  return path + PictureFileName(id, secID, type);
 }
 
 int32_t PictureNaming::NextSecID(std::optional<int32_t> highestSecID) {

@@ -17,6 +17,11 @@ namespace inventory {
 
 class PictureRows {
  public:
+  // Posts one picture's row into an open Images table: the record form's store and the import's
+  // both go through here. A failed post is cancelled and raised.
+  static void Append(ff::TffTable& images, int32_t id, int32_t secID, const std::string& graphicType,
+                     const std::vector<uint8_t>& thumbnail);
+
   // The table object is opened when needed (along its "InvID" index) and left open; an inventory
   // without an Images table has no pictures.
   PictureRows(ff::TffDatabase& database, ff::TffTable& images, std::string imagesFolder);

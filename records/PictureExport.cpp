@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "inventory/PictureFileCopy.h"
 #include "platform/MessageService.h"
-#include "records/PictureFileCopy.h"
 
 namespace records {
 
@@ -49,8 +49,8 @@ bool PictureExport::ExportPicture(const QString& source, const QString& homeFold
     return false;
   }
   std::string error;
-  if (!PictureFileCopy::Copy(QFile::encodeName(source).toStdString(),
-                             QFile::encodeName(chosen->trimmed()).toStdString(), error)) {
+  if (!inventory::PictureFileCopy::Copy(QFile::encodeName(source).toStdString(),
+                                        QFile::encodeName(chosen->trimmed()).toStdString(), error)) {
     platform::Messages().ShowMessage(QString::fromStdString(error));
     return false;
   }

@@ -6,15 +6,18 @@
 #include "engine/client/TffQuery.h"
 #include "engine/client/TffTable.h"
 #include "inventory/DatabaseErrors.h"
+#include "inventory/InventoryTableLayouts.h"
+#include "inventory/PictureFileCopy.h"
 #include "inventory/PictureNaming.h"
+#include "inventory/PictureRows.h"
 #include "platform/PathResolver.h"
 #include "platform/UserMessages.h"
-#include "records/PictureFileCopy.h"
 #include "reports/ReportPictures.h"
 
 namespace records {
 
 using inventory::PictureNaming;
+using Columns = inventory::ImagesColumns;
 
 namespace {
 
@@ -72,21 +75,21 @@ int PictureStore::PictureCount() {
 PictureRow PictureStore::CurrentRow() {
   PictureRow row;
   if (!query_.Active() || query_.IsEmpty()) return row;
-  row.id = query_.FieldByName("ID").AsInteger();
-  row.secID = query_.FieldByName("SecID").AsInteger();
-  row.graphicType = query_.FieldByName("GraphicType").AsString();
+  row.id = query_.FieldByName(Columns::kID).AsInteger();
+  row.secID = query_.FieldByName(Columns::kSecID).AsInteger();
+  row.graphicType = query_.FieldByName(Columns::kGraphicType).AsString();
   return row;
 }
 
 std::string PictureStore::CurrentThumbnail() {
   if (!query_.Active() || query_.IsEmpty()) return {};
-  return query_.FieldByName("Thumbnail").AsString();
+  return query_.FieldByName(Columns::kThumbnail).AsString();
 }
 
 std::optional<int32_t> PictureStore::HighestSecID() {
   if (!query_.Active() || query_.IsEmpty()) return std::nullopt;
   query_.Last();
-  return query_.FieldByName("SecID").AsInteger();
+  return query_.FieldByName(Columns::kSecID).AsInteger();
 }
 
 std::optional<std::string> PictureStore::PictureFile(int32_t id, int32_t secID, std::string_view graphicType) const {
@@ -100,7 +103,7 @@ std::optional<std::string> PictureStore::PictureFile(int32_t id, int32_t secID, 
 
 bool PictureStore::OpenImagesTable(bool showError) {
   const bool opened = inventory::WithoutDatabaseError([&] {
-    images_.SetIndexName(kInvIDIndex);
+    images_.SetIndexName(Columns::kInvIDIndex);
     images_.Open();
   });
   if (!opened && showError) messages_.ShowMessage("Error, Cannot open Images table.");
@@ -121,7 +124,7 @@ bool PictureStore::StorePicture(const std::string& path, int32_t id, int32_t sec
   const std::string graphicType = PictureNaming::StoredGraphicType(path);
   const std::optional<std::string> copy = PictureFile(id, secID, graphicType);
   std::string error;
-  if (secID < 1 || !copy || !PictureFileCopy::Copy(path, *copy, error)) {
+  if (secID < 1 || !copy || !inventory::PictureFileCopy::Copy(path, *copy, error)) {
     CloseImagesTable();
     messages_.ShowMessage(kMsgSaveFailed);
     return false;
@@ -139,19 +142,8 @@ bool PictureStore::StorePicture(const std::string& path, int32_t id, int32_t sec
 
 bool PictureStore::PostRow(int32_t id, int32_t secID, const std::string& graphicType,
                            const std::vector<uint8_t>& thumbnail) {
-  return inventory::WithoutDatabaseError([&] {
-    images_.Append();
-    try {
-      images_.FieldByName("Thumbnail").SetAsString(std::string(thumbnail.begin(), thumbnail.end()));
-      images_.FieldByName("GraphicType").SetAsString(graphicType);
-      images_.FieldByName("ID").SetAsInteger(id);
-      images_.FieldByName("SecID").SetAsInteger(secID);
-      images_.Post();
-    } catch (...) {
-      images_.Cancel();
-      throw;
-    }
-  });
+  return inventory::WithoutDatabaseError(
+      [&] { inventory::PictureRows::Append(images_, id, secID, graphicType, thumbnail); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -186,7 +178,7 @@ bool PictureStore::CleanUpOrphanPictures(const std::function<bool(int32_t)>& rec
   std::optional<int32_t> highest;
   inventory::WithoutDatabaseError([&] {
     images_.Last();
-    if (!images_.IsEmpty()) highest = images_.FieldByName("ID").AsInteger();
+    if (!images_.IsEmpty()) highest = images_.FieldByName(Columns::kID).AsInteger();
   });
   CloseImagesTable();
   if (!highest || recordExists(*highest)) return true;

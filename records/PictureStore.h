@@ -32,8 +32,6 @@ struct PictureRow {
 
 class PictureStore {
  public:
-  static constexpr const char* kInvIDIndex = "InvID";
-
   PictureStore(ff::TffTable& images, ff::TffQuery& query, platform::UserMessages& messages);
 
   void SetImagesFolder(std::string folder) { imagesFolder_ = std::move(folder); }

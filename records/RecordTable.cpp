@@ -4,6 +4,7 @@
 
 #include "engine/client/TffTable.h"
 #include "inventory/DatabaseErrors.h"
+#include "inventory/RecordIds.h"
 #include "platform/ErrorLog.h"
 #include "platform/ProgramLog.h"
 #include "platform/UserMessages.h"
@@ -40,10 +41,7 @@ int32_t RecordTable::GetNextRecordID() {
     messages_.ShowMessage("Error Open Inventory table in GetNextRecordID.");
     return 1;
   }
-  table_.Last();
-  if (table_.IsEmpty()) return 1;
-  const int64_t next = static_cast<int64_t>(CurrentID()) + 1;
-  return next > std::numeric_limits<int32_t>::max() ? 0 : static_cast<int32_t>(next);
+  return inventory::RecordIds::NextAfter(inventory::RecordIds::Highest(table_)).value_or(0);
 }
 
 bool RecordTable::RecordExists(int32_t id) {

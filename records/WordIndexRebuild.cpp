@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "designer/InventoryComboBox.h"
-#include "designer/InventoryMemo.h"
-#include "designer/InventoryTextField.h"
+#include "designer/InventoryElement.h"
 #include "inventory/DatabaseErrors.h"
+#include "inventory/ElementKind.h"
 #include "inventory/InventoryDatabase.h"
 #include "platform/UserMessages.h"
 #include "records/RecordTable.h"
@@ -18,10 +17,7 @@ using namespace inventory;
 std::vector<std::string> WordIndexRebuild::IndexedColumns(const ElementList& elements) {
   std::vector<std::string> columns;
   for (const auto& element : elements) {
-    const bool indexed = dynamic_cast<TInventoryTextField*>(element.get()) != nullptr ||
-                         dynamic_cast<TInventoryMemo*>(element.get()) != nullptr ||
-                         dynamic_cast<TInventoryComboBox*>(element.get()) != nullptr;
-    if (!indexed) continue;
+    if (!IsWordIndexed(element->Kind())) continue;
     std::string column = ElementValues::ColumnOf(*element);
     if (!column.empty() && std::find(columns.begin(), columns.end(), column) == columns.end())
       columns.push_back(std::move(column));

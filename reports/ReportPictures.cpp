@@ -1,6 +1,7 @@
 #include "reports/ReportPictures.h"
 
 #include "engine/client/TffQuery.h"
+#include "inventory/InventoryTableLayouts.h"
 #include "platform/MessageService.h"
 #include "reports/DatabaseCall.h"
 #include "reports/ReportMessages.h"
@@ -22,7 +23,7 @@ std::optional<std::string> ImagesQueryPictures::FirstThumbnail(int32_t recordID)
     query_.Open();
     if (!query_.IsEmpty()) {
       query_.First();
-      thumbnail = query_.FieldByName("Thumbnail").AsString();
+      thumbnail = query_.FieldByName(inventory::ImagesColumns::kThumbnail).AsString();
     }
   });
   if (!queried) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "inventory/DraftPictures.h"
+#include "inventory/RecordIds.h"
 #include "inventory/RecordRemoval.h"
 #include "platform/PathResolver.h"
 #include "tools/InventoryFolders.h"
@@ -87,10 +88,9 @@ std::optional<int32_t> NextId(tool::ToolWordIndex& index) {
   ff::TffTable& table = index.inventory;
   ff::TField& key = table.FieldByName(rb::InventoryWordIndex::kKeyFieldName);
   if (key.DataType() == ff::ftAutoInc) return std::nullopt;
-  int64_t highest = 0;
-  for (table.First(); !table.Eof(); table.Next()) highest = std::max<int64_t>(highest, key.AsInteger());
-  if (highest >= INT32_MAX) throw std::runtime_error("no ID is left for a new record");
-  return static_cast<int32_t>(highest + 1);
+  const std::optional<int32_t> next = inventory::RecordIds::NextAfter(inventory::RecordIds::Highest(table));
+  if (!next) throw std::runtime_error("no ID is left for a new record");
+  return next;
 }
 
 // Removes the pictures a record form killed before Save or Cancel left above the highest record,

@@ -7,21 +7,17 @@
 #include "csv/CsvWriter.h"
 #include "inventory/InventoryDatabase.h"
 #include "inventory/InventoryTableLayouts.h"
+#include "inventory/PictureNaming.h"
 #include "platform/Win1252.h"
 #include "transfer/CellValues.h"
 #include "transfer/FormulaGuard.h"
-#include "transfer/PictureFiles.h"
 #include "transfer/RecordColumns.h"
 
 namespace transfer {
 
 namespace {
 
-std::string Trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
-}
+using Columns = inventory::ImagesColumns;
 
 // The pictures of each record in turn, read alongside the records: both go up by ID.
 class PictureNames {
@@ -30,7 +26,7 @@ class PictureNames {
     images_.SetDatabaseName(data.ffdbInventory.DatabaseName());
     images_.SetSessionName(data.ffsInventory.SessionName());
     images_.SetTableName(inventory::kImagesTable);
-    images_.SetIndexName("ImageID");
+    images_.SetIndexName(Columns::kImageIDIndex);
     images_.Open();
     images_.First();
   }
@@ -39,12 +35,12 @@ class PictureNames {
   std::string Of(int32_t id) {
     std::string names;
     for (; !images_.Eof(); images_.Next()) {
-      const int32_t rowId = images_.FieldByName("ID").AsInteger();
+      const int32_t rowId = images_.FieldByName(Columns::kID).AsInteger();
       if (rowId > id) break;
       if (rowId < id) continue;  // a picture of no record
       if (!names.empty()) names += ';';
-      names += platform::Win1252ToUtf8(PictureFileName(id, images_.FieldByName("SecID").AsInteger(),
-                                                       Trimmed(images_.FieldByName("GraphicType").AsString())));
+      names += platform::Win1252ToUtf8(inventory::PictureNaming::PictureFileName(
+          id, images_.FieldByName(Columns::kSecID).AsInteger(), images_.FieldByName(Columns::kGraphicType).AsString()));
     }
     return names;
   }

@@ -6,6 +6,7 @@
 #include "inventory/InventoryDatabase.h"
 #include "inventory/InventoryTableLayouts.h"
 #include "inventory/PictureRows.h"
+#include "inventory/RecordIds.h"
 #include "platform/PathResolver.h"
 #include "platform/UserMessages.h"
 #include "transfer/ImportRefused.h"
@@ -55,15 +56,11 @@ int32_t InventoryImport::NextRecordId(int64_t rows) {
   inventory.Close();
   inventory.SetIndexName(rb::InventoryWordIndex::kKeyFieldName);
   inventory.Open();
-  int64_t next = 1;
-  if (!inventory.IsEmpty()) {
-    inventory.Last();
-    next = int64_t{inventory.FieldByName(rb::InventoryWordIndex::kKeyFieldName).AsInteger()} + 1;
-  }
-  if (next < 1 || next + rows - 1 > std::numeric_limits<int32_t>::max())
+  const std::optional<int32_t> next = inventory::RecordIds::NextAfter(inventory::RecordIds::Highest(inventory), rows);
+  if (!next)
     throw ImportRefused("The inventory has no room for " + std::to_string(rows) +
                         " more record IDs: they would pass the highest ID a record can have.");
-  return static_cast<int32_t>(next);
+  return *next;
 }
 
 void InventoryImport::SettleStagedPictures() {

@@ -12,6 +12,8 @@
 #include <stdexcept>
 
 #include "imaging/PictureLimits.h"
+#include "inventory/PictureFileCopy.h"
+#include "inventory/PictureNaming.h"
 #include "platform/FileDescriptor.h"
 #include "platform/PathResolver.h"
 #include "platform/Win1252.h"
@@ -22,31 +24,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kMaxGraphicType = 4;
-
 [[noreturn]] void RaiseFileError(const std::string& what, const std::string& path) {
   throw std::runtime_error("Cannot " + what + " " + path + ": " + std::strerror(errno));
 }
 
+// The durable copy the record form makes too: a crash never leaves a half-written staged file.
 void CopyAndFlush(const std::string& from, const std::string& to) {
-  platform::FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.Get() < 0) RaiseFileError("read", from);
-  platform::FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (out.Get() < 0) RaiseFileError("write", to);
-  std::vector<char> buffer(size_t{1} << 20);
-  for (;;) {
-    const ssize_t got = ::read(in.Get(), buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RaiseFileError("read", from);
-    if (got == 0) break;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::write(out.Get(), buffer.data() + done, static_cast<size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) RaiseFileError("write", to);
-      done += put;
-    }
-  }
-  if (::fsync(out.Get()) != 0 || !out.Close()) RaiseFileError("write", to);
+  std::string error;
+  if (!inventory::PictureFileCopy::Copy(from, to, error)) throw std::runtime_error(error);
 }
 
 void FlushFolder(const std::string& folder) {
@@ -67,24 +52,11 @@ bool ParsePictureFileName(const std::string& name, int32_t& id, int32_t& secId) 
 }  // namespace
 
 std::optional<std::string> PictureTypeOf(const std::string& name, std::string& problem) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot + 1 == name.size()) {
-    problem = "has no extension to keep as the picture's type";
+  if (std::optional<std::string> refusal = inventory::PictureNaming::ImportTypeProblem(name)) {
+    problem = std::move(*refusal);
     return std::nullopt;
   }
-  std::string type = name.substr(dot);
-  for (char c : type.substr(1))
-    if (!std::isalnum(static_cast<unsigned char>(c))) {
-      problem = "has an extension that is not plain letters and digits";
-      return std::nullopt;
-    }
-  if (platform::AnsiUpper(type) == ".JPEG") type.erase(3, 1);
-  if (type.size() > kMaxGraphicType) {
-    problem =
-        "has an extension longer than the " + std::to_string(kMaxGraphicType) + " characters a picture's type holds";
-    return std::nullopt;
-  }
-  return type;
+  return inventory::PictureNaming::StoredGraphicType(name);
 }
 
 std::optional<std::string> PictureSourceIn(const std::string& folder, const std::string& name, std::string& problem) {
@@ -117,10 +89,6 @@ std::optional<std::string> PictureSourceIn(const std::string& folder, const std:
     return std::nullopt;
   }
   return path;
-}
-
-std::string PictureFileName(int32_t id, int32_t secId, const std::string& graphicType) {
-  return std::to_string(id) + "_" + std::to_string(secId) + graphicType;
 }
 
 PictureStaging::PictureStaging(std::string imagesFolder) : folder_(std::move(imagesFolder)) {}

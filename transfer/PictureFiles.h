@@ -20,17 +20,14 @@
 
 namespace transfer {
 
-// The type a picture file is stored under: its extension with the dot, in its own letter case,
-// at most four characters (".jpeg" is kept as ".jpg" so the copy's name and its type agree).
-// Nothing, with the problem worded to follow the quoted name, when it has no usable extension.
+// The type a picture file is stored under, by the record form's rule (inventory::PictureNaming:
+// ".jpeg" and ".tiff" become ".jpg" and ".tif"). Nothing, with the problem worded to follow the
+// quoted name, when it has no extension or one of other characters than letters and digits.
 std::optional<std::string> PictureTypeOf(const std::string& name, std::string& problem);
 
 // The file a Pictures cell names in the folder, found without regard to letter case; nothing,
 // with the problem, when the name is not a plain file name of that folder or cannot be read.
 std::optional<std::string> PictureSourceIn(const std::string& folder, const std::string& name, std::string& problem);
-
-// "17_2.jpg": the name of picture 2 of record 17.
-std::string PictureFileName(int32_t id, int32_t secId, const std::string& graphicType);
 
 class PictureStaging {
  public:

@@ -40,8 +40,7 @@ RecordColumns::RecordColumns(const inventory::DefinitionRows& rowsInTabOrder) {
 std::vector<std::string> RecordColumns::IndexedFields() const {
   std::vector<std::string> fields;
   for (const RecordColumn& column : columns_)
-    if (column.kind == inventory::ekText || column.kind == inventory::ekMemo || column.kind == inventory::ekDropDown)
-      fields.push_back(column.field);
+    if (inventory::IsWordIndexed(column.kind)) fields.push_back(column.field);
   return fields;
 }
 

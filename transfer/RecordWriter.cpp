@@ -5,9 +5,12 @@
 #include "imaging/PictureKind.h"
 #include "imaging/PictureLoading.h"
 #include "imaging/Thumbnail.h"
+#include "inventory/DropDownLists.h"
 #include "inventory/ElementKind.h"
 #include "inventory/InventoryDatabase.h"
 #include "inventory/InventoryTableLayouts.h"
+#include "inventory/PictureNaming.h"
+#include "inventory/PictureRows.h"
 #include "platform/UserMessages.h"
 #include "platform/Win1252.h"
 
@@ -15,11 +18,7 @@ namespace transfer {
 
 namespace {
 
-std::string ListKey(std::string_view item) {
-  while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-  while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-  return platform::AnsiUpper(item);
-}
+std::string ListKey(std::string_view item) { return inventory::DropDownLists::EntryKey(item); }
 
 }  // namespace
 
@@ -105,18 +104,8 @@ void RecordWriter::StorePictures(const ImportRow& row, int32_t id, const ImportR
                             "; it is stored with a plain thumbnail.");
     const std::vector<uint8_t> thumbnail = target.ThumbnailStream();
     ++secId;
-    images_.Append();
-    try {
-      images_.FieldByName("ID").SetAsInteger(id);
-      images_.FieldByName("SecID").SetAsInteger(secId);
-      images_.FieldByName("GraphicType").SetAsString(*type);
-      images_.FieldByName("Thumbnail").SetAsString(std::string(thumbnail.begin(), thumbnail.end()));
-      images_.Post();
-    } catch (...) {
-      if (images_.State() != ff::dsBrowse) images_.Cancel();
-      throw;
-    }
-    staging_.Add(*source, PictureFileName(id, secId, *type));
+    inventory::PictureRows::Append(images_, id, secId, *type, thumbnail);
+    staging_.Add(*source, inventory::PictureNaming::PictureFileName(id, secId, *type));
     ++pictures_;
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/client/TffTable.h"
+#include "inventory/DesignPlacement.h"
 #include "transfer/ImportRows.h"
 #include "transfer/PictureFiles.h"
 #include "transfer/RecordColumns.h"
@@ -28,8 +29,8 @@ class UserMessages;
 namespace transfer {
 
 // The thumbnail size: the record form's picture element.
-inline constexpr int kThumbnailWidth = 174;
-inline constexpr int kThumbnailHeight = 116;
+inline constexpr int kThumbnailWidth = inventory::DesignPlacement::kPictureWidth;
+inline constexpr int kThumbnailHeight = inventory::DesignPlacement::kPictureHeight;
 
 class RecordWriter {
  public:

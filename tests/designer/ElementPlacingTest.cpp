@@ -21,7 +21,7 @@ TEST(ElementPlacing, EachArmedKindMakesItsElementWithItsNameSizeAndLength) {
       {inventory::ekDate, inventory::ekDate, "Date Field 3", {130, 24}, 0, {130, 50}},
       {inventory::ekTime, inventory::ekTime, "Time Field 3", {130, 24}, 0, {130, 50}},
       {inventory::ekMemo, inventory::ekMemo, "Memo 3", {210, 89}, 0, {209, 113}},
-      {inventory::ekPicture, inventory::ekPicture, "Picture 3", {174, 116}, -1, {210, 200}},
+      {inventory::ekPicture, inventory::ekPicture, "Picture 3", {174, 116}, 0, {210, 200}},
       {inventory::ekDropDownEmpty, inventory::ekDropDown, "Drop Down List 3", {145, 24}, 30, {255, 50}},
       {inventory::ekDropDownDays, inventory::ekDropDown, "Days List 3", {145, 24}, 30, {255, 50}},
       {inventory::ekDropDownMonths, inventory::ekDropDown, "Months List 3", {145, 24}, 30, {255, 50}},

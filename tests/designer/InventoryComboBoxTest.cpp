@@ -91,6 +91,20 @@ TEST_F(ListCheckTest, AnEntryMatchingAnItemTrimmedAndInAnyCaseAsksNothing) {
   EXPECT_EQ(combo_->Items(), QStringList({"WORD ", "Other"}));
 }
 
+// The list's one rule (inventory::DropDownLists::EntryKey), which the import uses too: accented
+// letters match their capitals, a tab is trimmed like a blank, and "ß" has no capital of its own.
+TEST_F(ListCheckTest, TheSameEntryIsDecidedByTheListsRuleOverTheStoredText) {
+  combo_->SetItems({"ÉTÉ", "Oak", "STRASSE"});
+  for (const char* typed : {"été", "\toak\t"}) {
+    SCOPED_TRACE(typed);
+    TypeAndLeave(QString::fromUtf8(typed));
+    EXPECT_TRUE(script_->QuestionsAsked().empty());
+  }
+  script_->QueueAnswer(false);
+  TypeAndLeave(QString::fromUtf8("straße"));
+  EXPECT_EQ(script_->QuestionsAsked().size(), 1u);
+}
+
 TEST_F(ListCheckTest, NoKeepsTheEntryAndLeavesTheListAlone) {
   script_->QueueAnswer(false);
   TypeAndLeave("Teal");

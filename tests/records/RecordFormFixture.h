@@ -66,10 +66,12 @@ class RecordFormFixture : public ::testing::Test {
  protected:
   static constexpr const char* kInventory = "Pottery";
 
-  RecordFormFixture() {
+  // files: what the engine works through, when a test breaks it; it must outlive the fixture.
+  explicit RecordFormFixture(ff::FileSystem* files = nullptr) {
     platform::ProgramFolder::EnsureLayout(root.Path(), nullptr);
     app::MainWindowOptions options;
     options.programFolder = root.Path();
+    options.files = files;
     options.screenDpi = 96;
     windows = std::make_unique<app::AppWindows>(options);
     windows->RecordForm().SetFindDialog(&find);

@@ -232,19 +232,23 @@ TEST_F(InventoryImportTest, PicturesAreBroughtAlongWithThumbnailsCopiesAndRowsIn
   root.Write("pictures/Front.jpeg", jpeg);
   root.Write("pictures/back.GIF", gif);
   root.Write("pictures/scan.png", "not decoded here");
+  // Stored as the record form stores it: the type cut to ".TIF", the copy named after it.
+  root.Write("pictures/Page.TIFF", "a tiff page");
   ImportOptions options;
   options.picturesFrom = root.Path() + "/pictures";
-  const ImportSummary summary = Import(folder, "Serial No,Pictures\nA,front.jpeg; back.GIF\nB,\nC,scan.png\n", options);
-  EXPECT_EQ(summary.pictures, 3);
+  const ImportSummary summary =
+      Import(folder, "Serial No,Pictures\nA,front.jpeg; back.GIF\nB,\nC,scan.png;Page.TIFF\n", options);
+  EXPECT_EQ(summary.pictures, 4);
   EXPECT_EQ(messages.shown.size(), 0u) << "a kind that is not decoded gets a plain thumbnail without a fuss";
   const auto files = Snapshot(folder + "/Images");
   EXPECT_EQ(files,
-            (std::map<std::string, std::string>{{"1_1.jpg", jpeg}, {"1_2.GIF", gif}, {"3_1.png", "not decoded here"}}));
+            (std::map<std::string, std::string>{
+                {"1_1.jpg", jpeg}, {"1_2.GIF", gif}, {"3_1.png", "not decoded here"}, {"3_2.TIF", "a tiff page"}}));
   EXPECT_EQ(Export(folder),
             "ID,Serial No,Price,Count,Bought On,At,Notes,Shelf Row,Month,Pictures\r\n"
             "1,A,,,,,,,,1_1.jpg;1_2.GIF\r\n"
             "2,B,,,,,,,,\r\n"
-            "3,C,,,,,,,,3_1.png\r\n");
+            "3,C,,,,,,,,3_1.png;3_2.TIF\r\n");
 
   ASSERT_TRUE(data.ConnectInventoryFolder(folder));
   ff::TffTable images;
@@ -264,7 +268,7 @@ TEST_F(InventoryImportTest, PicturesAreBroughtAlongWithThumbnailsCopiesAndRowsIn
     EXPECT_EQ(decoded.size.width, 174);
     EXPECT_EQ(decoded.size.height, 116);
   }
-  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(rows, 4);
   images.Close();
   data.ReleaseDatabase();
 }

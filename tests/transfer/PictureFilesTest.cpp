@@ -12,12 +12,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The record form's rule: a type longer than four characters is cut, so the stored type and the
+// copy's name agree; an import of the same file stores what choosing it in the form would.
 TEST(PictureTypeOf, KeepsTheExtensionAsWrittenAndJpegAsJpg) {
   struct Case {
     std::string name;
     std::string type;
-  } cases[] = {{"beach.jpg", ".jpg"}, {"Beach.GIF", ".GIF"}, {"a.b.bmp", ".bmp"}, {"x.jpeg", ".jpg"},
-               {"X.JPEG", ".JPG"},    {"x.Jpeg", ".Jpg"},    {"x.png", ".png"}};
+  } cases[] = {{"beach.jpg", ".jpg"}, {"Beach.GIF", ".GIF"},  {"a.b.bmp", ".bmp"},
+               {"x.jpeg", ".jpg"},    {"X.JPEG", ".JPG"},     {"x.Jpeg", ".Jpg"},
+               {"x.png", ".png"},     {"photo.tiff", ".tif"}, {"SCAN.TIFF", ".TIF"}};
   for (const Case& c : cases) {
     std::string problem;
     EXPECT_EQ(PictureTypeOf(c.name, problem).value_or("none"), c.type) << c.name << ": " << problem;
@@ -28,7 +31,6 @@ TEST(PictureTypeOf, KeepsTheExtensionAsWrittenAndJpegAsJpg) {
   } refused[] = {
       {"noextension", "has no extension to keep as the picture's type"},
       {"dot.", "has no extension to keep as the picture's type"},
-      {"photo.tiff", "has an extension longer than the 4 characters a picture's type holds"},
       {"photo.j g", "has an extension that is not plain letters and digits"},
   };
   for (const Refused& c : refused) {

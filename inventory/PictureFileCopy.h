@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace records {
+namespace inventory {
 
 class PictureFileCopy {
  public:
@@ -13,4 +13,4 @@ class PictureFileCopy {
   static bool Copy(const std::string& source, const std::string& target, std::string& error);
 };
 
-}  // namespace records
+}  // namespace inventory

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "records/PictureFileCopy.h"
+#include "inventory/PictureFileCopy.h"
 #include "tests/support/TempFolder.h"
 
-namespace records {
+namespace inventory {
 namespace {
 
 std::string Read(const std::string& path) {
@@ -80,4 +80,4 @@ TEST_F(PictureFileCopyTest, FailuresLeaveTheTargetAsItWasAndNothingBehind) {
 }
 
 }  // namespace
-}  // namespace records
+}  // namespace inventory

@@ -1,4 +1,4 @@
-#include "records/PictureFileCopy.h"
+#include "inventory/PictureFileCopy.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -11,7 +11,7 @@
 
 #include "platform/FileDescriptor.h"
 
-namespace records {
+namespace inventory {
 
 namespace {
 
@@ -109,4 +109,4 @@ bool PictureFileCopy::Copy(const std::string& source, const std::string& target,
   return true;
 }
 
-}  // namespace records
+}  // namespace inventory
