@@ -28,17 +28,19 @@
 
 #include "FtsPeer.h"
 #include "app/Windows.h"
+#include "bench/support/BenchGallery.h"
 #include "bench/support/BenchProgram.h"
 #include "bench/support/BenchReport.h"
 #include "find/FoundSetModel.h"
 #include "imaging/PictureLoading.h"
 #include "inventory/FormMode.h"
-#include "tests/support/DesignBuilder.h"
 
 namespace {
 
 using namespace designer;
 using namespace inventory;
+using bench::kColours;
+using bench::Words;
 
 constexpr const char* kInventory = "Gallery";
 // Every kPictured-th record has this word in its title and a picture; one record has kRareWord.
@@ -46,45 +48,11 @@ constexpr const char* kCommonWord = "gallery";
 constexpr const char* kRareWord = "zephyrine";
 constexpr int kPictured = 50;
 constexpr int kMatchLimit = 1000;
-const std::vector<std::string> kColours = {"Red",  "Green", "Blue",  "Amber", "Black",  "White",
-                                           "Grey", "Brown", "Ochre", "Teal",  "Violet", "Cream"};
 
 struct Sizes {
   int records;
   int runs;
 };
-
-class Words {
- public:
-  explicit Words(uint32_t seed) : random_(seed) {
-    const char* syllables[] = {"ka", "lo",  "mi", "ter", "sa",  "vin", "ro",  "pel", "da",  "qua", "zor", "ni",
-                               "be", "tor", "fu", "shi", "mar", "ho",  "len", "ca",  "dri", "nu",  "pos"};
-    for (const char* a : syllables)
-      for (const char* b : syllables) vocabulary_.push_back(std::string(a) + b);
-  }
-  std::string Phrase(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-      const double u = std::uniform_real_distribution<double>(0, 1)(random_);
-      text += (text.empty() ? "" : " ") + vocabulary_[static_cast<size_t>(std::pow(u, 3) * (vocabulary_.size() - 1))];
-    }
-    return text;
-  }
-
- private:
-  std::mt19937 random_;
-  std::vector<std::string> vocabulary_;
-};
-
-DesignModel BenchDesign() {
-  testsupport::DesignBuilder builder;
-  builder.Add(ekText, "Title", 40, 16, 16, 340, 21)
-      .Add(ekDropDown, "Colour", 15, 16, 62, 127, 22, kColours)
-      .Add(ekMoney, "Price", 9, 200, 62, 76, 21)
-      .Add(ekMemo, "Notes", 0, 16, 108, 340, 89)
-      .Add(ekPicture, "Photo", 0, 380, 16, 174, 116);
-  return builder.Finish(290, 220);
-}
 
 // A thumbnail as the picture element stores it, made once from a real photo.
 std::string StoredThumbnail(const std::string& photosFolder) {
@@ -199,7 +167,7 @@ int main(int argc, char** argv) {
   app::AppWindows& windows = program.Windows();
   inventory::InventoryDatabase& data = program.Data();
   TfrmInventory& form = windows.frmInventory();
-  if (!program.OpenNewInventory(kInventory, BenchDesign())) Fail("the inventory could not be made");
+  if (!program.OpenNewInventory(kInventory, bench::GalleryDesign())) Fail("the inventory could not be made");
 
   benchfind::FtsPeer peer(program.Root() + "/peer.sqlite");
   bench::Stopwatch clock;

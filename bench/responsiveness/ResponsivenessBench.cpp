@@ -24,6 +24,7 @@
 #include "app/Main.h"
 #include "app/Windows.h"
 #include "bench/responsiveness/EventLoopGaps.h"
+#include "bench/support/BenchGallery.h"
 #include "bench/support/BenchProgram.h"
 #include "bench/support/BenchReport.h"
 #include "bench/support/PeerProgram.h"
@@ -31,12 +32,13 @@
 #include "find/FoundSetModel.h"
 #include "imaging/PictureLoading.h"
 #include "inventory/FormMode.h"
-#include "tests/support/DesignBuilder.h"
 
 namespace {
 
 using namespace designer;
 using namespace inventory;
+using bench::kColours;
+using bench::Words;
 
 constexpr const char* kInventory = "Collection";
 // Nine records in ten have kCommonWord in their title; kFolioWord is in 1 000 records spread over
@@ -45,44 +47,10 @@ constexpr const char* kCommonWord = "piece";
 constexpr const char* kFolioWord = "folio";
 constexpr int kFolios = 1000;
 constexpr int kBulkPhotos = 200;
-const std::vector<std::string> kColours = {"Red",  "Green", "Blue",  "Amber", "Black",  "White",
-                                           "Grey", "Brown", "Ochre", "Teal",  "Violet", "Cream"};
 
 void Fail(const std::string& what) {
   std::fprintf(stderr, "bench_responsiveness: %s\n", what.c_str());
   std::exit(1);
-}
-
-class Words {
- public:
-  explicit Words(uint32_t seed) : random_(seed) {
-    const char* syllables[] = {"ka", "lo",  "mi", "ter", "sa",  "vin", "ro",  "pel", "da",  "qua", "zor", "ni",
-                               "be", "tor", "fu", "shi", "mar", "ho",  "len", "ca",  "dri", "nu",  "pos"};
-    for (const char* a : syllables)
-      for (const char* b : syllables) vocabulary_.push_back(std::string(a) + b);
-  }
-  std::string Phrase(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-      const double u = std::uniform_real_distribution<double>(0, 1)(random_);
-      text += (text.empty() ? "" : " ") + vocabulary_[static_cast<size_t>(std::pow(u, 3) * (vocabulary_.size() - 1))];
-    }
-    return text;
-  }
-
- private:
-  std::mt19937 random_;
-  std::vector<std::string> vocabulary_;
-};
-
-DesignModel BenchDesign() {
-  testsupport::DesignBuilder builder;
-  builder.Add(ekText, "Title", 40, 16, 16, 340, 21)
-      .Add(ekDropDown, "Colour", 15, 16, 62, 127, 22, kColours)
-      .Add(ekMoney, "Price", 9, 200, 62, 76, 21)
-      .Add(ekMemo, "Notes", 0, 16, 108, 340, 89)
-      .Add(ekPicture, "Photo", 0, 380, 16, 174, 116);
-  return builder.Finish(290, 220);
 }
 
 std::string StoredThumbnail(const std::vector<std::string>& photos) {
@@ -242,7 +210,7 @@ int main(int argc, char** argv) {
 
   app::AppWindows& windows = program.Windows();
   inventory::InventoryDatabase& data = program.Data();
-  if (!program.OpenNewInventory(kInventory, BenchDesign())) Fail("the inventory could not be made");
+  if (!program.OpenNewInventory(kInventory, bench::GalleryDesign())) Fail("the inventory could not be made");
   windows.frmMain().show();
   Steps steps(windows, records);
   steps.CloseAll();
