@@ -20,6 +20,7 @@
 
 #include "app/Windows.h"
 #include "bench/support/BenchReport.h"
+#include "bench/support/BulkLoadNoteAnswer.h"
 #include "bench/support/PeerProgram.h"
 #include "inventory/FormMode.h"
 #include "inventory/InventoryCatalogue.h"
@@ -56,19 +57,6 @@ void WarmUp(const std::vector<std::string>& files) {
     while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()))) {
     }
   }
-}
-
-// Answers the note window with OK as soon as it is up.
-void AcceptNoteWhenShown(records::TfrmBulkLoadNote& note) {
-  auto* watch = new QTimer(&note);
-  watch->setInterval(5);
-  QObject::connect(watch, &QTimer::timeout, [&note, watch] {
-    if (!note.isVisible()) return;
-    watch->deleteLater();
-    note.sfNote.setText("Plasma wallpapers");
-    note.btnOK.click();
-  });
-  watch->start();
 }
 
 // vipsthumbnail making the thumbnails, then cp copying the files: the peer's two runs added up.
@@ -128,7 +116,7 @@ int main(int argc, char** argv) {
   QStringList paths;
   for (const std::string& file : files) paths << QString::fromStdString(file);
   messages->QueueFiles(paths);
-  AcceptNoteWhenShown(windows.frmBulkLoadNote());
+  bench::AcceptNoteWhenShown(windows.frmBulkLoadNote(), "Plasma wallpapers");
   const double cpuBefore = bench::ProcessCpuSeconds();
   bench::Stopwatch clock;
   const int stored = windows.BulkLoad().Run();

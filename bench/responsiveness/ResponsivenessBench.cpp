@@ -27,6 +27,7 @@
 #include "bench/support/BenchGallery.h"
 #include "bench/support/BenchProgram.h"
 #include "bench/support/BenchReport.h"
+#include "bench/support/BulkLoadNoteAnswer.h"
 #include "bench/support/PeerProgram.h"
 #include "designer/InventoryButton.h"
 #include "find/FoundSetModel.h"
@@ -97,19 +98,6 @@ void Fill(inventory::InventoryDatabase& data, int records, const std::string& th
   table.SetUpdatesEnabled(true);
   images.Close();
   table.Close();
-}
-
-// Answers the bulk load's note window with OK as soon as it is up.
-void AcceptNoteWhenShown(records::TfrmBulkLoadNote& note) {
-  auto* watch = new QTimer(&note);
-  watch->setInterval(5);
-  QObject::connect(watch, &QTimer::timeout, [&note, watch] {
-    if (!note.isVisible()) return;
-    watch->deleteLater();
-    note.sfNote.setText("Bench photos");
-    note.btnOK.click();
-  });
-  watch->start();
 }
 
 class Steps {
@@ -268,7 +256,7 @@ int main(int argc, char** argv) {
   QStringList files;
   for (int i = 0; i < kBulkPhotos; ++i) files << QString::fromStdString(photos[static_cast<size_t>(i) % photos.size()]);
   messages.QueueFiles(files);
-  AcceptNoteWhenShown(windows.frmBulkLoadNote());
+  bench::AcceptNoteWhenShown(windows.frmBulkLoadNote(), "Bench photos");
   steps.Measure("bulk load of 200 photos", [&] { steps.ClickMain("btnBulkLoad", app::TfrmMain::kPageMaintenance); });
   steps.CloseAll();
 
